@@ -1,0 +1,2 @@
+// The program's entry: start-up and the main menu in the user's terminal.
+int main() { return 0; }

@@ -1,0 +1,49 @@
+// Opening the record files, and the compaction of the open-order file.
+#include "core/data_files.h"
+
+#include "core/console.h"
+#include "core/file_io.h"
+#include "core/records.h"
+
+namespace qs {
+
+void OpenRecordFiles(System& sys) {
+  sys.invent.Open(sys.File(kInventName), kItemLen, kInventFile);
+  sys.invent2.Open(sys.File(kInvent2Name), kDetailLen, kInvent2File);
+  sys.supplier.Open(sys.File(kSupplierName), kSupplierLen, kSupplierFile);
+  sys.openpo.Open(sys.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
+}
+
+void CloseRecordFiles(System& sys) {
+  sys.invent.Close();
+  sys.invent2.Close();
+  sys.supplier.Close();
+  sys.openpo.Close();
+}
+
+void OpenOrderCompaction(System& sys) {
+  WriteAt(sys, 23, 78, "*");
+  // A HOLD.DAT left from an earlier run is removed, so only the lines copied now are in it.
+  DeleteFile(sys.File(kHoldName), 1051);
+  RecordFile hold;
+  hold.Open(sys.File(kHoldName), kOpenLineLen, kHoldFile);
+  hold.set_sync_each_write(false);
+  long copied = 0;
+  OpenOrderLine line;
+  for (long pos = 1;; ++pos) {
+    if (sys.openpo.Get(pos, line)) break;
+    if (line.LSTAT[0] != 'A') continue;
+    ++copied;
+    hold.Put(copied, line);
+  }
+  sys.OpenOrdersCompacted = true;
+  hold.Sync();
+  hold.Close();
+  sys.openpo.Close();
+  // Renamed over the old file: there is never a moment without an OPENPO.DAT.
+  RenameFile(sys.File(kHoldName), sys.File(kOpenPoName), 1052);
+  SyncFolder(sys.dir, 1053);
+  sys.openpo.Open(sys.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
+}
+
+}  // namespace qs

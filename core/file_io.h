@@ -1,0 +1,47 @@
+// Every operating-system file call of the program goes through here, so that a test can
+// fail the Nth operation of a flow, and so that errno becomes the operator's failure code.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
+
+// A test seam: fail operation number `fail_at` (counted from 1 since Arm) with errno `err`,
+// once or for every operation from then on.
+struct FaultPlan {
+  long fail_at = 0;  // 0: never
+  int err = 0;
+  bool persistent = false;
+};
+void ArmFaults(const FaultPlan& plan);
+void DisarmFaults();
+long FileOpsCounted();  // operations seen since the last ArmFaults
+
+// Thin wrappers; each throws Failure(code, location) on error.
+int OpenFile(const std::filesystem::path& path, int flags, int location);
+void CloseFile(int fd);
+// Reads up to n bytes at offset; returns the number read (short at end of file).
+std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location);
+void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location);
+void ExtendTo(int fd, std::int64_t length, int location);
+void SyncFile(int fd, int location);
+std::int64_t FileLength(int fd, int location);
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                int location);
+// Removes a file; a file that is not there is not an error.
+void DeleteFile(const std::filesystem::path& path, int location);
+bool FileExists(const std::filesystem::path& path);
+void SyncFolder(const std::filesystem::path& folder, int location);
+
+// Reads a whole file (FileNotFound when missing).
+std::string ReadWholeFile(const std::filesystem::path& path, int location);
+// Replaces a file as a whole: written beside it, flushed, renamed over it, folder flushed,
+// so a power cut leaves the old file or the new one.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location);
+
+}  // namespace qs

@@ -1,0 +1,91 @@
+// The main menu, its dispatch, the exit sequence and the program's outer loop.
+#include "core/console.h"
+#include "core/data_files.h"
+#include "core/screens.h"
+
+namespace qs {
+
+namespace {
+
+constexpr const char* kEntries[7] = {
+    " .... Enter/Edit Items",      " .... Order/Receive Items", " .... Item/Sales Transaction",
+    " .... System Maintenance",    " .... Supplier Listing",    " .... Item HardCopy",
+    " .... Exit Program",
+};
+
+}  // namespace
+
+void MainMenu(System& sys) {
+  MenuFrame(sys, 35, "MAIN MENU");
+  for (int k = 1; k <= 7; ++k) {
+    WriteAt(sys, 6 + k, 26, "");
+    WriteNumber(sys, static_cast<float>(k), true);
+  }
+  for (int k = 1; k <= 7; ++k) WriteAt(sys, 6 + k, 28, kEntries[k - 1], true);
+  std::string company = " ";
+  company += sys.machine.COMPANY;
+  WriteAt(sys, 3, 2, company, true);
+  sys.screen.Beep();
+  WriteAt(sys, 17, 27, "Your Selection:  ");
+  int key;
+  for (;;) {
+    key = GetKey(sys);
+    sys.MenuChoice = key >= '0' && key <= '9' ? key - '0' : 0;
+    if (sys.MenuChoice >= 1 && sys.MenuChoice <= 7) break;
+  }
+  Write(sys, std::string(1, static_cast<char>(key)), true);
+  switch (sys.MenuChoice) {
+    case 1:
+      ItemScreen(sys);
+      break;
+    case 2:
+      OrderReceiveMenu(sys);
+      break;
+    case 3:
+      ItemSalesMenu(sys);
+      break;
+    case 4:
+      MaintenanceMenu(sys);
+      break;
+    case 5:
+      SupplierScreen(sys);
+      break;
+    case 6:
+      PrintMenu(sys);
+      break;
+    default:
+      ExitSequence(sys);
+      break;
+  }
+}
+
+void ExitSequence(System& sys) {
+  CloseRecordFiles(sys);
+  if (sys.TodayDate.empty()) sys.TodayDate = DateText(sys.io->Now());
+  sys.chk.CHKMARK = " ";
+  sys.ItemCount = 0;
+  sys.MenuChoice = 0;
+  sys.chk.CHKDATE = sys.TodayDate;
+  sys.chk.CHKCOUNT = 0;
+  sys.chk.CHKMENU = 0;
+  WriteSettingsFile(sys.File(kChkName), sys.chk);
+  sys.screen.Clear();
+  sys.exit_requested = true;
+}
+
+void RunProgram(System& sys) {
+  try {
+    StartUp(sys);
+  } catch (const Failure& f) {
+    ErrorScreen(sys, f);
+  }
+  while (!sys.exit_requested) {
+    try {
+      MainMenu(sys);
+    } catch (const Failure& f) {
+      ErrorScreen(sys, f);
+    }
+  }
+}
+
+}  // namespace qs

@@ -1,0 +1,79 @@
+// Record files by record number in 128-byte blocks.
+#include "core/record_file.h"
+
+#include <fcntl.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/file_io.h"
+
+namespace qs {
+
+void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
+  Close();
+  id_ = id;
+  len_ = length;
+  path_ = path;
+  bool existed = FileExists(path);
+  fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(1));
+  if (!existed) SyncFolder(path.parent_path(), Location(1));
+}
+
+void RecordFile::Close() {
+  CloseFile(fd_);
+  fd_ = -1;
+}
+
+void RecordFile::CheckUsable(long n, int op) const {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(op));
+  if (n == 0) throw Failure(kBadRecordNumber, Location(op));
+  if (n < 0) throw Failure(kIllegalFunctionCall, Location(op));
+  if (n > 32767) throw Failure(kOverflow, Location(op));
+}
+
+bool RecordFile::Read(long n, void* buf) {
+  CheckUsable(n, 2);
+  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
+  std::int64_t file_len = FileLength(fd_, Location(2));
+  auto* p = static_cast<char*>(buf);
+  std::memset(p, 0, static_cast<std::size_t>(len_));
+  if (offset < file_len) {
+    ReadAt(fd_, p, static_cast<std::size_t>(len_), offset, Location(2));
+  }
+  // End of file when the block holding the record's last byte starts at or past the end.
+  std::int64_t last = offset + len_ - 1;
+  return (last / kBlockLen) * kBlockLen >= file_len;
+}
+
+void RecordFile::Write(long n, const void* buf) {
+  CheckUsable(n, 3);
+  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
+  std::int64_t end = offset + len_;
+  std::int64_t block_end = (end + kBlockLen - 1) / kBlockLen * kBlockLen;
+  // The blocks are made first (zero bytes), so a cut in between never leaves a file that
+  // is not whole blocks, nor a half-written record past the old end.
+  if (FileLength(fd_, Location(3)) < block_end) ExtendTo(fd_, block_end, Location(4));
+  WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(3));
+  if (sync_each_write_) SyncFile(fd_, Location(5));
+}
+
+void RecordFile::Sync() {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(5));
+  SyncFile(fd_, Location(5));
+}
+
+long RecordFile::Length() {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(6));
+  return static_cast<long>(FileLength(fd_, Location(6)));
+}
+
+long WholeNumber(double value, int location) {
+  if (std::isnan(value)) throw Failure(kOverflow, location);
+  double r = std::round(value);  // halves away from zero
+  if (r < -32768.0 || r > 32767.0) throw Failure(kOverflow, location);
+  return static_cast<long>(r);
+}
+
+}  // namespace qs

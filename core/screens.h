@@ -1,0 +1,37 @@
+// The entry points of the functions the main menu dispatches to, one per subsystem, and
+// the core's own flows: start-up, re-initialisation, main menu, exit and the error screen.
+#pragma once
+
+#include "core/failure.h"
+#include "core/system.h"
+
+namespace qs {
+
+void ItemScreen(System& sys);        // items/
+void OrderReceiveMenu(System& sys);  // ordering/
+void ItemSalesMenu(System& sys);     // removal/
+void MaintenanceMenu(System& sys);   // maintenance/
+void SupplierScreen(System& sys);    // suppliers/
+void PrintMenu(System& sys);         // reports/
+
+// Start-up: text files, record files, the item scan, the title screen and the date
+// question. Ends with the main menu to come, or with the exit sequence run.
+void StartUp(System& sys);
+// Closes and reopens the record files and rescans the items (skipped when called by setup
+// after the open-order file was compacted in this run).
+void Reinitialise(System& sys, bool by_setup);
+// Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount.
+void ScanItems(System& sys);
+// The title screen's time text: "09:30 am", " 1:07 pm", ...
+std::string TimeText(int hour, int minute);
+
+// Shows the main menu and runs the chosen function once.
+void MainMenu(System& sys);
+// Closes the files, writes CHK.DAT and clears the screen; sets exit_requested.
+void ExitSequence(System& sys);
+void ErrorScreen(System& sys, const Failure& failure);
+
+// Start-up, then the main menu until the exit sequence has run.
+void RunProgram(System& sys);
+
+}  // namespace qs

@@ -1,0 +1,135 @@
+// The scripted test rig.
+#include "tests/harness.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/console.h"
+#include "core/data_files.h"
+#include "core/failure.h"
+#include "core/records.h"
+#include "core/screens.h"
+#include "core/text_files.h"
+
+namespace qs::test {
+
+int ScriptIo::ReadKey() {
+  if (screen) screens_at_keys.push_back(screen->Dump());
+  if (keys.empty()) throw ScriptEnd{};
+  int k = keys.front();
+  keys.pop_front();
+  return k;
+}
+
+void ScriptIo::PrinterWrite(std::string_view bytes) {
+  if (fail_printer_with != 0) {
+    if (printer_writes_before_failure <= 0) throw Failure(fail_printer_with, 4001);
+    --printer_writes_before_failure;
+  }
+  printed += bytes;
+}
+
+Rig::Rig() : dir(), io(), sys(&io) {
+  char tmpl[] = "/tmp/qstest-XXXXXX";
+  dir = ::mkdtemp(tmpl);
+  sys.dir = dir;
+  io.screen = &sys.screen;
+}
+
+Rig::~Rig() {
+  CloseRecordFiles(sys);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+Rig& Rig::Keys(std::string_view keys) {
+  for (char c : keys) io.keys.push_back(static_cast<unsigned char>(c));
+  return *this;
+}
+
+void Rig::Run(const std::function<void(System&)>& flow) {
+  try {
+    flow(sys);
+  } catch (const ScriptEnd&) {
+  }
+}
+
+void Rig::RunProgram() { Run([](System& s) { qs::RunProgram(s); }); }
+
+std::string Rig::Bytes(const std::string& name) const {
+  std::ifstream in(dir / name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool Rig::Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+void Rig::WriteBytes(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Rig::Install(float capacity, float suppmax, const std::string& company) {
+  InstallationFile m;
+  m.CAPACITY = capacity;
+  m.COMPANY = company;
+  m.STREET = "12 MAIN ST";
+  m.CITYST = "SPRINGFIELD, IL";
+  m.ZIP = 62701;
+  m.PHONE = "555-0100";
+  m.TAXRATE = 0.04f;
+  m.INSTTEXT = "";
+  m.SUPPMAX = suppmax;
+  m.RETKEY = 13;
+  WriteInstallationFile(dir / kMachineName, m);
+  SettingsFile s;
+  s.CHKDATE = "12/20/26";
+  WriteSettingsFile(dir / kChkName, s);
+  WriteLpoFile(dir / kLpoName, 1);
+}
+
+void Rig::Start() {
+  sys.chk = ReadSettingsFile(dir / kChkName);
+  sys.machine = ReadInstallationFile(dir / kMachineName);
+  sys.TodayDate = DateText(io.clock);
+  OpenRecordFiles(sys);
+  ScanItems(sys);
+  sys.screen.Clear();
+}
+
+std::string ItemBytes(const std::string& item, char stat, const std::string& pono) {
+  ItemRecord r;
+  SetLeft(r.ITEM, item);
+  r.STAT[0] = stat;
+  std::memcpy(r.PONO, pono.data(), std::min<std::size_t>(6, pono.size()));
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string DetailBytes(const std::string& typ, const std::string& cost, const std::string& ccd,
+                        const std::string& sell, const std::string& soh_right,
+                        const std::string& qtr_right, const std::string& rol_right,
+                        const std::string& supp, const std::string& ytd) {
+  ItemDetailRecord d;
+  SetLeft(d.TYP, typ);
+  SetLeft(d.COST, cost);
+  SetLeft(d.CCD, ccd);
+  SetLeft(d.SELL, sell);
+  SetRight(d.SOH, soh_right);
+  SetRight(d.QTR, qtr_right);
+  SetRight(d.ROL, rol_right);
+  SetLeft(d.SUPP, supp);
+  std::memcpy(d.YTD, ytd.data(), std::min<std::size_t>(7, ytd.size()));
+  if (ytd.size() < 7) std::memset(d.YTD + ytd.size(), ' ', 7 - ytd.size());
+  return std::string(reinterpret_cast<const char*>(&d), sizeof d);
+}
+
+std::string Blocks(std::string bytes) {
+  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
+  return bytes;
+}
+
+}  // namespace qs::test

@@ -1,0 +1,82 @@
+// The test rig every screen test uses: a scripted key queue, a fixed clock, a temporary
+// data folder and a captured printer around one System.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/io.h"
+#include "core/system.h"
+
+namespace qs::test {
+
+class ScriptIo : public Io {
+ public:
+  std::deque<int> keys;
+  ClockReading clock{2026, 12, 21, 9, 30, 0};
+  std::string printed;           // every byte sent to the printer
+  std::vector<long> pauses;      // the length of every pause, in turns
+  int printer_jobs = 0;          // reports ended
+  int fail_printer_with = 0;     // a printer failure code to throw on the next write
+  long printer_writes_before_failure = 0;
+  std::vector<std::string> screens_at_keys;  // the screen when each key was read
+  const Screen* screen = nullptr;
+
+  int ReadKey() override;
+  void Pause(long turns) override { pauses.push_back(turns); }
+  ClockReading Now() override { return clock; }
+  void PrinterWrite(std::string_view bytes) override;
+  void PrinterEnd() override { ++printer_jobs; }
+};
+
+class Rig {
+ public:
+  Rig();
+  ~Rig();
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
+
+  // Queues keys: each character is one key ("\r" is Enter, "\b" Backspace).
+  Rig& Keys(std::string_view keys);
+  // Runs a flow until it returns or the keys run out.
+  void Run(const std::function<void(System&)>& flow);
+  // The whole program: start-up and the main menu, until exit or the keys run out.
+  void RunProgram();
+
+  // Screen text at (row, col), len characters.
+  std::string At(int row, int col, int len) const { return sys.screen.Text(row, col, len); }
+  std::string Row(int row) const { return sys.screen.RowText(row); }
+  // The screen, one line per row, trailing blanks cut.
+  std::string Dump() const { return sys.screen.Dump(); }
+
+  std::filesystem::path Path(const std::string& name) const { return dir / name; }
+  std::string Bytes(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void WriteBytes(const std::string& name, std::string_view bytes) const;
+  // MACHINE.DAT, CHK.DAT and LPO.DAT of a working installation.
+  void Install(float capacity = 2000, float suppmax = 99, const std::string& company = "ACME SUPPLY");
+
+  // Loads the text files and opens the record files, as a finished start-up leaves them,
+  // then scans the items.
+  void Start();
+
+  std::filesystem::path dir;
+  ScriptIo io;
+  System sys;
+};
+
+// Record bytes from field texts (each padded with blanks or cut to its width).
+std::string ItemBytes(const std::string& item, char stat, const std::string& pono = std::string(6, '\0'));
+std::string DetailBytes(const std::string& typ, const std::string& cost, const std::string& ccd,
+                        const std::string& sell, const std::string& soh_right,
+                        const std::string& qtr_right, const std::string& rol_right,
+                        const std::string& supp, const std::string& ytd = std::string(7, '\0'));
+// Pads to whole 128-byte blocks with zero bytes.
+std::string Blocks(std::string bytes);
+
+}  // namespace qs::test

@@ -1,0 +1,2 @@
+#include "tests/harness.h"
+TEST(Smoke, Builds) { qs::test::Rig rig; SUCCEED(); }
