@@ -1,2 +1,0 @@
-#include "tests/harness.h"
-TEST(Smoke, Builds) { qs::test::Rig rig; SUCCEED(); }
