@@ -14,6 +14,11 @@ void MaintenanceMenu(System& sys);   // maintenance/
 void SupplierScreen(System& sys);    // suppliers/
 void PrintMenu(System& sys);         // reports/
 
+// A folder with none of MACHINE.DAT, CHK.DAT and INVENT.DAT is a new installation.
+bool IsNewInstallation(const System& sys);
+// Asks for the company's name and address and writes the three text files.
+void NewInstallation(System& sys);
+
 // Start-up: text files, record files, the item scan, the title screen and the date
 // question. Ends with the main menu to come, or with the exit sequence run.
 void StartUp(System& sys);

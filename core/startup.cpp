@@ -46,6 +46,7 @@ std::string TimeText(int hour, int minute) {
 }
 
 void StartUp(System& sys) {
+  if (IsNewInstallation(sys)) NewInstallation(sys);
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));
   OpenRecordFiles(sys);

@@ -190,3 +190,41 @@ TEST(ErrorScreen, TwoFailuresInOneRunEachShowTheScreen) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(NewInstallation, AsksForTheCompanyThenStartsAsUsual) {
+  Rig rig;
+  // A too long ZIP code is cleared and asked again; "N" asks everything again.
+  rig.Keys("X\rX\rX\rX\rX\rN");
+  rig.Keys("ACME SUPPLY\r12 MAIN ST\rSPRINGFIELD, IL\r0627011234\r06270\r555-0100\rY");
+  rig.Keys("Y");
+  rig.RunProgram();
+  std::string machine("2000,\"ACME SUPPLY\",\"12 MAIN ST\",\"SPRINGFIELD, IL\",6270,\"555-0100\",0\r\n"
+                      "\"\",99,13\r\n\x1a");
+  machine.resize(128, '\0');
+  EXPECT_EQ(rig.Bytes("MACHINE.DAT"), machine);
+  EXPECT_EQ(rig.Bytes("CHK.DAT").substr(0, 21), "\" \",\"12/21/26\",0,0\r\n\x1a");
+  EXPECT_EQ(rig.Bytes("LPO.DAT").substr(0, 4), "1\r\n\x1a");
+  // Start-up went on: the title screen, then the main menu with the company.
+  EXPECT_EQ(rig.At(3, 1, 14), "\xb1 ACME SUPPLY\xb1");
+  // The dialogue as it stood at the final answer (then came the title and the menu).
+  const std::string& dialogue = rig.io.screens_at_keys[rig.io.screens_at_keys.size() - 3];
+  EXPECT_NE(dialogue.find("NEW INSTALLATION: PLEASE ENTER YOUR COMPANY"), std::string::npos);
+  EXPECT_NE(dialogue.find("1.    COMPANY NAME --------> ACME SUPPLY"), std::string::npos);
+  EXPECT_NE(dialogue.find("4.    ZIP CODE ------------> 06270"), std::string::npos);
+}
+
+TEST(NewInstallation, AFolderWithDataButNoTextFileTakesTheErrorPath) {
+  Rig rig;
+  rig.WriteBytes("INVENT.DAT", Blocks(ItemBytes("A1", 'A')));
+  rig.Keys(" ");
+  rig.RunProgram();
+  EXPECT_NE(rig.io.screens_at_keys[0].find("EXECUTION ERROR"), std::string::npos);
+  EXPECT_FALSE(rig.Exists("MACHINE.DAT"));
+  EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
+}
+
+}  // namespace
+}  // namespace qs
