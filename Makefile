@@ -3,7 +3,7 @@ SHOP ?= shop
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps clean
+.PHONY: run test build deps clean package
 
 deps:
 	@bash scripts/ensure-deps.sh
@@ -21,6 +21,9 @@ test: build
 	@cmake --build build-asan -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+package: build
+	@cd build && cpack -G DEB >/dev/null && ls -1 "$(CURDIR)"/build/*.deb
 
 clean:
 	rm -rf build build-asan
