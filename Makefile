@@ -3,7 +3,9 @@ SHOP ?= shop
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps clean package
+.PHONY: run test build deps clean package fuzz
+
+FUZZ_SECONDS ?= 60
 
 deps:
 	@bash scripts/ensure-deps.sh
@@ -25,5 +27,14 @@ test: build
 package: build
 	@cd build && cpack -G DEB >/dev/null && ls -1 "$(CURDIR)"/build/*.deb
 
+# Runs each fuzz target for FUZZ_SECONDS, growing the saved corpus; crashes land in tests/fuzz/crashes.
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }
+	@[ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DQS_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake --build build-fuzz -j $(JOBS)
+	@mkdir -p tests/fuzz/crashes/keys tests/fuzz/crashes/files
+	build-fuzz/keys_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=tests/fuzz/crashes/keys/ tests/fuzz/keys_corpus
+	build-fuzz/files_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=tests/fuzz/crashes/files/ tests/fuzz/files_corpus
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

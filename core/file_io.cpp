@@ -15,6 +15,7 @@ namespace {
 
 FaultPlan g_plan;
 long g_ops = 0;
+bool g_durable = true;
 
 // Counts one operation and fails it when the plan says so.
 void Step(int location) {
@@ -55,6 +56,7 @@ void ArmFaults(const FaultPlan& plan) {
 }
 void DisarmFaults() { g_plan = FaultPlan{}; }
 long FileOpsCounted() { return g_ops; }
+void SetDurableWrites(bool on) { g_durable = on; }
 
 int OpenFile(const std::filesystem::path& path, int flags, int location) {
   Step(location);
@@ -116,6 +118,7 @@ void ExtendTo(int fd, std::int64_t length, int location) {
 
 void SyncFile(int fd, int location) {
   Step(location);
+  if (!g_durable) return;
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) Fail(location);
 }
 
@@ -145,6 +148,10 @@ void SyncFolder(const std::filesystem::path& folder, int location) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // a folder that cannot be opened for flushing is not worth a failure
   Step(location);
+  if (!g_durable) {
+    ::close(fd);
+    return;
+  }
   int r = ::fsync(fd);
   int err = errno;
   ::close(fd);

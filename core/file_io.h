@@ -21,6 +21,8 @@ struct FaultPlan {
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();
 long FileOpsCounted();  // operations seen since the last ArmFaults
+// Fuzzing turns the flushes off; they change nothing it looks at and cost most of its time.
+void SetDurableWrites(bool on);
 
 // Thin wrappers; each throws Failure(code, location) on error.
 int OpenFile(const std::filesystem::path& path, int flags, int location);

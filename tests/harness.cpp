@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,7 +17,12 @@
 
 namespace qs::test {
 
+void ScriptIo::Step() {
+  if (max_steps_between_keys > 0 && ++steps_since_key > max_steps_between_keys) std::abort();
+}
+
 int ScriptIo::ReadKey() {
+  steps_since_key = 0;
   if (screen) screens_at_keys.push_back(screen->Dump());
   if (keys.empty()) throw ScriptEnd{};
   int k = keys.front();
@@ -25,6 +31,7 @@ int ScriptIo::ReadKey() {
 }
 
 void ScriptIo::PrinterWrite(std::string_view bytes) {
+  Step();
   if (fail_printer_with != 0) {
     if (printer_writes_before_failure <= 0) throw Failure(fail_printer_with, 4001);
     --printer_writes_before_failure;

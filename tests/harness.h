@@ -26,9 +26,16 @@ class ScriptIo : public Io {
   long printer_writes_before_failure = 0;
   std::vector<std::string> screens_at_keys;  // the screen when each key was read
   const Screen* screen = nullptr;
+  // A flow that pauses or prints this often without reading a key is taken as a hang.
+  long max_steps_between_keys = 0;  // 0: no limit
+  long steps_since_key = 0;
+  void Step();
 
   int ReadKey() override;
-  void Pause(long turns) override { pauses.push_back(turns); }
+  void Pause(long turns) override {
+    Step();
+    pauses.push_back(turns);
+  }
   ClockReading Now() override { return clock; }
   void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { ++printer_jobs; }

@@ -1,0 +1,83 @@
+// Fuzz targets: the whole program in-process under a scripted key queue.
+#include "tests/fuzz/fuzz_targets.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/data_files.h"
+#include "core/file_io.h"
+#include "core/records.h"
+#include "core/screens.h"
+#include "tests/harness.h"
+
+namespace qs::fuzz {
+
+namespace {
+
+// A scripted queue that also stops a flow that goes on too long without reading a key.
+void RunProgramWith(test::Rig& rig, const std::uint8_t* keys, std::size_t n) {
+  SetDurableWrites(false);  // fsync makes no difference to what is tested here
+  for (std::size_t i = 0; i < n; ++i) rig.io.keys.push_back(keys[i]);
+  rig.io.screen = nullptr;  // no screen dumps: they cost more than the program
+  rig.io.max_steps_between_keys = 2000000;
+  rig.RunProgram();
+}
+
+void Seed(test::Rig& rig) {
+  rig.Install();
+  std::string items, details;
+  const char* names[] = {"A100", "B200", "C300", "D400"};
+  const char stats[] = {'A', 'O', 'A', 'C'};
+  for (int i = 0; i < 4; ++i) {
+    items += test::ItemBytes(names[i], stats[i], " 1    ");
+    details += test::DetailBytes("WIDGET", "1.50", "EA", "2.95", "5", "10", "6", "1", "      3");
+  }
+  rig.WriteBytes(kInventName, test::Blocks(items));
+  rig.WriteBytes(kInvent2Name, test::Blocks(details));
+  SupplierRecord s;
+  SetLeft(s.SNAME, "SUPPLY CO");
+  SetLeft(s.SADDR, "1 ROAD");
+  SetLeft(s.SCITY, "TOWN ST");
+  SetLeft(s.SZIP, "12345");
+  SetLeft(s.SPHONE, "555-1212");
+  SetLeft(s.SACCT, "AC1");
+  s.SSTAT[0] = 'A';
+  rig.WriteBytes(kSupplierName, test::Blocks(std::string(reinterpret_cast<char*>(&s), sizeof s)));
+  OpenOrderLine l;
+  SetLeft(l.LITEM, " 2");
+  SetLeft(l.LDATE, "12/01/26");
+  SetLeft(l.LPONO, " 1");
+  SetLeft(l.LSUPP, "1");
+  SetLeft(l.LQTY, "4");
+  l.LSTAT[0] = 'A';
+  rig.WriteBytes(kOpenPoName, test::Blocks(std::string(10 * 31, '\0') +
+                                           std::string(reinterpret_cast<char*>(&l), sizeof l)));
+}
+
+}  // namespace
+
+void RunKeys(const std::uint8_t* data, std::size_t size) {
+  test::Rig rig;
+  Seed(rig);
+  rig.io.keys.push_back('Y');  // past the date question
+  RunProgramWith(rig, data, size);
+}
+
+void RunFiles(const std::uint8_t* data, std::size_t size) {
+  test::Rig rig;
+  const char* files[] = {kInventName, kInvent2Name, kSupplierName, kOpenPoName,
+                         kChkName,    kMachineName, kLpoName};
+  std::size_t pos = 0;
+  for (const char* name : files) {
+    if (pos + 2 > size) break;
+    std::size_t len = (data[pos] | (data[pos + 1] << 8)) & 0x0fff;
+    pos += 2;
+    if (len > size - pos) len = size - pos;
+    rig.WriteBytes(name, std::string(reinterpret_cast<const char*>(data + pos), len));
+    pos += len;
+  }
+  rig.io.keys.push_back('Y');
+  RunProgramWith(rig, data + pos, size - pos);
+}
+
+}  // namespace qs::fuzz

@@ -1,0 +1,20 @@
+// The two fuzz targets, shared by the libFuzzer binaries and by the replay test that runs
+// the saved corpus in every test run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qs::fuzz {
+
+// An arbitrary key stream to the whole program, in a data folder seeded with a few items,
+// suppliers and open lines.
+void RunKeys(const std::uint8_t* data, std::size_t size);
+
+// Arbitrary bytes as each data file, then start-up and a short walk through the menus.
+// Layout: for each of INVENT.DAT, INVENT2.DAT, SUPPLIER.DAT, OPENPO.DAT, CHK.DAT,
+// MACHINE.DAT and LPO.DAT a two-byte length (little-endian, at most 4095) and that many
+// bytes; whatever is left is the key stream.
+void RunFiles(const std::uint8_t* data, std::size_t size);
+
+}  // namespace qs::fuzz
