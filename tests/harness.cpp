@@ -30,6 +30,12 @@ int ScriptIo::ReadKey() {
   return k;
 }
 
+void ScriptIo::Pause(long turns) {
+  Step();
+  if (screen) screens_at_pauses.push_back(screen->Dump());
+  pauses.push_back(turns);
+}
+
 void ScriptIo::PrinterWrite(std::string_view bytes) {
   Step();
   if (fail_printer_with != 0) {

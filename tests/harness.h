@@ -25,6 +25,7 @@ class ScriptIo : public Io {
   int fail_printer_with = 0;     // a printer failure code to throw on the next write
   long printer_writes_before_failure = 0;
   std::vector<std::string> screens_at_keys;  // the screen when each key was read
+  std::vector<std::string> screens_at_pauses;  // the screen when each pause began
   const Screen* screen = nullptr;
   // A flow that pauses or prints this often without reading a key is taken as a hang.
   long max_steps_between_keys = 0;  // 0: no limit
@@ -32,10 +33,7 @@ class ScriptIo : public Io {
   void Step();
 
   int ReadKey() override;
-  void Pause(long turns) override {
-    Step();
-    pauses.push_back(turns);
-  }
+  void Pause(long turns) override;
   ClockReading Now() override { return clock; }
   void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { ++printer_jobs; }
