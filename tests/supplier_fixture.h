@@ -2,7 +2,6 @@
 // holding records at chosen supplier numbers.
 #pragma once
 
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,7 +50,7 @@ struct Placed {
   int row, col;
   std::string text;
 };
-inline std::string ScreenText(std::initializer_list<Placed> texts) {
+inline std::string ScreenText(const std::vector<Placed>& texts) {
   std::vector<std::string> rows(25, std::string(80, ' '));
   for (const Placed& t : texts) rows[t.row - 1].replace(t.col - 1, t.text.size(), t.text);
   std::string out;

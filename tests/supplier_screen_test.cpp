@@ -2,7 +2,9 @@
 // deletion, checked on the screen and in the bytes of SUPPLIER.DAT.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/screens.h"
