@@ -1,0 +1,59 @@
+// The printed supplier master listing: one page of 66 lines at a time, its heading, the
+// blocks, the progress lines on the screen and the empty lines that finish the page.
+#include "core/console.h"
+#include "core/number_text.h"
+#include "suppliers/suppliers.h"
+
+namespace qs {
+
+namespace {
+
+// 10 heading lines and 56 for blocks and empty lines make the page.
+constexpr int kBodyLines = 56;
+constexpr int kPageFull = 50;
+
+void PrintHeading(System& sys, int page) {
+  Printer& p = sys.printer;
+  p.EmptyLines(3);
+  p.Tab(25);
+  p.Line(sys.machine.COMPANY);
+  p.Tab(25);
+  p.Line(sys.machine.STREET);
+  p.Tab(25);
+  p.Put(sys.machine.CITYST);
+  p.NextZone();
+  p.Line(NumberDisplay(sys.machine.ZIP));
+  p.Line();
+  p.Tab(29);
+  p.Line("SUPPLIER MASTER LISTING");
+  p.Tab(37);
+  p.Put(sys.TodayDate);
+  p.Tab(60);
+  p.Line("PAGE " + NumberDisplay(static_cast<float>(page)));
+  p.Line(SupplierRule());
+}
+
+void ShowProgress(System& sys, long number, const SupplierRecord& rec) {
+  WriteNumber(sys, static_cast<float>(number));
+  sys.screen.Tab(6);
+  Write(sys, Field(rec.SNAME), true);
+}
+
+}  // namespace
+
+void PrintSupplierPage(System& sys, long& number, int page) {
+  PrintHeading(sys, page);
+  int lines = 0;
+  for (; number <= sys.machine.SUPPMAX; ++number) {
+    SupplierRecord rec;
+    sys.supplier.Get(number, rec);
+    if (!InUse(rec)) continue;
+    for (const std::string& line : SupplierBlock(number, rec)) sys.printer.Line(line);
+    ShowProgress(sys, number, rec);
+    lines += 3;
+    if (lines >= kPageFull) break;
+  }
+  sys.printer.EmptyLines(kBodyLines - lines);
+}
+
+}  // namespace qs

@@ -1,0 +1,64 @@
+// The supplier subsystem's screens and where each one leads next. SupplierScreen is a
+// dispatcher: every screen returns the next step instead of calling it, so the stack never
+// grows however long the operator works on suppliers.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/records.h"
+#include "core/system.h"
+
+namespace qs {
+
+enum class SupplierStep {
+  kSearch,         // the supplier listing screen with its search prompt
+  kLookup,         // read the searched supplier: record screen or new listing screen
+  kRecordScreen,   // the supplier record screen of the record in hand
+  kNewListing,     // the new listing screen, entry dialogue in new-entry mode
+  kEdit,           // the entry dialogue in edit mode over the record screen
+  kDeletion,       // the deletion question over the record screen
+  kMasterListing,  // the supplier master listing, screen or printer
+  kMainMenu,       // back to the main menu
+};
+
+// What the screens share from one search until the operator is back at the search prompt.
+struct SupplierSession {
+  std::string search;  // the search text as typed; read again when the record is written
+  float number = 0;    // its numeric value, shown in the headings
+  long record = 0;     // the number rounded: the record number in SUPPLIER.DAT
+  SupplierRecord rec{};
+};
+
+// Draws the supplier listing screen and applies the search text rules.
+SupplierStep SupplierSearch(System& sys, SupplierSession& s);
+// Reads the searched record; a number in use shows its record screen, a free one the new
+// listing screen.
+SupplierStep SupplierLookup(System& sys, SupplierSession& s);
+SupplierStep SupplierRecordScreen(System& sys, SupplierSession& s);
+SupplierStep SupplierDeletion(System& sys, SupplierSession& s);
+SupplierStep NewSupplierListing(System& sys, SupplierSession& s);
+SupplierStep SupplierEdit(System& sys, SupplierSession& s);
+// The master listing; every way out leads back to the search prompt.
+SupplierStep SupplierMasterListing(System& sys);
+
+// True when the record holds a supplier in use.
+inline bool InUse(const SupplierRecord& rec) {
+  return Status(rec.SSTAT) == 'A';
+}
+
+// The three lines of a supplier's block, the same on the screen and on the printer.
+std::array<std::string, 3> SupplierBlock(long number, const SupplierRecord& rec);
+// 79 dashes: the rule under titles and between blocks.
+std::string SupplierRule();
+
+// The printed listing of one page from `number` on: heading, blocks and the empty lines
+// that make up 66 lines. On return `number` is where the page stopped: the last supplier
+// printed when the page filled, else past SUPPMAX.
+void PrintSupplierPage(System& sys, long& number, int page);
+
+// Failure locations of the supplier screens.
+inline constexpr int kSearchNumberLocation = 5701;
+inline constexpr int kWriteNumberLocation = 5702;
+
+}  // namespace qs
