@@ -318,5 +318,17 @@ TEST(ItemEntry, DeletedStockNumberTypedAgain) {
                    std::string(3 * 25, '\0') + ItemBytes("OLD", 'A', kNoPono)));
 }
 
+TEST(ItemEntry, FromTheMainMenuAndBack) {
+  // The date confirmed, entry 1, a new item, back through the search, exit.
+  Rig rig;
+  rig.Install();
+  rig.Keys("Y1ABC\r").Keys(kFieldAnswers).Keys("\r\r7");
+  rig.RunProgram();
+  EXPECT_TRUE(rig.sys.exit_requested);
+  EXPECT_TRUE(rig.io.keys.empty());
+  EXPECT_EQ(rig.Bytes("INVENT.DAT"), Blocks(ItemBytes("ABC", 'A', kNoPono)));
+  EXPECT_EQ(rig.Bytes("INVENT2.DAT"), Blocks(EnteredDetail()));
+}
+
 }  // namespace
 }  // namespace qs
