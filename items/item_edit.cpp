@@ -1,0 +1,68 @@
+// Editing one field of the item in view. The stock number cannot be edited (its slot is
+// found by it), nor the reorder level of an item on order; the supplier must stay within
+// the supplier limit.
+#include <string>
+
+#include "core/console.h"
+#include "core/number_text.h"
+#include "items/items.h"
+
+namespace qs {
+
+namespace {
+
+// A refusal waits for Return, then shows the view afresh from the file.
+ItemStep Refused(System& sys) {
+  ReturnPause(sys);
+  return ItemStep::kReloadView;
+}
+
+// The new value of field k, within its width and, for the supplier, within the limit.
+std::string AskValue(System& sys, int k) {
+  for (;;) {
+    ClearAt(sys, k, kValueCol, 30);
+    FieldPrompt(sys, k);
+    std::string typed = ReadLine(sys);
+    if (static_cast<int>(typed.size()) > kItemFields[k].width) continue;
+    if (k != kSupplierField || ReadNumber(typed) <= sys.machine.SUPPMAX) return typed;
+    WriteAt(sys, 16, 1, "Maximum supplier listing cannot exceed ");
+    WriteNumber(sys, sys.machine.SUPPMAX);
+    Write(sys, "   <RETURN>  ");
+    ReturnPause(sys);
+  }
+}
+
+}  // namespace
+
+ItemStep ItemEdit(System& sys, SlotRecords& slot) {
+  ClearAt(sys, 23, 6, 10);
+  ClearAt(sys, 23, 56, 20);
+  WriteAt(sys, 23, 33, "EDITING ", true);
+  WriteAt(sys, 21, 1, "WHICH ITEM  ?    ");
+  int key = GetKey(sys);
+  int n = key >= '0' && key <= '9' ? key - '0' : 0;
+  Write(sys, "#");
+  WriteNumber(sys, static_cast<float>(n), true);
+  if (n == 0) {
+    ClearAt(sys, 21, 18, 20);
+    return ItemStep::kView;
+  }
+  if (n == 1) {
+    WriteAt(sys, 1, 1, "To edit this level you must DELETE item, then re-enter data! ");
+    Write(sys, "        <RETURN>");
+    return Refused(sys);
+  }
+  if (n == kReorderField && IsOnOrder(Status(slot.item.STAT))) {
+    WriteAt(sys, 8, 1, "You cannot edit this level while item is on order!     <RETURN>");
+    return Refused(sys);
+  }
+  std::string typed = AskValue(sys, n);
+  char answer = ConfirmPrompt(sys);
+  if (answer == 'Y' || answer == 'y') {
+    StoreTyped(slot, n, typed);
+    WriteSlot(sys, slot);
+  }
+  return ItemStep::kReloadView;
+}
+
+}  // namespace qs

@@ -1,0 +1,50 @@
+// The search: the stock number asked on row 1, the capacity limit, and the choice between
+// the view of a present item and the entry of a new one.
+#include <string>
+
+#include "core/console.h"
+#include "items/items.h"
+
+namespace qs {
+
+namespace {
+
+// Below this many items the lookup is quick enough to need no notice.
+constexpr long kSearchingFrom = 50;
+
+// The slot is beyond the installation's capacity or beyond the room of StockIndex.
+bool BeyondCapacity(const System& sys) {
+  return static_cast<float>(sys.CurrentSlot) >= sys.machine.CAPACITY ||
+         sys.CurrentSlot > kIndexSlots;
+}
+
+}  // namespace
+
+ItemStep ItemSearch(System& sys, SlotRecords& slot) {
+  sys.screen.Clear();
+  std::string typed;
+  for (;;) {
+    WriteAt(sys, 1, 70, sys.TodayDate, true);
+    WriteAt(sys, 1, 51, "*", true);
+    WriteAt(sys, 1, 1, kItemFields[1].label);
+    typed = ReadLine(sys);
+    if (typed.empty()) return ItemStep::kMainMenu;
+    if (static_cast<int>(typed.size()) <= kStockNumberLen) break;
+    ClearAt(sys, 1, 32, 40);
+  }
+  if (sys.ItemCount >= kSearchingFrom) WriteAt(sys, 2, 4, "SEARCHING", true);
+  StockNumberLookup(sys, typed);
+  slot.stock_number = typed;
+  if (BeyondCapacity(sys)) {
+    Write(sys, " MAXIMUM ITEM CAPACITY!", true);
+    ReturnPause(sys);
+    return ItemStep::kMainMenu;
+  }
+  ReadSlot(sys, slot);
+  if (sys.CurrentSlot <= sys.ItemCount && IsPresent(Status(slot.item.STAT))) {
+    return ItemStep::kView;
+  }
+  return ItemStep::kNewItem;
+}
+
+}  // namespace qs

@@ -1,0 +1,84 @@
+// The item screen's shared parts: the item field table, the records of the slot in hand,
+// and the steps of the flow. Every step returns the next one to the dispatcher in
+// ItemScreen, so going back and forth between search, entry, view, edit and delete never
+// deepens the stack.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/records.h"
+#include "core/system.h"
+
+namespace qs {
+
+struct ItemField {
+  const char* label;  // 32 characters, the value follows at column 33
+  int width;          // the longest value accepted on entry
+};
+
+inline constexpr int kValueCol = 33;
+inline constexpr int kFieldCount = 9;
+
+// Field k at index k; index 0 is unused.
+inline constexpr ItemField kItemFields[kFieldCount + 1] = {
+    {"", 0},
+    {"1.           STOCK NUMBER ----> ", 18},
+    {"2.           MODEL #/TYPE ----> ", 25},
+    {"3.           CONTROL/UNIT ----> ", 2},
+    {"4.           YOUR COST -------> ", 8},
+    {"5.           SELLING COST ----> ", 8},
+    {"6.    CURRENT QTY. ON HAND ---> ", 6},
+    {"7.    AVERAGE QTY. ON HAND ---> ", 6},
+    {"8.           REORDER LEVEL ---> ", 5},
+    {"9.           SUPPLIER --------> ", 2},
+};
+
+inline constexpr int kQuantityField = 6;
+inline constexpr int kReorderField = 8;
+inline constexpr int kSupplierField = 9;
+
+// Both records of CurrentSlot as last read, and the padded stock number the search typed.
+struct SlotRecords {
+  ItemRecord item{};
+  ItemDetailRecord detail{};
+  std::string stock_number;
+};
+
+enum class ItemStep {
+  kSearch,      // a fresh item screen asking for a stock number
+  kNewItem,     // new item entry over the search screen
+  kView,        // the item view drawn over the screen as it stands
+  kReloadView,  // clear the screen, read both records again, then the view
+  kDelete,
+  kEdit,
+  kMainMenu,
+};
+
+// An item placed on the order being composed ("C") is as present as a committed one.
+inline bool IsPresent(char stat) {
+  return stat == 'A' || stat == 'O' || stat == 'C';
+}
+// On order, composed or committed: no delete and no new reorder level.
+inline bool IsOnOrder(char stat) {
+  return stat == 'O' || stat == 'C';
+}
+
+void ReadSlot(System& sys, SlotRecords& slot);
+void WriteSlot(System& sys, const SlotRecords& slot);
+
+// The end mark after field k, then its label; the cursor is left at column 33.
+void FieldPrompt(System& sys, int k);
+// Field k as stored, padding included.
+std::string StoredField(const SlotRecords& slot, int k);
+// Field k from typed text: quantities and levels right-justified, the rest left-justified.
+void StoreTyped(SlotRecords& slot, int k, std::string_view text);
+
+ItemStep ItemSearch(System& sys, SlotRecords& slot);
+ItemStep NewItemEntry(System& sys, SlotRecords& slot);
+ItemStep ItemView(System& sys, SlotRecords& slot);
+ItemStep ReloadView(System& sys, SlotRecords& slot);
+ItemStep ItemDelete(System& sys, SlotRecords& slot);
+ItemStep ItemEdit(System& sys, SlotRecords& slot);
+
+}  // namespace qs
