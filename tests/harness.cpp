@@ -118,6 +118,7 @@ std::string ItemBytes(const std::string& item, char stat, const std::string& pon
   ItemRecord r;
   SetLeft(r.ITEM, item);
   r.STAT[0] = stat;
+  std::memset(r.PONO, 0, sizeof r.PONO);
   std::memcpy(r.PONO, pono.data(), std::min<std::size_t>(6, pono.size()));
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
