@@ -12,11 +12,12 @@ namespace qs {
 enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
 
 // A test seam: fail operation number `fail_at` (counted from 1 since Arm) with errno `err`,
-// once or for every operation from then on.
+// once or for every operation from then on; or end the process just before it.
 struct FaultPlan {
   long fail_at = 0;  // 0: never
   int err = 0;
   bool persistent = false;
+  bool exit_process = false;  // end the process there (_exit(0)), as a kill would
 };
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();

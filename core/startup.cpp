@@ -5,6 +5,7 @@
 #include "core/data_files.h"
 #include "core/records.h"
 #include "core/screens.h"
+#include "maintenance/reset_recovery.h"
 
 namespace qs {
 
@@ -28,6 +29,8 @@ void ScanItems(System& sys) {
 }
 
 void Reinitialise(System& sys, bool by_setup) {
+  // An open purchase-order reset cut off after its commit is finished before anything is read.
+  FinishCommittedReset(sys);
   CloseRecordFiles(sys);
   OpenRecordFiles(sys);
   if (sys.OpenOrdersCompacted && by_setup) return;
@@ -46,6 +49,7 @@ std::string TimeText(int hour, int minute) {
 }
 
 void StartUp(System& sys) {
+  FinishCommittedReset(sys);
   if (IsNewInstallation(sys)) NewInstallation(sys);
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));

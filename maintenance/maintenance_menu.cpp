@@ -1,8 +1,72 @@
-// Placeholder until this function is built: the main menu is shown again.
+// The maintenance menu: its entry, its screen and the dispatch of its three choices.
+#include "core/console.h"
+#include "core/data_files.h"
+#include "core/file_io.h"
 #include "core/screens.h"
+#include "maintenance/maintenance.h"
 
 namespace qs {
 
-void MaintenanceMenu(System&) {}
+namespace {
+
+constexpr const char* kEntries[3] = {
+    " .... Program Setup",
+    " .... Reset Data Files",
+    " .... Return to Main Menu",
+};
+
+}  // namespace
+
+float ReadPurchaseOrderNumber(System& sys) {
+  // Only a missing file reads as 1; a file without a number still fails.
+  if (!FileExists(sys.File(kLpoName))) return 1;
+  return ReadLpoFile(sys.File(kLpoName));
+}
+
+MaintenanceStep MaintenanceMenuScreen(System& sys) {
+  sys.screen.Clear();
+  WriteAt(sys, 2, 32, "MAINTENANCE MENU");
+  for (int k = 1; k <= 3; ++k) {
+    WriteAt(sys, 6 + k, 26, "");
+    WriteNumber(sys, static_cast<float>(k), true);
+  }
+  for (int k = 1; k <= 3; ++k) WriteAt(sys, 6 + k, 28, kEntries[k - 1], true);
+  sys.screen.Beep();
+  WriteAt(sys, 15, 27, "Your Selection: ");
+  int choice;
+  for (;;) {
+    int key = GetKey(sys);
+    choice = key >= '0' && key <= '9' ? key - '0' : 0;
+    if (choice >= 1 && choice <= 3) break;
+  }
+  sys.MenuChoice = choice;
+  WriteNumber(sys, static_cast<float>(choice), true);
+  if (choice == 1) return MaintenanceStep::kSetup;
+  if (choice == 2) return MaintenanceStep::kResetMenu;
+  return MaintenanceStep::kSave;
+}
+
+void MaintenanceMenu(System& sys) {
+  float po_number = ReadPurchaseOrderNumber(sys);
+  MaintenanceStep step = MaintenanceStep::kMenu;
+  for (;;) {
+    switch (step) {
+      case MaintenanceStep::kMenu:
+        step = MaintenanceMenuScreen(sys);
+        break;
+      case MaintenanceStep::kSetup:
+        step = ProgramSetup(sys, po_number);
+        break;
+      case MaintenanceStep::kResetMenu:
+        step = ResetMenu(sys);
+        break;
+      case MaintenanceStep::kSave:
+        step = SaveSettings(sys, po_number);
+        break;
+      case MaintenanceStep::kMainMenu:
+        return;
+    }
+  }
+}
 
 }  // namespace qs

@@ -1,0 +1,35 @@
+// The system-maintenance screens and where each one leads next. The maintenance menu is a
+// dispatcher: every screen returns the next place instead of calling it.
+#pragma once
+
+#include "core/system.h"
+
+namespace qs {
+
+enum class MaintenanceStep {
+  kMenu,       // the maintenance menu screen
+  kSetup,      // choice 1: program setup
+  kResetMenu,  // choice 2: the reset menu
+  kSave,       // choice 3: save the settings and return
+  kMainMenu,   // back to the main menu
+};
+
+// The purchase-order number shown and changed by setup; a missing LPO.DAT reads as 1,
+// since setup is where that file is written.
+float ReadPurchaseOrderNumber(System& sys);
+
+// The menu screen and its key: kSetup, kResetMenu or kSave.
+MaintenanceStep MaintenanceMenuScreen(System& sys);
+// The setup display and, on "Y", the entry; always back to the menu screen.
+MaintenanceStep ProgramSetup(System& sys, float& po_number);
+// Writes CHK.DAT, MACHINE.DAT and LPO.DAT and re-initialises; kMainMenu.
+MaintenanceStep SaveSettings(System& sys, float po_number);
+// The reset menu and its question; kMenu, or kMainMenu after the open purchase-order reset.
+MaintenanceStep ResetMenu(System& sys);
+
+// The resets, run once "Y" is answered. The open purchase-order reset ends with the
+// re-initialisation; the year-to-date reset rewrites INVENT2.DAT in place.
+void OpenOrderReset(System& sys);
+void YearToDateReset(System& sys);
+
+}  // namespace qs

@@ -1,0 +1,61 @@
+// The reset menu and the question asked before either reset.
+#include "core/console.h"
+#include "maintenance/maintenance.h"
+
+namespace qs {
+
+namespace {
+
+constexpr const char* kEntries[3] = {
+    " .... Open Purchase Order Reset",
+    " .... YTD Item Reset",
+    " .... Return to Menu",
+};
+
+// 1, 2 or 3; the key is not shown.
+int ResetMenuScreen(System& sys) {
+  sys.screen.Clear();
+  WriteAt(sys, 2, 31, "RESET MENU SELECT");
+  for (int k = 1; k <= 3; ++k) {
+    WriteAt(sys, 6 + k, 26, "");
+    WriteNumber(sys, static_cast<float>(k), true);
+  }
+  for (int k = 1; k <= 3; ++k) WriteAt(sys, 6 + k, 28, kEntries[k - 1], true);
+  sys.screen.Beep();
+  WriteAt(sys, 15, 27, "Your Selection: ");
+  for (;;) {
+    int key = GetKey(sys);
+    int choice = key >= '0' && key <= '9' ? key - '0' : 0;
+    if (choice >= 1 && choice <= 3) return choice;
+  }
+}
+
+// True on "Y"; lower-case answers are not taken.
+bool AreYouSure(System& sys, int choice) {
+  sys.screen.Clear();
+  if (choice == 1) WriteAt(sys, 8, 19, "THIS ROUTINE WILL ERASE ALL CURRENT ORDER INFO");
+  WriteAt(sys, 12, 34, "ARE YOU SURE  ?");
+  for (;;) {
+    int key = GetKey(sys);
+    if (key == 'Y') return true;
+    if (key == 'N') return false;
+  }
+}
+
+}  // namespace
+
+MaintenanceStep ResetMenu(System& sys) {
+  for (;;) {
+    int choice = ResetMenuScreen(sys);
+    if (choice == 3) return MaintenanceStep::kMenu;
+    if (!AreYouSure(sys, choice)) continue;
+    WriteAt(sys, 12, 28, "WRITING NEW FILE --->");
+    if (choice == 1) {
+      OpenOrderReset(sys);
+      return MaintenanceStep::kMainMenu;
+    }
+    YearToDateReset(sys);
+  }
+}
+
+}  // namespace qs

@@ -1,0 +1,25 @@
+// Leaving the maintenance menu: the three text files written from memory, then the
+// re-initialisation.
+#include "core/console.h"
+#include "core/data_files.h"
+#include "core/screens.h"
+#include "maintenance/maintenance.h"
+
+namespace qs {
+
+MaintenanceStep SaveSettings(System& sys, float po_number) {
+  CloseRecordFiles(sys);
+  // A start-up cut short before the title screen has no date yet.
+  if (sys.TodayDate.empty()) sys.TodayDate = DateText(sys.io->Now());
+  SettingsFile chk = sys.chk;
+  chk.CHKDATE = sys.TodayDate;
+  chk.CHKCOUNT = static_cast<float>(sys.ItemCount);
+  chk.CHKMENU = static_cast<float>(sys.MenuChoice);
+  WriteSettingsFile(sys.File(kChkName), chk);
+  WriteInstallationFile(sys.File(kMachineName), sys.machine);
+  WriteLpoFile(sys.File(kLpoName), po_number);
+  Reinitialise(sys, true);
+  return MaintenanceStep::kMainMenu;
+}
+
+}  // namespace qs
