@@ -24,6 +24,11 @@ int ScriptIo::ReadKey() {
   return k;
 }
 
+void ScriptIo::Pause(long turns) {
+  if (screen) screens_at_pauses.push_back(screen->Dump());
+  pauses.push_back(turns);
+}
+
 void ScriptIo::PrinterWrite(std::string_view bytes) {
   if (fail_printer_with != 0) {
     if (printer_writes_before_failure <= 0) throw Failure(fail_printer_with, 4001);
