@@ -256,5 +256,15 @@ TEST(PrintMenu, PrinterFailureReachesTheCaller) {
   EXPECT_THROW(rig.Run(PrintMenu), Failure);
 }
 
+TEST(PrintMenu, IsEntrySixOfTheMainMenuAndReturnsThere) {
+  test::Rig rig;
+  rig.Install();
+  rig.Keys("Y63");
+  rig.RunProgram();
+  ASSERT_EQ(rig.io.screens_at_keys.size(), 4u);
+  EXPECT_NE(rig.io.screens_at_keys[2].find("PRINT MENU"), std::string::npos);
+  EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
+}
+
 }  // namespace
 }  // namespace qs

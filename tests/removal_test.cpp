@@ -191,19 +191,23 @@ TEST(AlphabeticalRemoval, LastItemLabelOnlyWhenTheLastEntryIsOffered) {
 
 TEST(AlphabeticalRemoval, PassesOverDeletedAndOrderedItems) {
   test::Rig rig;
-  // A slot deleted at start-up (blank), one deleted since (old number still in the index)
-  // and one on the order being made.
-  StartWith(
-      rig,
-      {{"D4", 'A', "9"}, {"", ' ', "9"}, {"B2", 'A', "9"}, {"C3", 'C', "9"}, {"A1", 'A', "9"}});
-  rig.sys.StockIndex[2] = Pad("A0");
+  // Slot 2 was deleted before start-up (blank in the index), slot 6 since (its old number
+  // still in the index), and slot 4 is on the order being made.
+  StartWith(rig, {{"D4", 'A', "9"},
+                  {"", ' ', "9"},
+                  {"B2", 'A', "9"},
+                  {"C3", 'C', "9"},
+                  {"A1", 'A', "9"},
+                  {"", ' ', "9"}});
+  rig.sys.StockIndex[6] = Pad("A0");
   rig.Keys("1A1\r2\r");
   rig.Run(ItemSalesMenu);
   EXPECT_EQ(Soh(rig, 5), "     8");
   EXPECT_EQ(Soh(rig, 3), "     7");
-  EXPECT_EQ(Soh(rig, 4), "     9");
-  EXPECT_EQ(Soh(rig, 1), "     9");  // D4 came up after the keys ran out
+  for (int slot : {1, 2, 4, 6}) EXPECT_EQ(Soh(rig, slot), "     9") << slot;
+  // D4 is offered next; the keys have run out there.
   EXPECT_EQ(rig.At(4, 24, 18), Pad("D4"));
+  EXPECT_EQ(rig.At(16, 1, 27), "Number of Items Removed  ? ");
 }
 
 TEST(AlphabeticalRemoval, TwoSlotsWithOneStockNumberLeadToTheLowerSlot) {
@@ -327,6 +331,16 @@ TEST(RemoveByStockNumber, QuitReturnsToTheMenu) {
   rig.Keys("1IQ\r");
   rig.Run(ItemSalesMenu);
   EXPECT_EQ(rig.At(2, 26, 27), "ITEM/SALES TRANSACTION MENU");
+}
+
+TEST(ItemSalesMenu, IsEntryThreeOfTheMainMenuAndReturnsThere) {
+  test::Rig rig;
+  rig.Install();
+  rig.Keys("Y33");
+  rig.RunProgram();
+  ASSERT_EQ(rig.io.screens_at_keys.size(), 4u);
+  EXPECT_NE(rig.io.screens_at_keys[2].find("ITEM/SALES TRANSACTION MENU"), std::string::npos);
+  EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
 }
 
 }  // namespace
