@@ -1,4 +1,5 @@
 // The alphabetical walk: every removable item in stock-number order, one quantity each.
+#include <algorithm>
 #include <string>
 
 #include "core/console.h"

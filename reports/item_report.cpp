@@ -2,6 +2,7 @@
 // empty lines that fill each page to 66, since the printer gets no form feeds.
 #include "reports/item_report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/console.h"
