@@ -1,8 +1,57 @@
-// Placeholder until this function is built: the main menu is shown again.
+// The item/sales transaction menu and the question of how to pick the items to remove.
+#include "core/console.h"
 #include "core/screens.h"
+#include "removal/removal.h"
 
 namespace qs {
 
-void ItemSalesMenu(System&) {}
+namespace {
+
+int DigitValue(int key) {
+  return key >= '0' && key <= '9' ? key - '0' : 0;
+}
+
+int MenuSelection(System& sys) {
+  MenuFrame(sys, 26, "ITEM/SALES TRANSACTION MENU");
+  for (int k = 1; k <= 3; ++k) {
+    WriteAt(sys, 6 + k, 26, "");
+    WriteNumber(sys, static_cast<float>(k));
+    Write(sys, "....");
+  }
+  WriteAt(sys, 7, 34, "Remove Items From Stock");
+  WriteAt(sys, 9, 34, "Exit to Main Program");
+  sys.screen.Beep();
+  WriteAt(sys, 13, 26, "Your Selection: ");
+  for (;;) {
+    int choice = DigitValue(GetKey(sys));
+    if (choice >= 1 && choice <= 3) return choice;
+  }
+}
+
+// 'A' or 'I'.
+char WayOfRemoval(System& sys) {
+  sys.screen.Clear();
+  WriteAt(sys, 10, 26, "DO YOU WANT TO REMOVE ITEMS ");
+  WriteAt(sys, 11, 20, "BY <A>lphabetical or <I>ndividual SORT  ? ");
+  for (;;) {
+    int key = GetKey(sys);
+    if (key == 'A' || key == 'I') return static_cast<char>(key);
+  }
+}
+
+}  // namespace
+
+void ItemSalesMenu(System& sys) {
+  for (;;) {
+    int choice = MenuSelection(sys);
+    if (choice == 3) return;
+    if (choice == 2) continue;  // the entry without a label only redraws the menu
+    if (WayOfRemoval(sys) == 'I') {
+      RemoveByStockNumber(sys);
+    } else {
+      AlphabeticalRemoval(sys);
+    }
+  }
+}
 
 }  // namespace qs

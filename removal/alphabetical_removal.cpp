@@ -1,0 +1,77 @@
+// The alphabetical walk: every removable item in stock-number order, one quantity each.
+#include <algorithm>
+#include <string>
+
+#include "core/console.h"
+#include "core/number_text.h"
+#include "removal/removal.h"
+#include "reports/sort_stock_numbers.h"
+
+namespace qs {
+
+namespace {
+
+enum class Outcome { kNextItem, kQuit };
+
+void ShowItem(System& sys, bool last, const ItemDetailRecord& d) {
+  WriteAt(sys, 4, 10, last ? "LAST ITEM:    " : "ITEM:         ");
+  ClearAt(sys, 16, 27, 20);
+  WriteAt(sys, 8, 10, "MODEL#/TYPE:  ");
+  Write(sys, Field(d.TYP));
+  WriteAt(sys, 12, 10, "STK. ON HAND: ");
+  Write(sys, Field(d.SOH));
+}
+
+// The quantity questions for one item, its stock number already on row 4.
+Outcome RemoveFromItem(System& sys, long slot, bool last) {
+  ItemDetailRecord d;
+  sys.invent2.Get(slot, d);
+  for (;;) {
+    ShowItem(sys, last, d);
+    for (;;) {
+      WriteAt(sys, 16, 1, "Number of Items Removed  ? ");
+      std::string text = ReadLine(sys);
+      if (text == "Q") return Outcome::kQuit;
+      if (text.empty()) return Outcome::kNextItem;
+      float n = ReadNumber(text);
+      float s = OnHand(d);
+      if (n <= 0) break;  // shows the item again
+      if (s <= 0 || s - n < 0) {
+        NoStockMessage(sys);
+        continue;
+      }
+      if (!StoreOnHand(d, s - n)) {
+        TooLargeMessage(sys);
+        continue;
+      }
+      sys.invent2.Put(slot, d);
+      return Outcome::kNextItem;
+    }
+  }
+}
+
+}  // namespace
+
+void AlphabeticalRemoval(System& sys) {
+  SortedStockNumbers sorted;
+  SortStockNumbers(sys, sorted);
+  sys.screen.Clear();
+  WriteAt(sys, 1, 33, "ALPHABETICAL SORT");
+  WriteAt(sys, 23, 10, "Q = Quit");
+  WriteAt(sys, 23, 50, "Ret = Next Item");
+  const long n = std::min<long>(sys.ItemCount, kIndexSlots);
+  for (long pos = 0; pos <= n; ++pos) {
+    // Passes over the empty position 0 and entries of zero bytes; 18 blanks go on to the
+    // status check.
+    if (CompareText(sorted[pos], " ") <= 0) continue;
+    WriteAt(sys, 4, 24, sorted[pos]);
+    std::string number = sorted[pos];
+    StockNumberLookup(sys, number);
+    ItemRecord item;
+    sys.invent.Get(sys.CurrentSlot, item);
+    if (!Removable(item)) continue;
+    if (RemoveFromItem(sys, sys.CurrentSlot, pos == sys.ItemCount) == Outcome::kQuit) return;
+  }
+}
+
+}  // namespace qs
