@@ -58,9 +58,9 @@ class TextFileReader {
 };
 
 // Failure locations of the text files.
-inline constexpr int kChkLocation = 1061;
-inline constexpr int kMachineLocation = 1071;
-inline constexpr int kLpoLocation = 1081;
+inline constexpr int kChkLocation = 1101;
+inline constexpr int kMachineLocation = 1111;
+inline constexpr int kLpoLocation = 1121;
 
 SettingsFile ReadSettingsFile(const std::filesystem::path& path);
 void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& s);

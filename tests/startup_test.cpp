@@ -139,7 +139,7 @@ TEST(ErrorScreen, MissingChkGives53ThenTheMainMenuUnstarted) {
   }
   EXPECT_EQ(rows[2], std::string(19, ' ') + "EXECUTION ERROR");
   EXPECT_EQ(rows[11], std::string(19, ' ') + "ERROR NUMBER        OCCURED AT");
-  EXPECT_EQ(rows[13], std::string(20, ' ') + " 53 " + std::string(16, ' ') + " 1061");
+  EXPECT_EQ(rows[13], std::string(20, ' ') + " 53 " + std::string(16, ' ') + " 1101");
   EXPECT_EQ(rows[19], std::string(25, ' ') + "BE SURE TO WRITE DOWN THIS IMPORTANT DATA");
   // Then the main menu, with nothing loaded.
   EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
