@@ -25,10 +25,14 @@ class ScriptIo : public Io {
   int fail_printer_with = 0;     // a printer failure code to throw on the next write
   long printer_writes_before_failure = 0;
   std::vector<std::string> screens_at_keys;  // the screen when each key was read
+  std::vector<std::string> screens_at_pauses;  // the screen when each pause began
   const Screen* screen = nullptr;
 
   int ReadKey() override;
-  void Pause(long turns) override { pauses.push_back(turns); }
+  void Pause(long turns) override {
+    pauses.push_back(turns);
+    if (screen) screens_at_pauses.push_back(screen->Dump());
+  }
   ClockReading Now() override { return clock; }
   void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { ++printer_jobs; }
