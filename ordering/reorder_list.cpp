@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/number_text.h"
 #include "core/records.h"
 #include "ordering/ordering.h"
 #include "ordering/reorder_lines.h"
