@@ -1,8 +1,90 @@
-// Placeholder until the reorder list is built.
+// The reorder list: every active item at or below its reorder level with the quantity to
+// order, on the screen in pages of 15 and, when asked for, on the printer in 66-line pages.
+// It only reads the item files, then leads on into purchase-order creation.
+#include <string>
+
+#include "core/console.h"
+#include "core/records.h"
 #include "ordering/ordering.h"
+#include "ordering/reorder_lines.h"
 
 namespace qs {
 
-OrderStep ReorderList(System&) { return OrderStep::kOrderMenu; }
+namespace {
+
+constexpr int kScreenPageItems = 15;
+constexpr int kPrinterPageLines = 66;
+// Heading plus 43 items: the page is then finished with empty lines.
+constexpr int kPrinterFullPage = 50;
+
+bool AskHardcopy(System& sys) {
+  sys.screen.Clear();
+  WriteAt(sys, 8, 18, "DO YOU WANT A HARDCOPY OF ITEMS TO REORDER  ?");
+  for (;;) {
+    int key = GetKey(sys);
+    if (key == 'Y') return true;
+    if (key == 'N') return false;
+  }
+}
+
+// Anything typed before the Enter is taken as fumbling with the paper, not as the go-ahead.
+void AwaitAlignedPrinter(System& sys) {
+  WriteAt(sys, 14, 25, "ALIGN PRINTER THEN <RETURN>");
+  while (!ReadLine(sys).empty()) {
+  }
+}
+
+}  // namespace
+
+OrderStep ReorderList(System& sys) {
+  const bool hardcopy = AskHardcopy(sys);
+  int printed_lines = 0;
+  if (hardcopy) {
+    AwaitAlignedPrinter(sys);
+    PrintReorderHeading(sys);
+    printed_lines = kReorderHeadingLines;
+  }
+  int screen_items = 0;
+  bool listed = false;
+  DrawReorderPage(sys);
+  for (long slot = 1; slot <= sys.ItemCount + 10; ++slot) {
+    ItemDetailRecord detail;
+    ItemRecord item;
+    float quantity = 0;
+    if (!SelectForReorder(sys, slot, detail, item, quantity)) continue;
+    ShowReorderLine(sys, item, detail, quantity);
+    if (hardcopy) {
+      PrintReorderLine(sys, item, detail, quantity);
+      if (++printed_lines == kPrinterFullPage) {
+        sys.printer.EmptyLines(kPrinterPageLines - kPrinterFullPage);
+        PrintReorderHeading(sys);
+        printed_lines = kReorderHeadingLines;
+      }
+    }
+    listed = true;
+    if (++screen_items < kScreenPageItems) continue;
+    sys.screen.Beep();
+    WriteAt(sys, 23, 26, "PRESS <RETURN> TO CONTINUE");
+    screen_items = 0;
+    ReturnPause(sys);
+    DrawReorderPage(sys);
+  }
+  sys.screen.LineBreak();
+  if (!listed) {
+    if (hardcopy) sys.printer.End();
+    WriteAt(sys, sys.screen.row(), 23, " THERE ARE NO ITEMS TO BE ORDERED ");
+    Pause(sys, 2500);
+    return OrderStep::kOrderMenu;
+  }
+  sys.screen.Beep();
+  WriteAt(sys, 23, 34, "  RETURN  ");
+  if (hardcopy) {
+    // The paper is left standing at the top of the next page.
+    sys.printer.EmptyLines(kPrinterPageLines - printed_lines);
+    sys.printer.End();
+  }
+  ReturnPause(sys);
+  return OrderStep::kCreateOrders;
+}
 
 }  // namespace qs
