@@ -21,6 +21,7 @@ class ScriptIo : public Io {
   ClockReading clock{2026, 12, 21, 9, 30, 0};
   std::string printed;           // every byte sent to the printer
   std::vector<long> pauses;      // the length of every pause, in turns
+  std::vector<std::string> screens_at_pauses;  // the screen when each pause began
   int printer_jobs = 0;          // reports ended
   int fail_printer_with = 0;     // a printer failure code to throw on the next write
   long printer_writes_before_failure = 0;
@@ -28,7 +29,10 @@ class ScriptIo : public Io {
   const Screen* screen = nullptr;
 
   int ReadKey() override;
-  void Pause(long turns) override { pauses.push_back(turns); }
+  void Pause(long turns) override {
+    pauses.push_back(turns);
+    if (screen) screens_at_pauses.push_back(screen->Dump());
+  }
   ClockReading Now() override { return clock; }
   void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { ++printer_jobs; }
