@@ -1,0 +1,104 @@
+// One item of the order: the stock number and the commands typed in its place, the item
+// confirmation, the quantity, and the filing of the line at once, so nothing of the order
+// lives only in memory.
+#include "core/console.h"
+#include "core/number_text.h"
+#include "ordering/order_entry.h"
+
+namespace qs {
+
+namespace {
+
+EntryStep NotFound(System& sys) {
+  Write(sys, ".....ITEM NOT FOUND!");
+  Pause(sys, 2500);
+  return EntryStep::kOrderNumber;
+}
+
+void FileLine(System& sys, OrderInProgress& order, long slot, ItemRecord& item,
+              const std::string& quantity) {
+  order.po_text = NumberText(order.po_number);
+  item.STAT[0] = 'C';
+  SetLeft(item.PONO, order.po_text);
+  sys.invent.Put(slot, item);
+  OpenOrderLine line;
+  SetLeft(line.LITEM, NumberText(static_cast<float>(slot)));
+  SetLeft(line.LDATE, sys.TodayDate);
+  SetLeft(line.LPONO, order.po_text);
+  SetLeft(line.LSUPP, order.supplier_text);
+  SetLeft(line.LQTY, quantity);
+  line.LSTAT[0] = 'A';
+  sys.openpo.Put(order.next_line_record, line);
+  ++order.next_line_record;
+  ++order.lines_filed;
+}
+
+EntryStep OfferItem(System& sys, OrderInProgress& order, long slot, ItemRecord& item) {
+  ItemDetailRecord detail;
+  sys.invent2.Get(slot, detail);
+  bool costs = order.show_costs == 'Y';
+  float cost = costs ? ReadNumber(Field(detail.COST)) : 0;
+  WriteAt(sys, 10, 9, ":");
+  Write(sys, Field(item.ITEM));
+  WriteAt(sys, 10, 38, ":");
+  Write(sys, Field(detail.TYP));
+  if (costs) {
+    WriteAt(sys, 10, 69, ":");
+    Write(sys, MaskNumber("######.##", cost));
+    WriteAt(sys, 10, 6, Field(detail.CCD));
+  }
+  WriteAt(sys, 14, 1, "IS THIS THE ITEM YOU WANT  ? ");
+  for (;;) {
+    int key = GetKey(sys);
+    if (key == 'N') return EntryStep::kDraw;
+    if (key == 'Y') break;
+  }
+  Write(sys, "Y");
+  Write(sys, "                QUANTITY TO ORDER  ? ");
+  std::string quantity = ReadLine(sys);
+  if (quantity.empty()) return EntryStep::kDraw;
+  float qty = ReadNumber(quantity);
+  if (costs) {
+    WriteAt(sys, 11, 53, "x");
+    Write(sys, MaskNumber("#########", qty));
+    Write(sys, " = ");
+    Write(sys, MaskNumber("$$########.##", qty * cost));
+  }
+  WriteAt(sys, 10, 1, NumberDisplay(qty));
+  ClearAt(sys, 14, 1, 79);
+  WriteAt(sys, 15, 20, "FILING, STAND-BY");
+  Pause(sys, 2000);
+  FileLine(sys, order, slot, item, quantity);
+  return EntryStep::kDraw;
+}
+
+}  // namespace
+
+EntryStep StockNumberEntry(System& sys, OrderInProgress& order) {
+  WriteAt(sys, 14, 1, "ENTER STOCK NUMBER OF ITEM:  ");
+  std::string text = ReadLine(sys);
+  // The commands are open only at their point of the order; elsewhere they are stock numbers.
+  if (order.lines_filed == 0) {
+    if (text == "Q") return EntryStep::kQuestions;
+  } else {
+    if (text == "E") return EntryStep::kComplete;
+    if (text == "LL") return EntryStep::kList;
+  }
+  if (text.size() > kStockNumberLen) return NotFound(sys);
+  if (text.empty()) return EntryStep::kStockNumber;
+  StockNumberLookup(sys, text);
+  long slot = sys.CurrentSlot;
+  ItemRecord item;
+  sys.invent.Get(slot, item);
+  if (Field(item.ITEM) != text) return NotFound(sys);
+  char stat = item.STAT[0];
+  if (stat == 'C') {
+    WriteAt(sys, 14, 1, "ITEM IS ALREADY CONTAINED IN THIS PURCHASE ORDER!");
+    Pause(sys, 2500);
+    return EntryStep::kOrderNumber;
+  }
+  if (stat != 'A' && stat != 'O') return NotFound(sys);
+  return OfferItem(sys, order, slot, item);
+}
+
+}  // namespace qs

@@ -1,0 +1,46 @@
+// The order screen: the supplier, the purchase-order number, the column heads and the
+// commands open at this point of the order.
+#include "core/console.h"
+#include "ordering/order_entry.h"
+
+namespace qs {
+
+void DrawOrderScreen(System& sys, OrderInProgress& order) {
+  sys.supplier.Get(order.supplier_slot, order.supplier);
+  const SupplierRecord& s = order.supplier;
+  sys.screen.Clear();
+  WriteAt(sys, 1, 32, "PURCHASE ORDER");
+  WriteAt(sys, 8, 2, "QTY.");
+  WriteAt(sys, 8, 12, "ITEM");
+  WriteAt(sys, 8, 41, "MODEL #/TYPE");
+  WriteAt(sys, 2, 35, sys.TodayDate);
+  if (order.lines_filed > 0) {
+    WriteAt(sys, 10, 1, "Total items on this order > ");
+    WriteNumber(sys, order.lines_filed);
+  }
+  WriteAt(sys, 4, 1, "SUPPLIER:");
+  WriteAt(sys, 5, 1, "ADDRESS:");
+  WriteAt(sys, 6, 1, "CITY/ST:");
+  WriteAt(sys, 5, 54, "PHONE:");
+  WriteAt(sys, 4, 54, "PURCHASE ORDER:");
+  WriteAt(sys, 6, 54, "ACCOUNT #:");
+  WriteAt(sys, 4, 11, Field(s.SNAME));
+  WriteAt(sys, 4, 69, "");
+  WriteNumber(sys, order.po_number);
+  WriteAt(sys, 5, 11, Field(s.SADDR));
+  WriteAt(sys, 6, 11, Field(s.SCITY));
+  sys.screen.NextZone();
+  Write(sys, Field(s.SZIP));
+  WriteAt(sys, 5, 61, Field(s.SPHONE));
+  WriteAt(sys, 6, 65, Field(s.SACCT));
+  if (order.show_costs == 'Y') WriteAt(sys, 8, 70, "COST");
+  WriteAt(sys, 9, 1, std::string(79, '-'));
+  if (order.lines_filed != 0) {
+    WriteAt(sys, 23, 4, "LL = List items on this PO");
+    WriteAt(sys, 23, 44, "E = End");
+  } else {
+    WriteAt(sys, 23, 66, "Q = Quit");
+  }
+}
+
+}  // namespace qs

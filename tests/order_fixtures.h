@@ -1,0 +1,97 @@
+// A small shop for the ordering tests: four items, two suppliers, open-order lines built
+// from their field texts, and helpers to read printed pages and captured screens.
+#pragma once
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/records.h"
+#include "tests/harness.h"
+
+namespace qs::test {
+
+// An OPENPO.DAT record from its field texts, each padded with blanks.
+inline std::string LineBytes(const std::string& litem, const std::string& lpono,
+                             const std::string& lqty, char lstat, const std::string& lsupp = "3") {
+  OpenOrderLine l;
+  SetLeft(l.LITEM, litem);
+  SetLeft(l.LDATE, "12/20/26");
+  SetLeft(l.LPONO, lpono);
+  SetLeft(l.LSUPP, lsupp);
+  SetLeft(l.LQTY, lqty);
+  l.LSTAT[0] = lstat;
+  return std::string(reinterpret_cast<const char*>(&l), sizeof l);
+}
+
+inline std::string SupplierBytes(const std::string& name, char stat) {
+  SupplierRecord s;
+  SetLeft(s.SNAME, name);
+  SetLeft(s.SADDR, "4 RIVER RD");
+  SetLeft(s.SCITY, "DAYTON, OH");
+  SetLeft(s.SZIP, "45402");
+  SetLeft(s.SPHONE, "555-0199");
+  SetLeft(s.SACCT, "AC-1234");
+  s.SSTAT[0] = stat;
+  return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+}
+
+// Slot 1 ABC (present, cost 2.50), 2 DEF (on order, cost 10), 3 GHI (on the order being
+// composed), 4 deleted, 5 JKL (present, cost .5); supplier 2 deleted, 3 in use. The item
+// files end in the same block as slot 5, so ItemCount is 5.
+inline void OrderShop(Rig& rig, const std::string& openpo = "") {
+  rig.Install();
+  rig.WriteBytes("INVENT.DAT", Blocks(ItemBytes("ABC", 'A') + ItemBytes("DEF", 'O', " 3    ") +
+                                      ItemBytes("GHI", 'C', " 1    ") + ItemBytes("", ' ') +
+                                      ItemBytes("JKL", 'A')));
+  rig.WriteBytes("INVENT2.DAT",
+                 Blocks(DetailBytes("WIDGET", "2.50", "EA", "4", "10", "20", "5", "3") +
+                        DetailBytes("GADGET", "10", "BX", "15", "1", "5", "2", "3") +
+                        DetailBytes("GIZMO", "1", "EA", "2", "0", "1", "1", "3") +
+                        DetailBytes("", "", "", "", "", "", "", "") +
+                        DetailBytes("SPROCKET", ".5", "PK", "1", "0", "9", "3", "3")));
+  rig.WriteBytes("SUPPLIER.DAT", Blocks(std::string(110, '\0') + SupplierBytes("OLD MILL", ' ') +
+                                        SupplierBytes("PAPER MILLS INC", 'A')));
+  rig.WriteBytes("OPENPO.DAT", openpo);
+  rig.Start();
+}
+
+// Record n of a file's bytes (zero bytes past the end).
+inline std::string Record(const std::string& bytes, int len, int n) {
+  std::string r = bytes.size() >= static_cast<std::size_t>(n * len)
+                      ? bytes.substr(static_cast<std::size_t>((n - 1) * len), len)
+                      : std::string();
+  r.resize(static_cast<std::size_t>(len), '\0');
+  return r;
+}
+
+// Printed bytes split at CR LF (the last, empty piece dropped).
+inline std::vector<std::string> PrintedLines(const std::string& printed) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t at; (at = printed.find("\r\n", start)) != std::string::npos; start = at + 2)
+    lines.push_back(printed.substr(start, at - start));
+  return lines;
+}
+
+// A line of texts placed at 1-based columns.
+inline std::string Cols(const std::vector<std::pair<int, std::string>>& parts) {
+  std::string line;
+  for (const auto& [col, text] : parts) {
+    line.resize(static_cast<std::size_t>(col - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+// Row n of a Screen::Dump() (trailing blanks cut).
+inline std::string DumpRow(const std::string& dump, int row) {
+  std::istringstream in(dump);
+  std::string line;
+  for (int r = 1; r <= row; ++r) std::getline(in, line);
+  return line;
+}
+
+}  // namespace qs::test
