@@ -26,7 +26,9 @@ void ClearAt(System& sys, int row, int col, int n) {
   sys.screen.Blanks(n);
 }
 
-int GetKey(System& sys) { return sys.io->ReadKey(); }
+int GetKey(System& sys) {
+  return sys.io->ReadKey();
+}
 
 bool IsReturn(const System& sys, int key) {
   return key >= 0 && key < 256 && static_cast<float>(key) == sys.machine.RETKEY;
@@ -58,7 +60,9 @@ std::string ReadLine(System& sys, bool next_row) {
   return text;
 }
 
-void Pause(System& sys, long turns) { sys.io->Pause(turns); }
+void Pause(System& sys, long turns) {
+  sys.io->Pause(turns);
+}
 
 char ConfirmPrompt(System& sys) {
   WriteAt(sys, 23, 1, "Is Info Correct    [Y/N] ? ");
@@ -76,7 +80,9 @@ char ConfirmPrompt(System& sys) {
   }
 }
 
-void ReturnPause(System& sys) { ReadLine(sys, true); }
+void ReturnPause(System& sys) {
+  ReadLine(sys, true);
+}
 
 void MenuFrame(System& sys, int title_col, std::string_view title) {
   const std::string bar(kCols, '\xb1');
@@ -102,8 +108,7 @@ void StockNumberLookup(System& sys, std::string& text) {
 
 std::string DateText(const ClockReading& now) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", now.month % 100, now.day % 100,
-                now.year % 100);
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", now.month % 100, now.day % 100, now.year % 100);
   return buf;
 }
 

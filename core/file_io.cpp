@@ -27,7 +27,9 @@ void Step(int location) {
   }
 }
 
-[[noreturn]] void Fail(int location) { throw Failure(FailureCodeForErrno(errno), location); }
+[[noreturn]] void Fail(int location) {
+  throw Failure(FailureCodeForErrno(errno), location);
+}
 
 }  // namespace
 
@@ -55,9 +57,15 @@ void ArmFaults(const FaultPlan& plan) {
   g_plan = plan;
   g_ops = 0;
 }
-void DisarmFaults() { g_plan = FaultPlan{}; }
-long FileOpsCounted() { return g_ops; }
-void SetDurableWrites(bool on) { g_durable = on; }
+void DisarmFaults() {
+  g_plan = FaultPlan{};
+}
+long FileOpsCounted() {
+  return g_ops;
+}
+void SetDurableWrites(bool on) {
+  g_durable = on;
+}
 
 int OpenFile(const std::filesystem::path& path, int flags, int location) {
   Step(location);
@@ -129,8 +137,7 @@ std::int64_t FileLength(int fd, int location) {
   return st.st_size;
 }
 
-void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                int location) {
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location) {
   Step(location);
   if (::rename(from.c_str(), to.c_str()) != 0) Fail(location);
 }

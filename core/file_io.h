@@ -34,8 +34,7 @@ void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int lo
 void ExtendTo(int fd, std::int64_t length, int location);
 void SyncFile(int fd, int location);
 std::int64_t FileLength(int fd, int location);
-void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                int location);
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location);
 // Removes a file; a file that is not there is not an error.
 void DeleteFile(const std::filesystem::path& path, int location);
 bool FileExists(const std::filesystem::path& path);

@@ -8,8 +8,8 @@ namespace qs {
 namespace {
 
 constexpr const char* kEntries[7] = {
-    " .... Enter/Edit Items",      " .... Order/Receive Items", " .... Item/Sales Transaction",
-    " .... System Maintenance",    " .... Supplier Listing",    " .... Item HardCopy",
+    " .... Enter/Edit Items",   " .... Order/Receive Items", " .... Item/Sales Transaction",
+    " .... System Maintenance", " .... Supplier Listing",    " .... Item HardCopy",
     " .... Exit Program",
 };
 

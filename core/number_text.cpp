@@ -58,7 +58,8 @@ std::string NumberText(float value) {
     std::snprintf(e, sizeof e, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
     return out + e;
   }
-  if (exp10 < 0) return sign + "." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
+  if (exp10 < 0)
+    return sign + "." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
   std::string out = sign;
   if (nd <= exp10 + 1) {
     out += digits + std::string(static_cast<std::size_t>(exp10 + 1 - nd), '0');
@@ -69,7 +70,9 @@ std::string NumberText(float value) {
   return out;
 }
 
-std::string NumberDisplay(float value) { return NumberText(value) + " "; }
+std::string NumberDisplay(float value) {
+  return NumberText(value) + " ";
+}
 
 std::string BareNumberText(float value) {
   std::string t = NumberText(value);
@@ -138,7 +141,8 @@ std::string MaskNumber(std::string_view mask, float value) {
   std::size_t dot = text.find('.');
   std::string whole = dot == std::string::npos ? text : text.substr(0, dot);
   std::string frac = dot == std::string::npos ? "" : text.substr(dot + 1);
-  bool up = static_cast<int>(frac.size()) > decimals && frac[static_cast<std::size_t>(decimals)] >= '5';
+  bool up =
+      static_cast<int>(frac.size()) > decimals && frac[static_cast<std::size_t>(decimals)] >= '5';
   frac.resize(static_cast<std::size_t>(decimals), '0');
   if (up) {
     std::string joined = whole + frac;

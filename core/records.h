@@ -89,6 +89,8 @@ std::string Field(const char (&field)[N]) {
 }
 
 // The status letter as a character (a zero byte for a slot never written).
-inline char Status(const char (&stat)[1]) { return stat[0]; }
+inline char Status(const char (&stat)[1]) {
+  return stat[0];
+}
 
 }  // namespace qs

@@ -76,7 +76,9 @@ void Screen::StepBack() {
   }
 }
 
-void Screen::PutCharAt(unsigned char c) { cells_[row_ - 1][col_ - 1] = c; }
+void Screen::PutCharAt(unsigned char c) {
+  cells_[row_ - 1][col_ - 1] = c;
+}
 
 void Screen::NextLine() {
   if (row_ < kRows) {
@@ -92,7 +94,9 @@ std::string Screen::RowText(int row) const {
   return std::string(reinterpret_cast<const char*>(cells_[row - 1].data()), kCols);
 }
 
-std::string Screen::Text(int row, int col, int len) const { return RowText(row).substr(col - 1, len); }
+std::string Screen::Text(int row, int col, int len) const {
+  return RowText(row).substr(col - 1, len);
+}
 
 std::string Screen::Dump() const {
   std::string out;

@@ -37,8 +37,12 @@ struct TextValue {
   std::string text;
   float number;
 };
-inline TextValue Txt(std::string s) { return {true, std::move(s), 0}; }
-inline TextValue Num(float v) { return {false, {}, v}; }
+inline TextValue Txt(std::string s) {
+  return {true, std::move(s), 0};
+}
+inline TextValue Num(float v) {
+  return {false, {}, v};
+}
 
 // The bytes of a text file holding these lines.
 std::string FormatTextFile(const std::vector<std::vector<TextValue>>& lines);

@@ -27,11 +27,12 @@ TEST(Compaction, KeepsOpenLinesInOrderAndDropsClosedAndUnused) {
   Rig rig;
   rig.Install();
   std::string zero(31, '\0');
-  rig.WriteBytes("OPENPO.DAT",
-                 test::Blocks(Line(" 1", 'A') + Line(" 2", ' ') + Line(" 3", 'A') + zero + Line(" 5", 'A')));
+  rig.WriteBytes("OPENPO.DAT", test::Blocks(Line(" 1", 'A') + Line(" 2", ' ') + Line(" 3", 'A') +
+                                            zero + Line(" 5", 'A')));
   rig.Start();
   rig.Run(OpenOrderCompaction);
-  EXPECT_EQ(rig.Bytes("OPENPO.DAT"), test::Blocks(Line(" 1", 'A') + Line(" 3", 'A') + Line(" 5", 'A')));
+  EXPECT_EQ(rig.Bytes("OPENPO.DAT"),
+            test::Blocks(Line(" 1", 'A') + Line(" 3", 'A') + Line(" 5", 'A')));
   EXPECT_TRUE(rig.sys.OpenOrdersCompacted);
   EXPECT_EQ(rig.At(23, 78, 1), "*");
   EXPECT_FALSE(rig.Exists("HOLD.DAT"));

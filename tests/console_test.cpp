@@ -1,8 +1,9 @@
 // Screen helpers: typed lines, single keys, ConfirmPrompt, ReturnPause, MenuFrame and
 // StockNumberLookup.
+#include "core/console.h"
+
 #include <gtest/gtest.h>
 
-#include "core/console.h"
 #include "tests/harness.h"
 
 namespace qs {
@@ -80,7 +81,8 @@ TEST(Console, MenuFrameAndEntryNumbers) {
     WriteAt(s, 7, 28, " .... Enter/Edit Items", true);
   });
   EXPECT_EQ(rig.Row(1), std::string(80, '\xb1'));
-  EXPECT_EQ(rig.Row(2), "\xb1" + std::string(33, ' ') + "MAIN MENU" + std::string(36, ' ') + "\xb1");
+  EXPECT_EQ(rig.Row(2),
+            "\xb1" + std::string(33, ' ') + "MAIN MENU" + std::string(36, ' ') + "\xb1");
   EXPECT_EQ(rig.Row(3), std::string(80, '\xb1'));
   // The entry text starts on the trailing blank of the number.
   EXPECT_EQ(rig.At(7, 26, 24), " 1 .... Enter/Edit Items");

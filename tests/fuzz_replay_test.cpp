@@ -29,8 +29,12 @@ void Replay(void (*target)(const std::uint8_t*, std::size_t), const std::string&
   }
 }
 
-TEST(FuzzReplay, KeysCorpus) { Replay(fuzz::RunKeys, "keys_corpus"); }
-TEST(FuzzReplay, FilesCorpus) { Replay(fuzz::RunFiles, "files_corpus"); }
+TEST(FuzzReplay, KeysCorpus) {
+  Replay(fuzz::RunKeys, "keys_corpus");
+}
+TEST(FuzzReplay, FilesCorpus) {
+  Replay(fuzz::RunFiles, "files_corpus");
+}
 TEST(FuzzReplay, CrashesFoundSoFar) {
   Replay(fuzz::RunKeys, "crashes/keys");
   Replay(fuzz::RunFiles, "crashes/files");

@@ -19,12 +19,12 @@ class ScriptIo : public Io {
  public:
   std::deque<int> keys;
   ClockReading clock{2026, 12, 21, 9, 30, 0};
-  std::string printed;           // every byte sent to the printer
-  std::vector<long> pauses;      // the length of every pause, in turns
-  int printer_jobs = 0;          // reports ended
-  int fail_printer_with = 0;     // a printer failure code to throw on the next write
+  std::string printed;        // every byte sent to the printer
+  std::vector<long> pauses;   // the length of every pause, in turns
+  int printer_jobs = 0;       // reports ended
+  int fail_printer_with = 0;  // a printer failure code to throw on the next write
   long printer_writes_before_failure = 0;
-  std::vector<std::string> screens_at_keys;  // the screen when each key was read
+  std::vector<std::string> screens_at_keys;    // the screen when each key was read
   std::vector<std::string> screens_at_pauses;  // the screen when each pause began
   const Screen* screen = nullptr;
   // A flow that pauses or prints this often without reading a key is taken as a hang.
@@ -64,7 +64,8 @@ class Rig {
   bool Exists(const std::string& name) const;
   void WriteBytes(const std::string& name, std::string_view bytes) const;
   // MACHINE.DAT, CHK.DAT and LPO.DAT of a working installation.
-  void Install(float capacity = 2000, float suppmax = 99, const std::string& company = "ACME SUPPLY");
+  void Install(float capacity = 2000, float suppmax = 99,
+               const std::string& company = "ACME SUPPLY");
 
   // Loads the text files and opens the record files, as a finished start-up leaves them,
   // then scans the items.
@@ -76,7 +77,8 @@ class Rig {
 };
 
 // Record bytes from field texts (each padded with blanks or cut to its width).
-std::string ItemBytes(const std::string& item, char stat, const std::string& pono = std::string(6, '\0'));
+std::string ItemBytes(const std::string& item, char stat,
+                      const std::string& pono = std::string(6, '\0'));
 std::string DetailBytes(const std::string& typ, const std::string& cost, const std::string& ccd,
                         const std::string& sell, const std::string& soh_right,
                         const std::string& qtr_right, const std::string& rol_right,

@@ -56,9 +56,13 @@ bool PtyProcess::Drain(int ms, const std::string& until) {
   char buf[4096];
   for (;;) {
     if (!until.empty() && output_.find(until) != std::string::npos) return true;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    end - std::chrono::steady_clock::now())
+                    .count();
     if (left <= 0) return until.empty();
-    struct pollfd p {fd_, POLLIN, 0};
+    struct pollfd p {
+      fd_, POLLIN, 0
+    };
     int r = ::poll(&p, 1, static_cast<int>(left));
     if (r <= 0) continue;
     ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -89,6 +93,8 @@ int PtyProcess::Wait(int ms) {
   }
 }
 
-bool PtyProcess::Running() { return Wait(0) == -1 && pid_ > 0; }
+bool PtyProcess::Running() {
+  return Wait(0) == -1 && pid_ > 0;
+}
 
 }  // namespace qs::test

@@ -1,11 +1,12 @@
 // Record files: blocks, extension, end of file, record-number failures, justification.
+#include "core/record_file.h"
+
 #include <gtest/gtest.h>
 
 #include "core/data_files.h"
 #include "core/failure.h"
 #include "core/file_io.h"
 #include "core/number_text.h"
-#include "core/record_file.h"
 #include "core/records.h"
 #include "tests/harness.h"
 
@@ -143,9 +144,9 @@ TEST(FaultSeam, FailsTheChosenOperationWithItsCode) {
   f.Open(rig.Path("INVENT.DAT"), kItemLen, kInventFile);
   ItemRecord r{};
   ArmFaults({2, ENOSPC, false});
-  f.Get(1, r);                                               // operation 1
-  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kDiskFull);        // operation 2 fails
-  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), 0);                // once only
+  f.Get(1, r);                                         // operation 1
+  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kDiskFull);  // operation 2 fails
+  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), 0);          // once only
   ArmFaults({1, EROFS, true});
   EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kWriteProtected);
   EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kWriteProtected);  // from then on

@@ -1,9 +1,10 @@
 // The console model's write rules, and the printer lines built by the same rules.
+#include "core/screen.h"
+
 #include <gtest/gtest.h>
 
 #include "core/console.h"
 #include "core/failure.h"
-#include "core/screen.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -17,17 +17,18 @@ using test::Rig;
 TEST(StartUp, TitleScreenAndMainMenu) {
   Rig rig;
   rig.Install();
-  rig.WriteBytes("INVENT.DAT", Blocks(ItemBytes("A1", 'A') + ItemBytes("B2", 'O') + ItemBytes("C3", 'A')));
+  rig.WriteBytes("INVENT.DAT",
+                 Blocks(ItemBytes("A1", 'A') + ItemBytes("B2", 'O') + ItemBytes("C3", 'A')));
   rig.Keys("Y");
   rig.RunProgram();
   ASSERT_GE(rig.io.screens_at_keys.size(), 1u);
   // The title screen as it stood when the answer was read.
   std::string title = rig.io.screens_at_keys[0];
-  std::string expected = std::string(25, ' ') + "QUILLSTOCK\n" + std::string(11, '\n') +
-                         std::string(11, ' ') + "There are approximately  3  items listed in this system.\n" +
-                         "\n\n" + std::string(21, ' ') + "Today's Date --->  12/21/26\n\n" +
-                         std::string(21, ' ') + "Current Time --->  09:30 am\n\n\n\n\n" +
-                         "Is Info Correct    [Y/N] ?\n\n\n";
+  std::string expected =
+      std::string(25, ' ') + "QUILLSTOCK\n" + std::string(11, '\n') + std::string(11, ' ') +
+      "There are approximately  3  items listed in this system.\n" + "\n\n" + std::string(21, ' ') +
+      "Today's Date --->  12/21/26\n\n" + std::string(21, ' ') +
+      "Current Time --->  09:30 am\n\n\n\n\n" + "Is Info Correct    [Y/N] ?\n\n\n";
   EXPECT_EQ(title, expected);
   EXPECT_EQ(rig.sys.ItemCount, 5);  // three records and two zero records in the block
   EXPECT_EQ(rig.sys.ActiveCount, 3);
@@ -45,7 +46,8 @@ TEST(StartUp, ScanCountsDeletedAndPlacedSlotsButNotAsActive) {
   Rig rig;
   rig.Install(26);
   std::string bytes;
-  for (int i = 1; i <= 40; ++i) bytes += ItemBytes("S" + std::to_string(i), i == 2 ? ' ' : i == 3 ? 'C' : 'A');
+  for (int i = 1; i <= 40; ++i)
+    bytes += ItemBytes("S" + std::to_string(i), i == 2 ? ' ' : i == 3 ? 'C' : 'A');
   rig.WriteBytes("INVENT.DAT", Blocks(bytes));
   rig.Start();
   EXPECT_EQ(rig.sys.ItemCount, 25);  // capacity 26: slots 1..25
@@ -60,16 +62,18 @@ TEST(StartUp, EmptyFolderOfRecordsGivesZeroItems) {
   rig.Keys("Y");
   rig.RunProgram();
   EXPECT_EQ(rig.sys.ItemCount, 0);
-  EXPECT_NE(rig.io.screens_at_keys[0].find("There are approximately  0  items listed in this system."),
-            std::string::npos);
-  for (const char* f : {"INVENT.DAT", "INVENT2.DAT", "SUPPLIER.DAT", "OPENPO.DAT"}) EXPECT_TRUE(rig.Exists(f)) << f;
+  EXPECT_NE(
+      rig.io.screens_at_keys[0].find("There are approximately  0  items listed in this system."),
+      std::string::npos);
+  for (const char* f : {"INVENT.DAT", "INVENT2.DAT", "SUPPLIER.DAT", "OPENPO.DAT"})
+    EXPECT_TRUE(rig.Exists(f)) << f;
 }
 
 TEST(StartUp, TimeOfDayTexts) {
   struct Case {
     int h, m;
     const char* text;
-  } cases[] = {{0, 15, " 12:15 am"}, {12, 5, "12:05 pm"}, {13, 7, " 1:07 pm"},
+  } cases[] = {{0, 15, " 12:15 am"}, {12, 5, "12:05 pm"},   {13, 7, " 1:07 pm"},
                {9, 30, "09:30 am"},  {23, 59, " 11:59 pm"}, {11, 0, "11:00 am"}};
   for (const auto& c : cases) EXPECT_EQ(TimeText(c.h, c.m), c.text) << c.h << ":" << c.m;
 }
@@ -112,7 +116,8 @@ TEST(MainMenu, IgnoresOtherKeysAndExitsWithSeven) {
   // The screen just before the exit: nothing was echoed for the ignored keys.
   const std::string& before7 = rig.io.screens_at_keys.back();
   EXPECT_NE(before7.find("Your Selection:\n"), std::string::npos);
-  EXPECT_EQ(rig.Bytes("CHK.DAT"), std::string("\" \",\"12/21/26\",0,0\r\n\x1a") + std::string(107, '\0'));
+  EXPECT_EQ(rig.Bytes("CHK.DAT"),
+            std::string("\" \",\"12/21/26\",0,0\r\n\x1a") + std::string(107, '\0'));
   EXPECT_EQ(rig.sys.ItemCount, 0);
   EXPECT_EQ(rig.sys.MenuChoice, 0);
 }
@@ -201,8 +206,9 @@ TEST(NewInstallation, AsksForTheCompanyThenStartsAsUsual) {
   rig.Keys("ACME SUPPLY\r12 MAIN ST\rSPRINGFIELD, IL\r0627011234\r06270\r555-0100\rY");
   rig.Keys("Y");
   rig.RunProgram();
-  std::string machine("2000,\"ACME SUPPLY\",\"12 MAIN ST\",\"SPRINGFIELD, IL\",6270,\"555-0100\",0\r\n"
-                      "\"\",99,13\r\n\x1a");
+  std::string machine(
+      "2000,\"ACME SUPPLY\",\"12 MAIN ST\",\"SPRINGFIELD, IL\",6270,\"555-0100\",0\r\n"
+      "\"\",99,13\r\n\x1a");
   machine.resize(128, '\0');
   EXPECT_EQ(rig.Bytes("MACHINE.DAT"), machine);
   EXPECT_EQ(rig.Bytes("CHK.DAT").substr(0, 21), "\" \",\"12/21/26\",0,0\r\n\x1a");

@@ -1,10 +1,11 @@
 // CHK.DAT, MACHINE.DAT and LPO.DAT: exact bytes written, reading, too few values.
+#include "core/text_files.h"
+
 #include <gtest/gtest.h>
 
 #include "core/data_files.h"
 #include "core/failure.h"
 #include "core/file_io.h"
-#include "core/text_files.h"
 #include "tests/harness.h"
 
 namespace qs {
