@@ -109,7 +109,7 @@ class EndToEnd : public ::testing::Test {
     if (how.job_control) script << "set -m\n";
     script << "printf 'SHELL BEFORE\\n'\n"
            << "sh -c 'echo $$ > qs.pid; exec env TERM=xterm-256color QUILLSTOCK_TURN_US=0 "
-           << "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 "
+           << "ASAN_OPTIONS=verify_asan_link_order=0 "
            << (how.fake_clock ? "faketime \"2026-12-21 09:30:00\" " : "") << QS_BINARY << "'\n";
     if (how.job_control) script << "echo \"SUSPENDED $?\"\nread answer\nfg >/dev/null\n";
     script << "echo \"EXIT STATUS $?\"\n"
@@ -250,6 +250,11 @@ TEST_F(EndToEnd, TooSmallTerminalShowsAMessageUntilItIsLargeEnough) {
   EXPECT_EQ(Row(3), "▒ ACME SUPPLY" + Repeat("▒", 67));
   Keys("7");
   ExpectShellBack("0");
+}
+
+TEST(Program, RefusesToRunWithoutATerminal) {
+  std::string out = Shell(std::string(QS_BINARY) + " </dev/null 2>&1; echo \"status $?\"");
+  EXPECT_EQ(out, "quillstock: standard input and output must be a terminal\nstatus 2\n");
 }
 
 }  // namespace

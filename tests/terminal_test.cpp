@@ -178,6 +178,19 @@ TEST(Settings, TurnLengthAndPrinterDestination) {
   EXPECT_EQ(PrinterDestination("|lp -d shop"), "|lp -d shop");
 }
 
+TEST(TerminalPause, SleepsTheTurnsSetInTheEnvironment) {
+  ::setenv("QUILLSTOCK_TURN_US", "1000", 1);
+  Terminal terminal;
+  ::unsetenv("QUILLSTOCK_TURN_US");
+  timespec start{}, end{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  terminal.Pause(30);
+  ::clock_gettime(CLOCK_MONOTONIC, &end);
+  double ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+  EXPECT_GE(ms, 30.0);
+  EXPECT_LT(ms, 1000.0);
+}
+
 TEST(Clock, LocalTime) {
   const char* old = std::getenv("TZ");
   std::string saved = old ? old : "";
