@@ -57,9 +57,7 @@ void Rig::Run(const std::function<void(System&)>& flow) {
   }
 }
 
-void Rig::RunProgram() {
-  Run([](System& s) { qs::RunProgram(s); });
-}
+void Rig::RunProgram() { Run([](System& s) { qs::RunProgram(s); }); }
 
 std::string Rig::Bytes(const std::string& name) const {
   std::ifstream in(dir / name, std::ios::binary);
@@ -68,9 +66,7 @@ std::string Rig::Bytes(const std::string& name) const {
   return ss.str();
 }
 
-bool Rig::Exists(const std::string& name) const {
-  return std::filesystem::exists(dir / name);
-}
+bool Rig::Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 
 void Rig::WriteBytes(const std::string& name, std::string_view bytes) const {
   std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,4 @@
 // Number text, number reading and print masks against the reference tables in tests/data.
-#include "core/number_text.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/number_text.h"
 
 namespace qs {
 namespace {
@@ -28,10 +27,8 @@ std::vector<std::vector<std::string>> Table(const std::string& name) {
     std::size_t start = 0;
     for (;;) {
       std::size_t tab = line.find('\t', start);
-      std::string col =
-          line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-      if (col.size() >= 2 && col.front() == '[' && col.back() == ']')
-        col = col.substr(1, col.size() - 2);
+      std::string col = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+      if (col.size() >= 2 && col.front() == '[' && col.back() == ']') col = col.substr(1, col.size() - 2);
       cols.push_back(col);
       if (tab == std::string::npos) break;
       start = tab + 1;
@@ -41,9 +38,7 @@ std::vector<std::vector<std::string>> Table(const std::string& name) {
   return rows;
 }
 
-float Single(const std::string& literal) {
-  return std::strtof(literal.c_str(), nullptr);
-}
+float Single(const std::string& literal) { return std::strtof(literal.c_str(), nullptr); }
 
 TEST(NumberText, MatchesReferenceTable) {
   auto rows = Table("number_text.tsv");
