@@ -1,4 +1,18 @@
 // The program's entry: start-up and the main menu in the user's terminal.
+#include <cstdio>
+
+#include "app/terminal.h"
+#include "core/screens.h"
+#include "core/system.h"
+
 int main() {
+  qs::Terminal terminal;
+  qs::System sys(&terminal, ".");
+  if (!terminal.Start(&sys.screen)) {
+    std::fprintf(stderr, "quillstock: standard input and output must be a terminal\n");
+    return 2;
+  }
+  qs::RunProgram(sys);
+  terminal.Stop();
   return 0;
 }

@@ -1,0 +1,162 @@
+// The terminal back end.
+#include "app/terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/key_decoder.h"
+#include "app/terminal_mode.h"
+
+namespace qs {
+
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+// How long the rest of an escape sequence may take to arrive after its ESC.
+constexpr int kSequenceWaitMs = 50;
+
+}  // namespace
+
+long TurnMicroseconds(const char* setting) {
+  if (setting == nullptr || *setting == '\0') return kDefaultTurnMicroseconds;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(setting, &end, 10);
+  if (errno != 0 || *end != '\0' || v < 0) return kDefaultTurnMicroseconds;
+  return v;
+}
+
+ClockReading LocalClock(long long seconds_since_epoch) {
+  std::time_t t = static_cast<std::time_t>(seconds_since_epoch);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+Terminal::Terminal()
+    : turn_us_(TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"))),
+      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER"))) {}
+
+Terminal::~Terminal() {
+  Stop();
+}
+
+bool Terminal::Start(const Screen* screen) {
+  screen_ = screen;
+  if (!::isatty(kIn) || !::isatty(kOut)) return false;
+  if (!terminal_mode::Enter(kIn, kOut)) return false;
+  started_ = true;
+  large_enough_ = LargeEnough();
+  return true;
+}
+
+void Terminal::Stop() {
+  if (!started_) return;
+  started_ = false;
+  terminal_mode::Restore();
+}
+
+int Terminal::ReadKey() {
+  for (;;) {
+    if (!Show()) {
+      // Keys wait in the terminal until the screen can be seen again.
+      WaitFor(false, -1);
+      continue;
+    }
+    DecodedKey d = DecodeKey(pending_, false);
+    if (d.used == 0 && !pending_.empty()) {
+      Wait w = WaitFor(true, kSequenceWaitMs);
+      if (w == Wait::kInput) ReadInput();
+      if (w != Wait::kTimeout) continue;
+      d = DecodeKey(pending_, true);
+    }
+    if (d.used > 0) {
+      pending_.erase(0, d.used);
+      if (d.key != kNoKey) return d.key;
+      continue;
+    }
+    if (WaitFor(true, -1) == Wait::kInput) ReadInput();
+  }
+}
+
+void Terminal::Pause(long turns) {
+  Show();
+  long long us = static_cast<long long>(turns) * turn_us_;
+  if (us <= 0) return;
+  timespec left{static_cast<std::time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+  // A relative sleep: a clock set or faked meanwhile does not stretch it.
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) Show();
+}
+
+ClockReading Terminal::Now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return LocalClock(ts.tv_sec);
+}
+
+bool Terminal::Show() {
+  if (!started_ || screen_ == nullptr) return true;
+  if (terminal_mode::TakeRedraw()) {
+    large_enough_ = LargeEnough();
+    small_message_shown_ = false;
+    shown_.Forget();
+  }
+  if (!large_enough_) {
+    if (!small_message_shown_) Emit(RenderTooSmall(shown_));
+    small_message_shown_ = true;
+    return false;
+  }
+  Emit(RenderFrame(*screen_, shown_));
+  return true;
+}
+
+Terminal::Wait Terminal::WaitFor(bool keys, int timeout_ms) {
+  pollfd fds[2] = {{terminal_mode::WakeFd(), POLLIN, 0}, {kIn, POLLIN, 0}};
+  int n = ::poll(fds, keys ? 2 : 1, timeout_ms);
+  if (n < 0) return Wait::kWake;  // a signal: look at the redraw flag
+  if (n == 0) return Wait::kTimeout;
+  if (fds[0].revents != 0) {
+    terminal_mode::DrainWake();
+    return Wait::kWake;
+  }
+  return Wait::kInput;
+}
+
+void Terminal::ReadInput() {
+  char buf[256];
+  ssize_t n = ::read(kIn, buf, sizeof buf);
+  if (n > 0) {
+    pending_.append(buf, static_cast<std::size_t>(n));
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // The terminal has gone (hung up or closed): nobody is left to answer.
+  Stop();
+  std::exit(1);
+}
+
+void Terminal::Emit(const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(kOut, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+bool Terminal::LargeEnough() const {
+  winsize ws{};
+  if (::ioctl(kOut, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return true;
+  return ws.ws_col >= kCols && ws.ws_row >= kRows;
+}
+
+}  // namespace qs
