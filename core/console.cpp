@@ -94,6 +94,27 @@ void MenuFrame(System& sys, int title_col, std::string_view title) {
   WriteAt(sys, 2, title_col, title);
 }
 
+void MenuEntries(System& sys, int col, std::initializer_list<const char*> entries) {
+  const int n = static_cast<int>(entries.size());
+  for (int k = 1; k <= n; ++k) {
+    WriteAt(sys, 6 + k, col, "");
+    WriteNumber(sys, static_cast<float>(k), true);
+  }
+  int k = 0;
+  for (const char* entry : entries) WriteAt(sys, 6 + ++k, col + 2, entry, true);
+}
+
+int DigitValue(int key) {
+  return key >= '0' && key <= '9' ? key - '0' : 0;
+}
+
+int MenuKey(System& sys, int last) {
+  for (;;) {
+    int value = DigitValue(GetKey(sys));
+    if (value >= 1 && value <= last) return value;
+  }
+}
+
 void StockNumberLookup(System& sys, std::string& text) {
   if (text.size() < kStockNumberLen) text.resize(kStockNumberLen, ' ');
   long bound = sys.ItemCount;

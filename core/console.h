@@ -2,6 +2,7 @@
 // typed lines, timed pauses, ConfirmPrompt, ReturnPause, MenuFrame and StockNumberLookup.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,14 @@ char ConfirmPrompt(System& sys);
 void ReturnPause(System& sys);
 // Clears the screen and draws the frame of a menu with its title on row 2.
 void MenuFrame(System& sys, int title_col, std::string_view title);
+
+// The numbered entries of a menu: number k in its display form at (6 + k, col), each with a
+// line break, then the entry texts at col + 2, over the numbers' trailing blanks.
+void MenuEntries(System& sys, int col, std::initializer_list<const char*> entries);
+// The value of a key as a menu reads it: a digit gives its value, any other key 0.
+int DigitValue(int key);
+// Waits for a key whose value is 1 to `last`, ignoring the others; returns the value.
+int MenuKey(System& sys, int last);
 
 // Pads `text` to 18 characters and finds the lowest slot up to ItemCount whose StockIndex
 // entry equals it; sets CurrentSlot to that slot or to ItemCount + 1.

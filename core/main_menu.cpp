@@ -5,35 +5,19 @@
 
 namespace qs {
 
-namespace {
-
-constexpr const char* kEntries[7] = {
-    " .... Enter/Edit Items",   " .... Order/Receive Items", " .... Item/Sales Transaction",
-    " .... System Maintenance", " .... Supplier Listing",    " .... Item HardCopy",
-    " .... Exit Program",
-};
-
-}  // namespace
-
 void MainMenu(System& sys) {
   MenuFrame(sys, 35, "MAIN MENU");
-  for (int k = 1; k <= 7; ++k) {
-    WriteAt(sys, 6 + k, 26, "");
-    WriteNumber(sys, static_cast<float>(k), true);
-  }
-  for (int k = 1; k <= 7; ++k) WriteAt(sys, 6 + k, 28, kEntries[k - 1], true);
+  MenuEntries(sys, 26,
+              {" .... Enter/Edit Items", " .... Order/Receive Items",
+               " .... Item/Sales Transaction", " .... System Maintenance", " .... Supplier Listing",
+               " .... Item HardCopy", " .... Exit Program"});
   std::string company = " ";
   company += sys.machine.COMPANY;
   WriteAt(sys, 3, 2, company, true);
   sys.screen.Beep();
   WriteAt(sys, 17, 27, "Your Selection:  ");
-  int key;
-  for (;;) {
-    key = GetKey(sys);
-    sys.MenuChoice = key >= '0' && key <= '9' ? key - '0' : 0;
-    if (sys.MenuChoice >= 1 && sys.MenuChoice <= 7) break;
-  }
-  Write(sys, std::string(1, static_cast<char>(key)), true);
+  sys.MenuChoice = MenuKey(sys, 7);
+  Write(sys, std::to_string(sys.MenuChoice), true);
   switch (sys.MenuChoice) {
     case 1:
       ItemScreen(sys);

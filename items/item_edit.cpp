@@ -40,7 +40,7 @@ ItemStep ItemEdit(System& sys, SlotRecords& slot) {
   WriteAt(sys, 23, 33, "EDITING ", true);
   WriteAt(sys, 21, 1, "WHICH ITEM  ?    ");
   int key = GetKey(sys);
-  int n = key >= '0' && key <= '9' ? key - '0' : 0;
+  int n = DigitValue(key);
   Write(sys, "#");
   WriteNumber(sys, static_cast<float>(n), true);
   if (n == 0) {

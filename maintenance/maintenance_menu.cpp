@@ -7,16 +7,6 @@
 
 namespace qs {
 
-namespace {
-
-constexpr const char* kEntries[3] = {
-    " .... Program Setup",
-    " .... Reset Data Files",
-    " .... Return to Main Menu",
-};
-
-}  // namespace
-
 float ReadPurchaseOrderNumber(System& sys) {
   // Only a missing file reads as 1; a file without a number still fails.
   if (!FileExists(sys.File(kLpoName))) return 1;
@@ -26,19 +16,11 @@ float ReadPurchaseOrderNumber(System& sys) {
 MaintenanceStep MaintenanceMenuScreen(System& sys) {
   sys.screen.Clear();
   WriteAt(sys, 2, 32, "MAINTENANCE MENU");
-  for (int k = 1; k <= 3; ++k) {
-    WriteAt(sys, 6 + k, 26, "");
-    WriteNumber(sys, static_cast<float>(k), true);
-  }
-  for (int k = 1; k <= 3; ++k) WriteAt(sys, 6 + k, 28, kEntries[k - 1], true);
+  MenuEntries(sys, 26,
+              {" .... Program Setup", " .... Reset Data Files", " .... Return to Main Menu"});
   sys.screen.Beep();
   WriteAt(sys, 15, 27, "Your Selection: ");
-  int choice;
-  for (;;) {
-    int key = GetKey(sys);
-    choice = key >= '0' && key <= '9' ? key - '0' : 0;
-    if (choice >= 1 && choice <= 3) break;
-  }
+  int choice = MenuKey(sys, 3);
   sys.MenuChoice = choice;
   WriteNumber(sys, static_cast<float>(choice), true);
   if (choice == 1) return MaintenanceStep::kSetup;

@@ -6,28 +6,15 @@ namespace qs {
 
 namespace {
 
-constexpr const char* kEntries[3] = {
-    " .... Open Purchase Order Reset",
-    " .... YTD Item Reset",
-    " .... Return to Menu",
-};
-
 // 1, 2 or 3; the key is not shown.
 int ResetMenuScreen(System& sys) {
   sys.screen.Clear();
   WriteAt(sys, 2, 31, "RESET MENU SELECT");
-  for (int k = 1; k <= 3; ++k) {
-    WriteAt(sys, 6 + k, 26, "");
-    WriteNumber(sys, static_cast<float>(k), true);
-  }
-  for (int k = 1; k <= 3; ++k) WriteAt(sys, 6 + k, 28, kEntries[k - 1], true);
+  MenuEntries(sys, 26,
+              {" .... Open Purchase Order Reset", " .... YTD Item Reset", " .... Return to Menu"});
   sys.screen.Beep();
   WriteAt(sys, 15, 27, "Your Selection: ");
-  for (;;) {
-    int key = GetKey(sys);
-    int choice = key >= '0' && key <= '9' ? key - '0' : 0;
-    if (choice >= 1 && choice <= 3) return choice;
-  }
+  return MenuKey(sys, 3);
 }
 
 // True on "Y"; lower-case answers are not taken.

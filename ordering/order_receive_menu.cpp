@@ -8,27 +8,15 @@ namespace qs {
 
 namespace {
 
-constexpr const char* kEntries[5] = {
-    " .... List Items to Reorder",     " .... Receive Items",       " .... Create Purchase Orders",
-    " .... List Open Purchase Orders", " .... Return to Main Menu",
-};
-
 OrderStep MenuScreen(System& sys) {
   MenuFrame(sys, 30, "ORDER/RECEIVE MENU");
-  for (int k = 1; k <= 5; ++k) {
-    WriteAt(sys, 6 + k, 26, "");
-    WriteNumber(sys, static_cast<float>(k), true);
-  }
-  for (int k = 1; k <= 5; ++k) WriteAt(sys, 6 + k, 28, kEntries[k - 1], true);
+  MenuEntries(sys, 26,
+              {" .... List Items to Reorder", " .... Receive Items", " .... Create Purchase Orders",
+               " .... List Open Purchase Orders", " .... Return to Main Menu"});
   sys.screen.Beep();
   WriteAt(sys, 15, 27, "Your Selection: ");
-  int key;
-  for (;;) {
-    key = GetKey(sys);
-    sys.MenuChoice = key >= '0' && key <= '9' ? key - '0' : 0;
-    if (sys.MenuChoice >= 1 && sys.MenuChoice <= 5) break;
-  }
-  Write(sys, std::string(1, static_cast<char>(key)), true);
+  sys.MenuChoice = MenuKey(sys, 5);
+  Write(sys, std::to_string(sys.MenuChoice), true);
   switch (sys.MenuChoice) {
     case 1:
       return OrderStep::kReorderList;

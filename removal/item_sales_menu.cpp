@@ -7,10 +7,6 @@ namespace qs {
 
 namespace {
 
-int DigitValue(int key) {
-  return key >= '0' && key <= '9' ? key - '0' : 0;
-}
-
 int MenuSelection(System& sys) {
   MenuFrame(sys, 26, "ITEM/SALES TRANSACTION MENU");
   for (int k = 1; k <= 3; ++k) {
@@ -22,10 +18,7 @@ int MenuSelection(System& sys) {
   WriteAt(sys, 9, 34, "Exit to Main Program");
   sys.screen.Beep();
   WriteAt(sys, 13, 26, "Your Selection: ");
-  for (;;) {
-    int choice = DigitValue(GetKey(sys));
-    if (choice >= 1 && choice <= 3) return choice;
-  }
+  return MenuKey(sys, 3);
 }
 
 // 'A' or 'I'.

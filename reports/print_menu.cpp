@@ -7,29 +7,14 @@ namespace qs {
 
 namespace {
 
-constexpr const char* kEntries[3] = {
-    " .... Master Inventory List",
-    " .... Year to Date (YTD) Totals",
-    " .... Return to Main Menu",
-};
-
-int DigitValue(int key) {
-  return key >= '0' && key <= '9' ? key - '0' : 0;
-}
-
 int MenuSelection(System& sys) {
   MenuFrame(sys, 33, "PRINT MENU");
-  for (int k = 1; k <= 3; ++k) {
-    WriteAt(sys, 6 + k, 27, "");
-    WriteNumber(sys, static_cast<float>(k), true);
-  }
-  for (int k = 1; k <= 3; ++k) WriteAt(sys, 6 + k, 29, kEntries[k - 1], true);
+  MenuEntries(sys, 27,
+              {" .... Master Inventory List", " .... Year to Date (YTD) Totals",
+               " .... Return to Main Menu"});
   sys.screen.Beep();
   WriteAt(sys, 16, 28, "Your Selection:");
-  for (;;) {
-    int choice = DigitValue(GetKey(sys));
-    if (choice >= 1 && choice <= 3) return choice;
-  }
+  return MenuKey(sys, 3);
 }
 
 char CostAnswer(System& sys) {
