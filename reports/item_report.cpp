@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/company_heading.h"
 #include "core/console.h"
 #include "core/number_text.h"
 #include "core/records.h"
@@ -32,14 +33,7 @@ void Rule(Printer& p) {
 void PrintHeading(System& sys, Report& r) {
   Printer& p = sys.printer;
   p.EmptyLines(2);
-  p.Tab(24);
-  p.Line(sys.machine.COMPANY);
-  p.Tab(24);
-  p.Line(sys.machine.STREET);
-  p.Tab(24);
-  p.Put(sys.machine.CITYST);
-  p.NextZone();
-  p.Line(NumberDisplay(sys.machine.ZIP));
+  PrintCompanyAddress(sys, 24);
   p.EmptyLines(3);
   p.Tab(24);
   p.Line(r.kind == ReportKind::kMasterList ? "MASTER ITEM LISTING" : "YEAR TO DATE TOTALS");

@@ -1,5 +1,6 @@
 // The printed supplier master listing: one page of 66 lines at a time, its heading, the
 // blocks, the progress lines on the screen and the empty lines that finish the page.
+#include "core/company_heading.h"
 #include "core/console.h"
 #include "core/number_text.h"
 #include "suppliers/suppliers.h"
@@ -15,14 +16,7 @@ constexpr int kPageFull = 50;
 void PrintHeading(System& sys, int page) {
   Printer& p = sys.printer;
   p.EmptyLines(3);
-  p.Tab(25);
-  p.Line(sys.machine.COMPANY);
-  p.Tab(25);
-  p.Line(sys.machine.STREET);
-  p.Tab(25);
-  p.Put(sys.machine.CITYST);
-  p.NextZone();
-  p.Line(NumberDisplay(sys.machine.ZIP));
+  PrintCompanyAddress(sys, 25);
   p.Line();
   p.Tab(29);
   p.Line("SUPPLIER MASTER LISTING");
