@@ -31,20 +31,7 @@ class EndToEnd : public test::TmuxTest {
 
   // A working installation with three items in stock.
   void Install() {
-    InstallationFile m;
-    m.CAPACITY = 2000;
-    m.COMPANY = "ACME SUPPLY";
-    m.STREET = "12 MAIN ST";
-    m.CITYST = "SPRINGFIELD, IL";
-    m.ZIP = 62701;
-    m.PHONE = "555-0100";
-    m.SUPPMAX = 99;
-    m.RETKEY = 13;
-    WriteInstallationFile(dir_ / kMachineName, m);
-    SettingsFile s;
-    s.CHKDATE = "12/20/26";
-    WriteSettingsFile(dir_ / kChkName, s);
-    WriteLpoFile(dir_ / kLpoName, 1);
+    WriteInstallation();
     Write("INVENT.DAT", test::Blocks(test::ItemBytes("BOLT", 'A') + test::ItemBytes("NUT", 'A') +
                                      test::ItemBytes("WASHER", 'O')));
   }

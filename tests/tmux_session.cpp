@@ -10,6 +10,9 @@
 #include <sstream>
 #include <thread>
 
+#include "core/data_files.h"
+#include "core/text_files.h"
+
 namespace qs::test {
 
 std::string Shell(const std::string& command) {
@@ -156,6 +159,23 @@ std::string TmuxTest::Bytes(const std::string& name) const {
 
 bool TmuxTest::Exists(const std::string& name) const {
   return std::filesystem::exists(dir_ / name);
+}
+
+void TmuxTest::WriteInstallation(float next_po) const {
+  InstallationFile m;
+  m.CAPACITY = 2000;
+  m.COMPANY = "ACME SUPPLY";
+  m.STREET = "12 MAIN ST";
+  m.CITYST = "SPRINGFIELD, IL";
+  m.ZIP = 62701;
+  m.PHONE = "555-0100";
+  m.SUPPMAX = 99;
+  m.RETKEY = 13;
+  WriteInstallationFile(dir_ / kMachineName, m);
+  SettingsFile s;
+  s.CHKDATE = "12/20/26";
+  WriteSettingsFile(dir_ / kChkName, s);
+  WriteLpoFile(dir_ / kLpoName, next_po);
 }
 
 void TmuxTest::ToMainMenu(const How& how, const std::string& env) {

@@ -74,6 +74,10 @@ class TmuxTest : public ::testing::Test {
   bool Exists(const std::string& name) const;
   std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
 
+  // MACHINE.DAT, CHK.DAT (last run 12/20/26) and LPO.DAT of a working installation of
+  // ACME SUPPLY, 12 MAIN ST, SPRINGFIELD, IL 62701, 555-0100.
+  void WriteInstallation(float next_po = 1) const;
+
   // The session's view, for brevity in the tests.
   std::string Screen() const { return tmux_->Screen(); }
   std::string Row(int row) const { return tmux_->Row(row); }
