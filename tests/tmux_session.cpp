@@ -190,7 +190,7 @@ void TmuxTest::ExitProgram() {
   ASSERT_TRUE(tmux_->WaitFor("EXIT STATUS 0")) << tmux_->Screen();
 }
 
-std::vector<std::string> PrintedLines(const std::string& printed) {
+std::vector<std::string> PrinterLines(const std::string& printed) {
   std::vector<std::string> out;
   std::size_t start = 0;
   for (std::size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -200,7 +200,7 @@ std::vector<std::string> PrintedLines(const std::string& printed) {
   return out;
 }
 
-std::string Cols(int col, const std::string& text) {
+std::string FromCol(int col, const std::string& text) {
   return std::string(static_cast<std::size_t>(col - 1), ' ') + text;
 }
 

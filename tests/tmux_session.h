@@ -98,8 +98,8 @@ class TmuxTest : public ::testing::Test {
 };
 
 // The printed lines of a printer file, each without its CR LF; the bytes must end with one.
-std::vector<std::string> PrintedLines(const std::string& printed);
+std::vector<std::string> PrinterLines(const std::string& printed);
 // The text placed from column col (blanks before it).
-std::string Cols(int col, const std::string& text);
+std::string FromCol(int col, const std::string& text);
 
 }  // namespace qs::test
