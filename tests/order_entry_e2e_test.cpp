@@ -15,7 +15,6 @@ using test::Blocks;
 using test::Cols;
 using test::DetailBytes;
 using test::ItemBytes;
-using test::LineBytes;
 
 std::string Pad(const std::string& s, std::size_t n) {
   return s + std::string(n - s.size(), ' ');
@@ -101,9 +100,9 @@ TEST_F(OrderEntryEndToEnd, AnOrderOfTwoItemsIsPrintedAndFiled) {
 
   // Filed at once from record 11 of the empty file, and the items committed as on order.
   const std::string gap(10 * 31, '\0');
-  EXPECT_EQ(Bytes("OPENPO.DAT"),
-            Blocks(gap + LineBytes(" 1", " 7", "2", 'A').replace(6, 10, "12/21/26  ") +
-                   LineBytes(" 2", " 7", "4", 'A').replace(6, 10, "12/21/26  ")));
+  const std::string abc = " 1    12/21/26   7    3 2     A";
+  const std::string jkl = " 2    12/21/26   7    3 4     A";
+  EXPECT_EQ(Bytes("OPENPO.DAT"), Blocks(gap + abc + jkl));
   EXPECT_EQ(Bytes("INVENT.DAT"),
             Blocks(ItemBytes("ABC", 'O', " 7    ") + ItemBytes("JKL", 'O', " 7    ")));
   EXPECT_EQ(Bytes("LPO.DAT"), FormatTextFile({{Num(8)}}));
@@ -111,8 +110,7 @@ TEST_F(OrderEntryEndToEnd, AnOrderOfTwoItemsIsPrintedAndFiled) {
   // Leaving compacts the open lines to the front of the file.
   Keys("Q");
   ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
-  EXPECT_EQ(Bytes("OPENPO.DAT"), Blocks(" 1    12/21/26   7    3 2     A"
-                                        " 2    12/21/26   7    3 4     A"));
+  EXPECT_EQ(Bytes("OPENPO.DAT"), Blocks(abc + jkl));
   Keys("5");
   ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
   ExitProgram();
