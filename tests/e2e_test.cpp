@@ -2,39 +2,16 @@
 // driven with send-keys and read back with capture-pane.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "core/data_files.h"
 #include "core/text_files.h"
 #include "tests/harness.h"
+#include "tests/tmux_session.h"
 
 namespace qs {
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -42,136 +19,28 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-// How a test starts the program.
-struct How {
-  bool fake_clock = true;    // under faketime, on 12/21/26 at 09:30
-  bool job_control = false;  // a shell that can suspend the program and bring it back
-};
+using test::How;
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public test::TmuxTest {
  protected:
   void SetUp() override {
-    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed (apt-get install tmux)";
-    if (!Have("faketime")) GTEST_SKIP() << "faketime is not installed (apt-get install faketime)";
-    char tmpl[] = "/tmp/qse2e-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
-    socket_ = "qse2e-" + std::to_string(::getpid()) + "-" + dir_.filename().string();
+    test::TmuxTest::SetUp();
+    if (IsSkipped()) return;
     Install();
-  }
-
-  void TearDown() override {
-    if (dir_.empty()) return;
-    if (started_) Tmux("kill-server");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // A working installation with three items in stock.
   void Install() {
-    InstallationFile m;
-    m.CAPACITY = 2000;
-    m.COMPANY = "ACME SUPPLY";
-    m.STREET = "12 MAIN ST";
-    m.CITYST = "SPRINGFIELD, IL";
-    m.ZIP = 62701;
-    m.PHONE = "555-0100";
-    m.SUPPMAX = 99;
-    m.RETKEY = 13;
-    WriteInstallationFile(dir_ / kMachineName, m);
-    SettingsFile s;
-    s.CHKDATE = "12/20/26";
-    WriteSettingsFile(dir_ / kChkName, s);
-    WriteLpoFile(dir_ / kLpoName, 1);
+    WriteInstallation();
     Write("INVENT.DAT", test::Blocks(test::ItemBytes("BOLT", 'A') + test::ItemBytes("NUT", 'A') +
                                      test::ItemBytes("WASHER", 'O')));
   }
 
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-  std::string Bytes(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-  std::string Tmux(const std::string& args) const {
-    return Shell("tmux -u -L " + socket_ + " " + args + " 2>/dev/null");
-  }
-
-  // Starts the program from a shell that marks the screen before it and reports afterwards
-  // how it ended and whether the terminal is back in its usual mode.
-  void Launch(How how = How{}) {
-    std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
-    std::ofstream script(dir_ / "run.sh");
-    if (how.job_control) script << "set -m\n";
-    script << "printf 'SHELL BEFORE\\n'\n"
-           << "sh -c 'echo $$ > qs.pid; exec env TERM=xterm-256color QUILLSTOCK_TURN_US=0 "
-           << "ASAN_OPTIONS=verify_asan_link_order=0 "
-           << (how.fake_clock ? "faketime \"2026-12-21 09:30:00\" " : "") << QS_BINARY << "'\n";
-    if (how.job_control) script << "echo \"SUSPENDED $?\"\nread answer\nfg >/dev/null\n";
-    script << "echo \"EXIT STATUS $?\"\n"
-           << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo "
-           << "| tr '\\n' ' '; echo\n"
-           << "exec sleep 60\n";
-    script.close();
-    started_ = true;
-    Tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 -s qs -c " +
-         dir_.string() + " 'sh run.sh'");
-  }
-
-  std::vector<std::string> Rows() const {
-    std::vector<std::string> rows;
-    std::stringstream ss(Tmux("capture-pane -p -t qs"));
-    std::string line;
-    while (std::getline(ss, line)) rows.push_back(line);
-    rows.resize(25);
-    return rows;
-  }
-  std::string Screen() const {
-    std::string out;
-    for (const std::string& r : Rows()) out += r + "\n";
-    return out;
-  }
-  // Row 1..25 as tmux shows it, trailing blanks cut.
-  std::string Row(int row) const { return Rows()[static_cast<std::size_t>(row - 1)]; }
-  std::string Pane(const std::string& format) const {
-    std::string v = Tmux("display -p -t qs '" + format + "'");
-    while (!v.empty() && v.back() == '\n') v.pop_back();
-    return v;
-  }
-
-  // Polls until the text is on the screen.
-  bool WaitFor(const std::string& text, int timeout_ms = 5000) const {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
+  std::string Tmux(const std::string& args) const { return tmux_->Tmux(args); }
   bool WaitForPane(const std::string& format, const std::string& value) const {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-      if (Pane(format) == value) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return tmux_->WaitForPane(format, value);
   }
-
-  void Keys(const std::string& keys) const { Tmux("send-keys -t qs -l '" + keys + "'"); }
-
-  // The program's pid, when it was started without faketime (which would run it as a child).
-  pid_t ProgramPid() const { return static_cast<pid_t>(std::atol(Bytes("qs.pid").c_str())); }
-
-  void ToMainMenu(How how = How{}) {
-    Launch(how);
-    ASSERT_TRUE(WaitFor("Is Info Correct")) << Screen();
-    Keys("Y");
-    ASSERT_TRUE(WaitFor("Your Selection:")) << Screen();
-  }
+  pid_t ProgramPid() const { return tmux_->ProgramPid(); }
 
   void ExpectShellBack(const std::string& status) {
     ASSERT_TRUE(WaitFor("EXIT STATUS " + status)) << Screen();
@@ -180,10 +49,6 @@ class EndToEnd : public ::testing::Test {
     EXPECT_EQ(Row(1), "SHELL BEFORE");
     EXPECT_EQ(Screen().find("MAIN MENU"), std::string::npos) << Screen();
   }
-
-  std::filesystem::path dir_;
-  std::string socket_;
-  bool started_ = false;
 };
 
 TEST_F(EndToEnd, TitleScreenCountsTheItemsWithTheFakedDateAndTime) {
@@ -253,7 +118,7 @@ TEST_F(EndToEnd, TooSmallTerminalShowsAMessageUntilItIsLargeEnough) {
 }
 
 TEST(Program, RefusesToRunWithoutATerminal) {
-  std::string out = Shell(std::string(QS_BINARY) + " </dev/null 2>&1; echo \"status $?\"");
+  std::string out = test::Shell(std::string(QS_BINARY) + " </dev/null 2>&1; echo \"status $?\"");
   EXPECT_EQ(out, "quillstock: standard input and output must be a terminal\nstatus 2\n");
 }
 
