@@ -21,6 +21,14 @@ namespace {
 constexpr const char* kTitleQuestion = "Correct";
 constexpr const char* kMenuPrompt = "MAIN";
 
+// Under AddressSanitizer freed memory is held in quarantine, so the resident size grows by
+// design there: that build runs a shorter soak and looks at the stack only.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 long EnvNumber(const char* name, long fallback) {
   const char* v = std::getenv(name);
   return v != nullptr ? std::atol(v) : fallback;
@@ -129,7 +137,7 @@ const std::string kSoakRound = std::string("1ABC\rE733\rY\r\r") + NewItemKeys("S
 TEST(RealBinary, SoakKeepsMemoryAndStackFlat) {
   Rig rig;
   LayShop(rig);
-  long want = EnvNumber("QS_SOAK_KEYS", 100000);
+  long want = EnvNumber("QS_SOAK_KEYS", kSanitized ? 20000 : 100000);
   PtyProcess p(QS_BINARY, rig.dir);
   ASSERT_TRUE(ToMainMenu(p));
   long sent = 0, rounds = 0;
@@ -149,7 +157,9 @@ TEST(RealBinary, SoakKeepsMemoryAndStackFlat) {
   long stk_end = StatusKb(p.pid(), "VmStk");
   std::printf("soak: %ld keys in %ld rounds; VmRSS %ld kB -> %ld kB, VmStk %ld kB -> %ld kB\n",
               sent, rounds, rss_start, rss_end, stk_start, stk_end);
-  EXPECT_LE(rss_end, rss_start + 256);
+  if (!kSanitized) {
+    EXPECT_LE(rss_end, rss_start + 256);
+  }
   EXPECT_EQ(stk_end, stk_start);
   p.Send("7");
   int status = p.Wait(5000);
