@@ -38,12 +38,12 @@ void OpenOrderCompaction(System& sys) {
   }
   sys.OpenOrdersCompacted = true;
   hold.Sync();
-  hold.Close();
-  sys.openpo.Close();
-  // Renamed over the old file: there is never a moment without an OPENPO.DAT.
+  // Renamed over the old file: there is never a moment without an OPENPO.DAT. The copy stays
+  // open and becomes the open-order file, so no failure from here on leaves it closed (nor
+  // open on the replaced file).
   RenameFile(sys.File(kHoldName), sys.File(kOpenPoName), 1052);
+  sys.openpo.TakeOver(hold);
   SyncFolder(sys.dir, 1053);
-  sys.openpo.Open(sys.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
 }
 
 }  // namespace qs

@@ -44,15 +44,19 @@ void MainMenu(System& sys) {
 }
 
 void ExitSequence(System& sys) {
-  CloseRecordFiles(sys);
   if (sys.TodayDate.empty()) sys.TodayDate = DateText(sys.io->Now());
-  sys.chk.CHKMARK = " ";
+  SettingsFile chk = sys.chk;
+  chk.CHKMARK = " ";
+  chk.CHKDATE = sys.TodayDate;
+  chk.CHKCOUNT = 0;
+  chk.CHKMENU = 0;
+  // Written before anything is closed or reset, so a disk that refuses it leaves the program
+  // working at the main menu instead of with every record file closed.
+  WriteSettingsFile(sys.File(kChkName), chk);
+  sys.chk = chk;
+  CloseRecordFiles(sys);
   sys.ItemCount = 0;
   sys.MenuChoice = 0;
-  sys.chk.CHKDATE = sys.TodayDate;
-  sys.chk.CHKCOUNT = 0;
-  sys.chk.CHKMENU = 0;
-  WriteSettingsFile(sys.File(kChkName), sys.chk);
   sys.screen.Clear();
   sys.exit_requested = true;
 }

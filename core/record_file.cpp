@@ -26,6 +26,12 @@ void RecordFile::Close() {
   fd_ = -1;
 }
 
+void RecordFile::TakeOver(RecordFile& other) {
+  Close();
+  fd_ = other.fd_;
+  other.fd_ = -1;
+}
+
 void RecordFile::CheckUsable(long n, int op) const {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(op));
   if (n == 0) throw Failure(kBadRecordNumber, Location(op));

@@ -34,6 +34,9 @@ class RecordFile {
   // Opens (creating when missing) a file of records of `length` bytes.
   void Open(const std::filesystem::path& path, int length, int id);
   void Close();
+  // Takes over the open file of `other` (renamed over this one's path): this one's name,
+  // record length and failure locations stay.
+  void TakeOver(RecordFile& other);
   bool IsOpen() const { return fd_ >= 0; }
   int id() const { return id_; }
   const std::filesystem::path& path() const { return path_; }

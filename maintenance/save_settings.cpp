@@ -8,7 +8,8 @@
 namespace qs {
 
 MaintenanceStep SaveSettings(System& sys, float po_number) {
-  CloseRecordFiles(sys);
+  // The record files stay open until the re-initialisation, so a text file the disk refuses
+  // leaves the program working at the main menu.
   // A start-up cut short before the title screen has no date yet.
   if (sys.TodayDate.empty()) sys.TodayDate = DateText(sys.io->Now());
   SettingsFile chk = sys.chk;

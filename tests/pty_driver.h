@@ -29,6 +29,7 @@ class PtyProcess {
   int Wait(int ms);
   bool Running();
   const std::string& output() const { return output_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
