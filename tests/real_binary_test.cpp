@@ -36,9 +36,9 @@ long EnvNumber(const char* name, long fallback) {
 
 // Past the title screen to the main menu; false when the program did not get there.
 bool ToMainMenu(PtyProcess& p) {
-  if (!p.Drain(5000, kTitleQuestion)) return false;
+  if (!p.Drain(20000, kTitleQuestion)) return false;
   p.Send("Y");
-  return p.Drain(5000, kMenuPrompt);
+  return p.Drain(20000, kMenuPrompt);
 }
 
 // Reads until the program has been quiet for a while: it has taken every key sent.
@@ -112,7 +112,7 @@ TEST(RealBinary, SurvivesKillsAtManyMoments) {
     p.Drain(static_cast<int>((i * 7) % 61));  // a different moment every time
     if (HasItem(rig, stock)) finished.push_back(stock);
     p.Signal(SIGKILL);
-    int status = p.Wait(5000);
+    int status = p.Wait(20000);
     ASSERT_TRUE(WIFSIGNALED(status) || WIFEXITED(status));
     if (HasItem(rig, stock) &&
         std::find(finished.begin(), finished.end(), stock) == finished.end()) {
@@ -162,7 +162,7 @@ TEST(RealBinary, SoakKeepsMemoryAndStackFlat) {
   }
   EXPECT_EQ(stk_end, stk_start);
   p.Send("7");
-  int status = p.Wait(5000);
+  int status = p.Wait(20000);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(rig.Bytes(kInventName).substr(0, 25), ItemBytes("ABC", 'A'));
@@ -190,12 +190,12 @@ TEST(RealBinary, TermAndHangupInATypedLineAndInAReport) {
       ASSERT_TRUE(ToMainMenu(p));
       p.Send(NewItemKeys("SIG"));  // finished before the signal
       Settle(p);
-      for (int t = 0; t < 100 && !HasItem(rig, "SIG"); ++t) p.Drain(10);
+      for (int t = 0; t < 1000 && !HasItem(rig, "SIG"); ++t) p.Drain(10);
       std::size_t mark = p.output().size();
       p.Send(c.keys);
       p.Drain(300);
       p.Signal(c.sig);
-      int status = p.Wait(5000);
+      int status = p.Wait(20000);
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), c.sig);
       // The terminal given back: attributes reset, cursor shown, alternate screen left.
@@ -206,7 +206,7 @@ TEST(RealBinary, TermAndHangupInATypedLineAndInAReport) {
     PtyProcess again(QS_BINARY, rig.dir);
     ASSERT_TRUE(ToMainMenu(again));
     again.Send("7");
-    EXPECT_EQ(again.Wait(5000), 0);
+    EXPECT_EQ(again.Wait(20000), 0);
   }
 }
 

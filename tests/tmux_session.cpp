@@ -48,6 +48,19 @@ std::string TmuxSession::Tmux(const std::string& args) const {
   return Shell("tmux -u -L " + socket_ + " " + args + " 2>/dev/null");
 }
 
+// libfaketime preloaded by hand: the faketime wrapper's semaphores collide when many tests
+// start it at once, and the program then runs as the shell's own child.
+static std::string FakeClock() {
+  for (const char* lib : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                          "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                          "/usr/lib/faketime/libfaketime.so.1"}) {
+    if (std::filesystem::exists(lib)) {
+      return std::string("LD_PRELOAD=") + lib + " FAKETIME=\"@2026-12-21 09:30:00\" ";
+    }
+  }
+  return "faketime \"2026-12-21 09:30:00\" ";
+}
+
 void TmuxSession::Launch(const How& how, const std::string& env) {
   std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
   std::ofstream script(dir_ / "run.sh");
@@ -55,7 +68,7 @@ void TmuxSession::Launch(const How& how, const std::string& env) {
   script << "printf 'SHELL BEFORE\\n'\n"
          << "sh -c 'echo $$ > qs.pid; exec env TERM=xterm-256color QUILLSTOCK_TURN_US=0 "
          << (env.empty() ? "" : env + " ") << "ASAN_OPTIONS=verify_asan_link_order=0 "
-         << (how.fake_clock ? "faketime \"2026-12-21 09:30:00\" " : "") << QS_BINARY << "'\n";
+         << (how.fake_clock ? FakeClock() : std::string()) << QS_BINARY << "'\n";
   if (how.job_control) script << "echo \"SUSPENDED $?\"\nread answer\nfg >/dev/null\n";
   script << "echo \"EXIT STATUS $?\"\n"
          << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo "
