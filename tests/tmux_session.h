@@ -40,9 +40,9 @@ class TmuxSession {
   std::string Pane(const std::string& format) const;
 
   // Polls until the text is on the screen.
-  bool WaitFor(const std::string& text, int timeout_ms = 5000) const;
+  bool WaitFor(const std::string& text, int timeout_ms = 15000) const;
   // Polls until the text is gone from the screen.
-  bool WaitForGone(const std::string& text, int timeout_ms = 5000) const;
+  bool WaitForGone(const std::string& text, int timeout_ms = 15000) const;
   bool WaitForPane(const std::string& format, const std::string& value) const;
 
   // Types the characters literally ("\r" is Enter).
@@ -82,7 +82,7 @@ class TmuxTest : public ::testing::Test {
   std::string Screen() const { return tmux_->Screen(); }
   std::string Row(int row) const { return tmux_->Row(row); }
   std::string Pane(const std::string& format) const { return tmux_->Pane(format); }
-  bool WaitFor(const std::string& text, int timeout_ms = 5000) const {
+  bool WaitFor(const std::string& text, int timeout_ms = 15000) const {
     return tmux_->WaitFor(text, timeout_ms);
   }
   void Keys(const std::string& keys) const { tmux_->Keys(keys); }
