@@ -184,9 +184,13 @@ std::string Format(const char* fmt, double a, double b = 0) {
 
 int main(int argc, char** argv) {
   using namespace qs::bench;
+  // --routines: Google Benchmark alone, for profiling one routine.
+  bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
+  if (routines_only) --argc;
   benchmark::Initialize(&argc, argv);
   Keeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
+  if (routines_only) return 0;
   std::vector<Row> rows;
   auto& ns = keeper.ns;
   rows.push_back(

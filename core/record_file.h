@@ -63,9 +63,10 @@ class RecordFile {
   int Location(int op) const { return 1000 + id_ * 10 + op; }
   void CheckUsable(long n, int op) const;
 
-  // A whole-file pass reads each record once: they are read a window of blocks at a time
-  // instead of a call each. Writes go through to the file at once and into the window.
-  static constexpr std::int64_t kWindowLen = 64 * kBlockLen;
+  // Records are read a window of blocks at a time instead of a call each: the window holds a
+  // whole item file, so passes in stock-number order read it once. Writes go through to the
+  // file at once and into the window.
+  static constexpr std::int64_t kWindowLen = 1024 * kBlockLen;
   bool InWindow(std::int64_t offset) const {
     return offset >= window_at_ &&
            offset + len_ <= window_at_ + static_cast<std::int64_t>(window_.size());
