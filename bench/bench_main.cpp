@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
   // Start-up to the title screen against cat of the same files, taken in turns.
   fs::path shop = TempFolder("startup");
   WriteShop(shop);
-  std::vector<double> starts, cats;
+  std::vector<double> starts, cats, start_cpu;
   for (int i = 0; i < 21; ++i) {
     SessionResult s = RunInPty(QS_BINARY, shop, "[Y/N]", "");
     if (s.to_marker_us < 0) {
@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     starts.push_back(s.to_marker_us);
+    start_cpu.push_back(s.cpu_us);
     cats.push_back(CatTime(shop, {"INVENT.DAT", "INVENT2.DAT", "OPENPO.DAT"}));
   }
   double start_us = Median(starts), cat_us = Median(cats);
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
        "at most 3x",
        Format("%.2fx: ", start_us / cat_us) + (start_us <= 3 * cat_us ? "met" : "missed")});
   fs::remove_all(shop);
+  const double start_cpu_us = Median(start_cpu);
 
   // The day's work in this process: what the terminal back end would send, against redraws.
   std::string keys = kDayScript;
@@ -290,6 +292,8 @@ int main(int argc, char** argv) {
   rows.push_back(
       {"CPU per key, the real binary, start-up to exit: " + Format("%.1f us", cpu_per_key), "",
        "under 100 us", cpu_per_key < 100 ? "met" : "missed"});
+  rows.push_back({"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us),
+                  "", "(for comparison)", ""});
   rows.push_back({"Peak resident memory: " + Format("%.2f MiB", peak / 1024.0), "", "under 8 MiB",
                   peak < 8 * 1024 ? "met" : "missed"});
 

@@ -32,6 +32,12 @@ std::string NumberText(float value) {
   if (value == 0.0f || std::isnan(value)) return " 0";
   std::string sign = value < 0 ? "-" : " ";
   if (std::isinf(value)) return sign + "1.701412E+38";
+  // A whole number of up to seven digits is its own text; the exact expansion below costs
+  // microseconds, and counts and quantities are shown by the thousand.
+  float whole = std::fabs(value);
+  if (whole < 1e7f && whole == std::trunc(whole)) {
+    return sign + std::to_string(static_cast<long>(whole));
+  }
   // The exact decimal expansion of the single value (a double holds it exactly).
   char buf[160];
   std::snprintf(buf, sizeof buf, "%.120e", std::fabs(static_cast<double>(value)));
