@@ -29,6 +29,7 @@ package: build
 
 # The benchmarks of docs/performance.md, on the program of `make build` (RelWithDebInfo).
 bench: build
+	@cmake -S . -B build >/dev/null
 	@cmake --build build -j $(JOBS) --target quillstock_bench
 	./build/bench/quillstock_bench
 

@@ -1,6 +1,7 @@
 // `make bench`: the routines under Google Benchmark, then the whole flows on the real
 // binary, and the table of every figure against the reference measured in the same run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
   // Start-up to the title screen against cat of the same files, taken in turns.
   fs::path shop = TempFolder("startup");
   WriteShop(shop);
+  ::sync();
   std::vector<double> starts, cats, start_cpu;
   for (int i = 0; i < 21; ++i) {
     SessionResult s = RunInPty(QS_BINARY, shop, "[Y/N]", "");
@@ -267,11 +269,13 @@ int main(int argc, char** argv) {
     fs::remove_all(day);
   }
 
-  // The same day in the real binary in a pseudo-terminal.
+  // The same day in the real binary in a pseudo-terminal, once what the runs before wrote is
+  // on the disk (its write-back would be counted against the program).
+  ::sync();
   std::vector<double> cpu;
   long peak = 0;
   std::size_t pty_bytes = 0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 7; ++i) {
     fs::path day = TempFolder("pty");
     WriteShop(day, kDayItems);
     std::string rest = keys.substr(1);
