@@ -3,7 +3,7 @@ SHOP ?= shop
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps clean package fuzz
+.PHONY: run test build deps clean package fuzz bench
 
 FUZZ_SECONDS ?= 60
 
@@ -26,6 +26,12 @@ test: build
 
 package: build
 	@cd build && cpack -G DEB >/dev/null && ls -1 "$(CURDIR)"/build/*.deb
+
+# The benchmarks of docs/performance.md, on the program of `make build` (RelWithDebInfo).
+bench: build
+	@cmake -S . -B build >/dev/null
+	@cmake --build build -j $(JOBS) --target quillstock_bench
+	./build/bench/quillstock_bench
 
 # Runs each fuzz target for FUZZ_SECONDS, growing the saved corpus; crashes land in tests/fuzz/crashes.
 fuzz: deps

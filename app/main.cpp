@@ -1,11 +1,17 @@
-// The program's entry: start-up and the main menu in the user's terminal.
+// The program's entry: the command line, then start-up and the main menu in the user's
+// terminal.
 #include <cstdio>
 
+#include "app/arguments.h"
 #include "app/terminal.h"
 #include "core/screens.h"
 #include "core/system.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+  int status = 0;
+  if (qs::HandleArguments(argc, argv, stdout, stderr, status) == qs::ArgumentAction::kExit) {
+    return status;
+  }
   qs::Terminal terminal;
   qs::System sys(&terminal, ".");
   if (!terminal.Start(&sys.screen)) {

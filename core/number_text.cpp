@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/failure.h"
 
@@ -32,9 +33,21 @@ std::string NumberText(float value) {
   if (value == 0.0f || std::isnan(value)) return " 0";
   std::string sign = value < 0 ? "-" : " ";
   if (std::isinf(value)) return sign + "1.701412E+38";
-  // The exact decimal expansion of the single value (a double holds it exactly).
+  // A whole number of up to seven digits is its own text; the exact expansion below costs
+  // microseconds, and counts and quantities are shown by the thousand.
+  float whole = std::fabs(value);
+  if (whole < 1e7f && whole == std::trunc(whole)) {
+    return sign + std::to_string(static_cast<long>(whole));
+  }
+  // The leading digits of the exact decimal expansion of the single value (a double holds
+  // it exactly). Eighteen digits are enough unless their rounding carried into the first
+  // eight, which leaves nine zeros after them: then the whole expansion is written out.
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%.120e", std::fabs(static_cast<double>(value)));
+  double exact = std::fabs(static_cast<double>(value));
+  std::snprintf(buf, sizeof buf, "%.17e", exact);
+  if (std::string_view(buf + 9, 9) == "000000000") {
+    std::snprintf(buf, sizeof buf, "%.120e", exact);
+  }
   std::string all;
   all += buf[0];
   const char* p = buf + 2;  // past "d."

@@ -4,6 +4,7 @@
 // end of file and reads the missing part as zero bytes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -65,7 +66,19 @@ class RecordFile {
   int Location(int op) const { return 1000 + id_ * 10 + op; }
   void CheckUsable(long n, int op) const;
 
+  // Records are read a window of blocks at a time instead of a call each: the window holds a
+  // whole item file, so passes in stock-number order read it once. Writes go through to the
+  // file at once and into the window.
+  static constexpr std::int64_t kWindowLen = 1024 * kBlockLen;
+  bool InWindow(std::int64_t offset) const {
+    return offset >= window_at_ &&
+           offset + len_ <= window_at_ + static_cast<std::int64_t>(window_.size());
+  }
+
   int fd_ = -1;
+  std::int64_t length_ = 0;  // the file's length: only this object changes it while open
+  std::string window_;       // the file's bytes from window_at_, as last read or written
+  std::int64_t window_at_ = 0;
   bool sync_each_write_ = true;
   int len_ = 0;
   int id_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "core/company_heading.h"
 #include "core/console.h"
@@ -120,6 +121,26 @@ bool Listable(const std::string& entry) {
   return CompareText(entry, "0") > 0;
 }
 
+// The slot StockNumberLookup finds for each stock number (the first that holds it), taken in
+// one pass: a search for every line made the report quadratic in the number of items.
+class SlotFinder {
+ public:
+  explicit SlotFinder(const System& sys) : bound_(sys.ItemCount) {
+    for (long s = 1; s <= bound_ && s <= kIndexSlots; ++s) {
+      first_.emplace(sys.StockIndex[static_cast<std::size_t>(s)], s);  // keeps the first
+    }
+  }
+  long SlotOf(std::string text) const {
+    if (text.size() < kStockNumberLen) text.resize(kStockNumberLen, ' ');
+    auto it = first_.find(text);
+    return it == first_.end() ? bound_ + 1 : it->second;
+  }
+
+ private:
+  long bound_;
+  std::unordered_map<std::string, long> first_;
+};
+
 }  // namespace
 
 void PrintItemReport(System& sys, ReportKind kind, char cost_answer) {
@@ -127,11 +148,11 @@ void PrintItemReport(System& sys, ReportKind kind, char cost_answer) {
   PrintHeading(sys, r);
   SortedStockNumbers sorted;
   SortStockNumbers(sys, sorted);
+  const SlotFinder slots(sys);
   const long n = std::min<long>(sys.ItemCount, kIndexSlots);
   for (long pos = 1; pos <= n; ++pos) {
     if (!Listable(sorted[pos])) continue;
-    std::string number = sorted[pos];
-    StockNumberLookup(sys, number);
+    sys.CurrentSlot = slots.SlotOf(sorted[pos]);
     ItemRecord item;
     ItemDetailRecord detail;
     sys.invent.Get(sys.CurrentSlot, item);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/failure.h"
@@ -61,6 +62,23 @@ TEST(NumberText, ArithmeticRowsInSinglePrecision) {
   EXPECT_EQ(NumberText(1.0f - 0.9f), " .1");
   EXPECT_EQ(NumberText(9999999.0f + 1.0f), " 1E+07");
   EXPECT_EQ(NumberText(7.0f - 10.0f), "-3");
+}
+
+TEST(NumberText, ShortWaysAgreeWithTheWholeExpansion) {
+  // Whole numbers of seven digits and less are their digits; beyond, and for fractions, the
+  // leading digits decide; a value whose eighteen digits end in nine zeros is expanded whole.
+  const std::pair<float, const char*> cases[] = {
+      {9999999.0f, " 9999999"},
+      {-1234567.0f, "-1234567"},
+      {10000000.0f, " 1E+07"},
+      {16777216.0f, " 1.677722E+07"},
+      {0.5f, " .5"},
+      {2.25f, " 2.25"},
+      {1.1f, " 1.1"},
+      {123456.7f, " 123456.7"},
+      {4.0e-8f, " 4E-08"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text) << value;
 }
 
 TEST(NumberRead, MatchesReferenceTable) {

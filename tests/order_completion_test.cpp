@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/data_files.h"
 #include "core/failure.h"
 #include "core/screens.h"
 #include "core/text_files.h"
@@ -257,6 +258,9 @@ TEST(OrderCompletion, VerificationPassTurnsEveryCIntoO) {
   std::string items =
       before.substr(0, 125) + std::string(50, '\0') + test::ItemBytes("XYZ", 'C', " 2    ");
   rig.WriteBytes("INVENT.DAT", test::Blocks(items));
+  // The record files keep what they have read: reopened, they see the new bytes.
+  CloseRecordFiles(rig.sys);
+  OpenRecordFiles(rig.sys);
   VerificationPass(rig.sys);
   std::string after = rig.Bytes("INVENT.DAT");
   EXPECT_EQ(Record(after, 25, 1), Record(before, 25, 1));

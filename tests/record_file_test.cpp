@@ -67,6 +67,41 @@ TEST(RecordFile, EndOfFileWhenPartOfTheRecordIsInABlockBeyondTheEnd) {
   EXPECT_EQ(got, std::string(4, 'z') + std::string(27, '\0'));
 }
 
+// Records are read a window at a time: what is written through the file is read back, in
+// the window and past its old end, and a failed read serves nothing half-read afterwards.
+TEST(RecordFile, ReadsSeeEveryWriteThroughTheWindow) {
+  Rig rig;
+  std::string old_bytes;
+  for (int k = 1; k <= 8; ++k) old_bytes += std::string(31, static_cast<char>('a' + k - 1));
+  rig.WriteBytes("OPENPO.DAT", test::Blocks(old_bytes));
+  RecordFile f;
+  f.Open(rig.Path("OPENPO.DAT"), kOpenLineLen, kOpenPoFile);
+  char buf[31];
+  EXPECT_FALSE(f.Read(1, buf));
+  EXPECT_EQ(std::string(buf, 31), std::string(31, 'a'));
+  const std::string changed(31, 'Z');
+  f.Write(3, changed.data());
+  EXPECT_FALSE(f.Read(3, buf));
+  EXPECT_EQ(std::string(buf, 31), changed);
+  // Record 10 (bytes 279..309) extends the file to 384 bytes; record 13 reaches past it.
+  f.Write(10, changed.data());
+  EXPECT_FALSE(f.Read(10, buf));
+  EXPECT_EQ(std::string(buf, 31), changed);
+  EXPECT_FALSE(f.Read(9, buf));
+  EXPECT_EQ(std::string(buf, 31), std::string(31, '\0'));
+  EXPECT_FALSE(f.Read(12, buf));
+  EXPECT_TRUE(f.Read(13, buf));
+  EXPECT_EQ(rig.Bytes("OPENPO.DAT").size(), 384u);
+
+  RecordFile g;
+  g.Open(rig.Path("OPENPO.DAT"), kOpenLineLen, kOpenPoFile);
+  ArmFaults({1, EIO, false});
+  EXPECT_EQ(CodeOf([&] { g.Read(2, buf); }), kDeviceIoError);
+  DisarmFaults();
+  EXPECT_FALSE(g.Read(2, buf));
+  EXPECT_EQ(std::string(buf, 31), std::string(31, 'b'));
+}
+
 TEST(RecordFile, MissingFileIsCreatedEmpty) {
   Rig rig;
   RecordFile f;

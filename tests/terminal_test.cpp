@@ -102,8 +102,7 @@ TEST(FrameRender, FirstFrameClearsThenDrawsWhatIsNotBlank) {
   screen.Put(std::string("\x07\x1b\x0d\x00\xb1", 5));
   screen.Locate(5, 3);
   ShownFrame shown;
-  EXPECT_EQ(RenderFrame(screen, shown),
-            "\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[2;1H•←♪\x1b[2;5H▒\x1b[5;3H");
+  EXPECT_EQ(RenderFrame(screen, shown), "\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[2;1H•←♪ ▒\x1b[5;3H");
 }
 
 TEST(FrameRender, UnchangedFrameWritesNothing) {
@@ -137,15 +136,54 @@ TEST(FrameRender, RunsOfCellsNeedNoMovesBetweenThemButTheLastColumnDoes) {
   EXPECT_EQ(d.Next(), "\x1b[1;79HAB\x1b[2;1HC");
 }
 
-TEST(FrameRender, VisibleCursorIsHiddenWhileCellsChange) {
+TEST(FrameRender, VisibleCursorIsHiddenWhileItJumpsOverTheScreen) {
   Drawn d;
   d.screen.SetCursorVisible(true);
   d.screen.Locate(23, 27);
   EXPECT_EQ(d.Next(), "\x1b[23;27H\x1b[?25h");
-  d.screen.Put("Y");
-  EXPECT_EQ(d.Next(), "\x1b[?25lY\x1b[?25h");
+  d.screen.Put("Y");  // typed at the cursor: the character alone
+  EXPECT_EQ(d.Next(), "Y");
+  d.screen.Locate(5, 10);
+  d.screen.Put("AB");
+  d.screen.Locate(23, 29);
+  EXPECT_EQ(d.Next(), "\x1b[?25l\x1b[5;10HAB\x1b[23;29H\x1b[?25h");
   d.screen.SetCursorVisible(false);
   EXPECT_EQ(d.Next(), "\x1b[?25l");
+}
+
+TEST(FrameRender, ShortGapsAreWrittenOverAndBlankEndsErased) {
+  Drawn d;
+  d.screen.Locate(4, 1);
+  d.screen.Put("ABCDEFGHIJKLMNOPQRST");
+  d.screen.Locate(1, 1);
+  d.Next();
+  d.screen.Locate(4, 1);
+  d.screen.Put("x");
+  d.screen.Locate(4, 4);
+  d.screen.Put("y");
+  d.screen.Locate(4, 20);
+  d.screen.Put("z");
+  d.screen.Locate(1, 1);
+  // Two cells between cost less than a move; fifteen do not.
+  EXPECT_EQ(d.Next(), "\x1b[4;1HxBCy\x1b[4;20Hz\x1b[1;1H");
+  d.screen.Locate(4, 3);
+  d.screen.Put(std::string(18, ' '));
+  d.screen.Locate(1, 1);
+  EXPECT_EQ(d.Next(), "\x1b[4;3H\x1b[K\x1b[1;1H");
+}
+
+TEST(FrameRender, AChangeOfMostOfTheScreenIsAClearAndARedraw) {
+  Drawn d;
+  for (int r = 1; r <= kRows; ++r) {
+    d.screen.Locate(r, 1);
+    d.screen.Put(std::string(60, 'A' + r % 26));
+  }
+  d.Next();
+  d.screen.Clear();
+  d.screen.Locate(12, 30);
+  d.screen.Put("MENU");
+  EXPECT_EQ(d.Next(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[12;30HMENU");
+  EXPECT_EQ(d.Next(), "");
 }
 
 TEST(FrameRender, EachNewBeepRingsOnceAndARedrawRingsNone) {

@@ -1,0 +1,310 @@
+// `make bench`: the routines under Google Benchmark, then the whole flows on the real
+// binary, and the table of every figure against the reference measured in the same run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/counting_io.h"
+#include "bench/day_script.h"
+#include "bench/pty_session.h"
+#include "bench/shop_fixture.h"
+#include "core/console.h"
+#include "core/data_files.h"
+#include "core/screens.h"
+#include "core/system.h"
+#include "reports/item_report.h"
+#include "reports/sort_stock_numbers.h"
+
+namespace qs::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A System over a folder of the benchmark shop, as start-up leaves it.
+struct Shop {
+  explicit Shop(const char* tag, int items = kItems)
+      : dir(TempFolder(tag)), io((dir / "PRINTER.TXT").string()), sys(&io, dir) {
+    WriteShop(dir, items);
+    sys.chk = ReadSettingsFile(sys.File(kChkName));
+    sys.machine = ReadInstallationFile(sys.File(kMachineName));
+    OpenRecordFiles(sys);
+    ScanItems(sys);
+    sys.TodayDate = "12/21/26";
+  }
+  ~Shop() {
+    CloseRecordFiles(sys);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // Every one of the 1000 slots holds a stock number.
+  void FillIndex() {
+    for (int s = 1; s <= kIndexSlots; ++s) {
+      sys.StockIndex[s] = StockNumberOf(s);
+      sys.StockIndex[s].resize(kStockNumberLen, ' ');
+    }
+    sys.ItemCount = kIndexSlots;
+  }
+  fs::path dir;
+  CountingIo io;
+  System sys;
+};
+
+std::vector<std::string> IndexCopy(const System& sys) {
+  return {sys.StockIndex.begin() + 1, sys.StockIndex.begin() + 1 + sys.ItemCount};
+}
+
+void BM_StockNumberLookupLast(benchmark::State& state) {
+  Shop shop("lookup");
+  shop.FillIndex();
+  const std::string last = shop.sys.StockIndex[kIndexSlots];
+  for (auto _ : state) {
+    std::string text = last;
+    StockNumberLookup(shop.sys, text);
+    benchmark::DoNotOptimize(shop.sys.CurrentSlot);
+  }
+  if (shop.sys.CurrentSlot != kIndexSlots) state.SkipWithError("the last slot was not found");
+}
+BENCHMARK(BM_StockNumberLookupLast);
+
+// Reference: std::find over the same 1000 strings.
+void BM_RefFindInVector(benchmark::State& state) {
+  Shop shop("find");
+  shop.FillIndex();
+  std::vector<std::string> v = IndexCopy(shop.sys);
+  const std::string last = v.back();
+  for (auto _ : state) {
+    std::string text = last;
+    auto it = std::find(v.begin(), v.end(), text);
+    benchmark::DoNotOptimize(it);
+  }
+}
+BENCHMARK(BM_RefFindInVector);
+
+void BM_SortStockNumbers(benchmark::State& state) {
+  Shop shop("sort");
+  shop.FillIndex();
+  auto sorted = std::make_unique<SortedStockNumbers>();
+  for (auto _ : state) {
+    SortStockNumbers(shop.sys, *sorted);
+    benchmark::DoNotOptimize(sorted->data());
+  }
+  if (!std::is_sorted(sorted->begin() + 1, sorted->end())) state.SkipWithError("not sorted");
+}
+BENCHMARK(BM_SortStockNumbers);
+
+// Reference: std::sort of a copy of the same 1000 strings.
+void BM_RefStdSort(benchmark::State& state) {
+  Shop shop("stdsort");
+  shop.FillIndex();
+  const std::vector<std::string> v = IndexCopy(shop.sys);
+  for (auto _ : state) {
+    std::vector<std::string> copy = v;
+    std::sort(copy.begin(), copy.end());
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_RefStdSort);
+
+void BM_MasterList(benchmark::State& state) {
+  Shop shop("master");
+  long long before = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shop.io.RestartPrinter();
+    before = shop.io.printed_bytes;
+    state.ResumeTiming();
+    PrintItemReport(shop.sys, ReportKind::kMasterList, 'Y');
+  }
+  state.counters["bytes"] = static_cast<double>(shop.io.printed_bytes - before);
+}
+BENCHMARK(BM_MasterList)->Unit(benchmark::kMicrosecond);
+
+std::string ReadWhole(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Reference: the same report's bytes written to a file at once, after reading both item
+// files whole: the file work the report cannot do without.
+void BM_RefReportFileWork(benchmark::State& state) {
+  Shop shop("masterref");
+  PrintItemReport(shop.sys, ReportKind::kMasterList, 'Y');
+  shop.io.RestartPrinter();
+  const std::string report = ReadWhole(shop.dir / "PRINTER.TXT");
+  const fs::path out = shop.dir / "COPY.TXT";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ReadWhole(shop.dir / "INVENT.DAT"));
+    benchmark::DoNotOptimize(ReadWhole(shop.dir / "INVENT2.DAT"));
+    std::FILE* f = std::fopen(out.c_str(), "wb");
+    std::fwrite(report.data(), 1, report.size(), f);
+    std::fclose(f);
+  }
+}
+BENCHMARK(BM_RefReportFileWork)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration for the table.
+class Keeper : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ns;  // CPU nanoseconds per iteration
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      double per_unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+      ns[r.benchmark_name()] = r.GetAdjustedCPUTime() / per_unit * 1e9;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Row {
+  std::string figure, reference, goal, result;
+};
+
+std::string Format(const char* fmt, double a, double b = 0) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, fmt, a, b);
+  return buf;
+}
+
+}  // namespace
+}  // namespace qs::bench
+
+int main(int argc, char** argv) {
+  using namespace qs::bench;
+  // --routines: Google Benchmark alone, for profiling one routine.
+  bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
+  if (routines_only) --argc;
+  benchmark::Initialize(&argc, argv);
+  Keeper keeper;
+  benchmark::RunSpecifiedBenchmarks(&keeper);
+  if (routines_only) return 0;
+  std::vector<Row> rows;
+  auto& ns = keeper.ns;
+  rows.push_back(
+      {"StockNumberLookup, last of 1000 slots: " +
+           Format("%.2f us", ns["BM_StockNumberLookupLast"] / 1e3),
+       "std::find over the same strings: " + Format("%.2f us", ns["BM_RefFindInVector"] / 1e3),
+       "none",
+       Format("%.1fx the reference", ns["BM_StockNumberLookupLast"] / ns["BM_RefFindInVector"])});
+  rows.push_back({"SortStockNumbers, 1000 stock numbers: " +
+                      Format("%.1f us", ns["BM_SortStockNumbers"] / 1e3),
+                  "std::sort of a copy: " + Format("%.1f us", ns["BM_RefStdSort"] / 1e3), "none",
+                  Format("%.1fx the reference", ns["BM_SortStockNumbers"] / ns["BM_RefStdSort"])});
+  rows.push_back({"Master inventory list, 999 items, to a file: " +
+                      Format("%.0f us", ns["BM_MasterList"] / 1e3),
+                  "reading the item files, writing the same bytes: " +
+                      Format("%.0f us", ns["BM_RefReportFileWork"] / 1e3),
+                  "none",
+                  Format("%.1fx the reference", ns["BM_MasterList"] / ns["BM_RefReportFileWork"])});
+
+  // Start-up to the title screen against cat of the same files, taken in turns.
+  fs::path shop = TempFolder("startup");
+  WriteShop(shop);
+  ::sync();
+  std::vector<double> starts, cats, start_cpu;
+  for (int i = 0; i < 21; ++i) {
+    SessionResult s = RunInPty(QS_BINARY, shop, "[Y/N]", "");
+    if (s.to_marker_us < 0) {
+      std::fprintf(stderr, "start-up never reached the title screen\n");
+      return 1;
+    }
+    starts.push_back(s.to_marker_us);
+    start_cpu.push_back(s.cpu_us);
+    cats.push_back(CatTime(shop, {"INVENT.DAT", "INVENT2.DAT", "OPENPO.DAT"}));
+  }
+  double start_us = Median(starts), cat_us = Median(cats);
+  rows.push_back(
+      {"Start-up to the title screen, 999 items, 1000 open lines: " + Format("%.0f us", start_us),
+       "cat INVENT.DAT INVENT2.DAT OPENPO.DAT >/dev/null: " + Format("%.0f us", cat_us),
+       "at most 3x",
+       Format("%.2fx: ", start_us / cat_us) + (start_us <= 3 * cat_us ? "met" : "missed")});
+  fs::remove_all(shop);
+  const double start_cpu_us = Median(start_cpu);
+
+  // The day's work in this process: what the terminal back end would send, against redraws.
+  std::string keys = kDayScript;
+  const double key_count = static_cast<double>(keys.size());
+  {
+    fs::path day = TempFolder("day");
+    WriteShop(day, kDayItems);
+    CountingIo io((day / "PRINTER.TXT").string());
+    qs::System sys(&io, day);
+    io.Watch(&sys.screen);
+    io.Keys(keys);
+    std::clock_t c0 = std::clock();
+    qs::RunProgram(sys);
+    double cpu_us = static_cast<double>(std::clock() - c0) * 1e6 / CLOCKS_PER_SEC;
+    if (io.ran_out || io.keys_read != static_cast<long>(keys.size())) {
+      std::fprintf(stderr, "the day's script went astray after %ld keys\n", io.keys_read);
+      return 1;
+    }
+    double cells = static_cast<double>(io.every_cell_bytes);
+    double redraw = static_cast<double>(io.redraw_bytes);
+    double frames = static_cast<double>(io.frame_bytes);
+    rows.push_back(
+        {"Bytes to the terminal, the day's work (" + Format("%.0f keys): ", key_count) +
+             Format("%.0f", frames),
+         "every cell written at each key: " + Format("%.0f", cells), "at most 10%",
+         Format("%.1f%%: ", 100 * frames / cells) + (frames <= 0.1 * cells ? "met" : "missed")});
+    rows.push_back({"The same bytes",
+                    "cleared, then only the cells not blank: " + Format("%.0f", redraw),
+                    "(for comparison)", Format("%.1f%%", 100 * frames / redraw)});
+    rows.push_back(
+        {"CPU per key in this process (no terminal): " + Format("%.1f us", cpu_us / key_count), "",
+         "(for comparison)", ""});
+    fs::remove_all(day);
+  }
+
+  // The same day in the real binary in a pseudo-terminal, once what the runs before wrote is
+  // on the disk (its write-back would be counted against the program).
+  ::sync();
+  std::vector<double> cpu;
+  long peak = 0;
+  std::size_t pty_bytes = 0;
+  for (int i = 0; i < 7; ++i) {
+    fs::path day = TempFolder("pty");
+    WriteShop(day, kDayItems);
+    std::string rest = keys.substr(1);
+    SessionResult s = RunInPty(QS_BINARY, day, "[Y/N]", "Y" + rest);
+    fs::remove_all(day);
+    if (!s.exited) {
+      std::fprintf(stderr, "the day's work in the terminal did not end by itself\n");
+      return 1;
+    }
+    cpu.push_back(s.cpu_us / key_count);
+    peak = std::max(peak, s.peak_rss_kib);
+    pty_bytes = s.output.size();
+  }
+  double cpu_per_key = Median(cpu);
+  rows.push_back({"Bytes the real binary wrote to its terminal, same day: " +
+                      Format("%.0f", static_cast<double>(pty_bytes)),
+                  "", "(for comparison)", ""});
+  rows.push_back(
+      {"CPU per key, the real binary, start-up to exit: " + Format("%.1f us", cpu_per_key), "",
+       "under 100 us", cpu_per_key < 100 ? "met" : "missed"});
+  rows.push_back({"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us),
+                  "", "(for comparison)", ""});
+  rows.push_back({"Peak resident memory: " + Format("%.2f MiB", peak / 1024.0), "", "under 8 MiB",
+                  peak < 8 * 1024 ? "met" : "missed"});
+
+  std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
+  for (const Row& r : rows) {
+    std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                r.result.c_str());
+  }
+  return 0;
+}
