@@ -86,6 +86,8 @@ int PtyProcess::Wait(int ms) {
     int st;
     if (::waitpid(pid_, &st, WNOHANG) == pid_) {
       status_ = st;
+      // What it wrote just before it ended may still wait in the terminal.
+      Drain(100);
       return st;
     }
     if (std::chrono::steady_clock::now() >= end) return -1;
