@@ -2,6 +2,7 @@
 // status "A", the copies put in place of the item files, and OPENPO.DAT deleted.
 #include "core/console.h"
 #include "core/data_files.h"
+#include "core/failure.h"
 #include "core/file_io.h"
 #include "core/records.h"
 #include "core/screens.h"
@@ -18,6 +19,9 @@ bool IsPresent(char stat) {
 
 // Fills HOLD1.DAT and HOLD2.DAT from the item files and flushes them to the disk.
 void WriteScratchCopies(System& sys) {
+  // Item files left closed by a start-up cut short (the capacity then 0 as well) would give
+  // empty copies, put in place of every item: the reset fails as other functions do.
+  if (!sys.invent.IsOpen() || !sys.invent2.IsOpen()) throw Failure(kBadFileNumber, 5812);
   // Copies left by a reset that never committed are replaced.
   DeleteFile(sys.File(kHold1Name), 5810);
   DeleteFile(sys.File(kHold2Name), 5811);

@@ -158,6 +158,30 @@ TEST(OpenOrderReset, KeepsThePresentItemsInNewSlotsWithStatusA) {
   ASSERT_TRUE(rig.sys.openpo.IsOpen());
 }
 
+// A start-up cut short by a missing text file leaves the item files closed and the capacity
+// at 0: the reset then copies nothing, and must fail instead of putting empty copies in
+// place of every item.
+TEST(OpenOrderReset, WithTheItemFilesNotOpenItFailsAndKeepsEveryItem) {
+  Rig rig;
+  Fixture f;
+  rig.Install();
+  rig.WriteBytes(kInventName, f.old_invent);
+  rig.WriteBytes(kInvent2Name, f.old_invent2);
+  rig.WriteBytes(kOpenPoName, f.old_openpo);
+  rig.WriteBytes(kSupplierName, f.supplier);
+  std::filesystem::remove(rig.Path(kMachineName));
+  std::vector<std::string> before = Snapshot(rig);
+  rig.Keys(" 421Y ");
+  rig.RunProgram();
+  ASSERT_GE(rig.io.screens_at_keys.size(), 6u);
+  const std::string& error = rig.io.screens_at_keys[5];
+  EXPECT_EQ(DumpRow(error, 3), Pad(19, "EXECUTION ERROR"));
+  EXPECT_EQ(DumpRow(error, 14), Pad(20, " 52 ") + Pad(16, " 5812"));
+  EXPECT_EQ(Snapshot(rig), before);
+  EXPECT_FALSE(rig.Exists("RESET.DAT"));
+  EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
+}
+
 TEST(OpenOrderReset, ScratchFilesWithoutTheMarkerAreIgnoredAndReplaced) {
   Rig rig;
   Fixture f;
