@@ -43,7 +43,11 @@ void NewInstallation(System& sys) {
         WriteAt(sys, row, kValueCol + kQuestions[k].width, "*", true);
         WriteAt(sys, row, 1, kQuestions[k].label);
         answers[k] = ReadLine(sys);
-        if (static_cast<int>(answers[k].size()) <= kQuestions[k].width) break;
+        // A double quote would end the text early in MACHINE.DAT.
+        if (static_cast<int>(answers[k].size()) <= kQuestions[k].width &&
+            answers[k].find('"') == std::string::npos) {
+          break;
+        }
         ClearAt(sys, row, kValueCol, 40);
       }
       ClearAt(sys, row, kValueCol + kQuestions[k].width, 1);

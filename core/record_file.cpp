@@ -85,7 +85,13 @@ void RecordFile::Write(long n, const void* buf) {
     ExtendTo(fd_, block_end, Location(4));
     length_ = block_end;
   }
-  WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(3));
+  try {
+    WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(3));
+  } catch (const Failure&) {
+    // A write cut off part-way leaves the file unknown here: read it afresh next time.
+    window_.clear();
+    throw;
+  }
   // The window keeps what the file holds; a record past its end is read afresh later.
   std::int64_t window_end = window_at_ + static_cast<std::int64_t>(window_.size());
   std::int64_t from = std::max(offset, window_at_), to = std::min(end, window_end);

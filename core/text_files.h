@@ -17,7 +17,7 @@ struct SettingsFile {
   float CHKMENU = 0;
 };
 
-// MACHINE.DAT; before it is read every value is empty or zero.
+// MACHINE.DAT; before it is read every value is empty or zero, but for RETKEY.
 struct InstallationFile {
   float CAPACITY = 0;
   std::string COMPANY;
@@ -28,7 +28,7 @@ struct InstallationFile {
   float TAXRATE = 0;
   std::string INSTTEXT;
   float SUPPMAX = 0;
-  float RETKEY = 0;
+  float RETKEY = 13;  // Return is recognised even when MACHINE.DAT could not be read
 };
 
 // One value of a text-file line.

@@ -203,7 +203,8 @@ TEST(NewInstallation, AsksForTheCompanyThenStartsAsUsual) {
   Rig rig;
   // A too long ZIP code is cleared and asked again; "N" asks everything again.
   rig.Keys("X\rX\rX\rX\rX\rN");
-  rig.Keys("ACME SUPPLY\r12 MAIN ST\rSPRINGFIELD, IL\r0627011234\r06270\r555-0100\rY");
+  // A double quote is refused like a too long text.
+  rig.Keys("ACME \"A\"\rACME SUPPLY\r12 MAIN ST\rSPRINGFIELD, IL\r0627011234\r06270\r555-0100\rY");
   rig.Keys("Y");
   rig.RunProgram();
   std::string machine(
