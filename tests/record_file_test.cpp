@@ -179,8 +179,9 @@ TEST(FaultSeam, FailsTheChosenOperationWithItsCode) {
   f.Open(rig.Path("INVENT.DAT"), kItemLen, kInventFile);
   ItemRecord r{};
   ArmFaults({2, ENOSPC, false});
-  f.Get(1, r);                                         // operation 1
-  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kDiskFull);  // operation 2 fails
+  f.Get(1, r);  // an empty file: no file call at all
+  // The write first extends the file (operation 1), then writes (operation 2, failed).
+  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kDiskFull);
   EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), 0);          // once only
   ArmFaults({1, EROFS, true});
   EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kWriteProtected);
