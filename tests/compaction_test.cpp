@@ -13,14 +13,7 @@ namespace {
 using test::Rig;
 
 std::string Line(const std::string& item, char stat) {
-  OpenOrderLine l;
-  SetLeft(l.LITEM, item);
-  SetLeft(l.LDATE, "12/01/26");
-  SetLeft(l.LPONO, " 7");
-  SetLeft(l.LSUPP, "3");
-  SetLeft(l.LQTY, "5");
-  l.LSTAT[0] = stat;
-  return std::string(reinterpret_cast<char*>(&l), sizeof l);
+  return test::LineBytes(item, " 7", "5", stat, "3", "12/01/26");
 }
 
 TEST(Compaction, KeepsOpenLinesInOrderAndDropsClosedAndUnused) {

@@ -26,29 +26,13 @@ namespace {
 
 using test::Blocks;
 using test::DetailBytes;
+using test::DumpRow;
 using test::ItemBytes;
+using test::LineBytes;
 using test::Rig;
-
-std::string DumpRow(const std::string& dump, int r) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int i = 1; i <= r; ++i) std::getline(in, line);
-  return line;
-}
 
 std::string Pad(int blanks, const std::string& text) {
   return std::string(blanks, ' ') + text;
-}
-
-std::string LineBytes(const std::string& litem, const std::string& lpono, const std::string& lqty) {
-  OpenOrderLine l;
-  SetLeft(l.LITEM, litem);
-  SetLeft(l.LDATE, "12/20/26");
-  SetLeft(l.LPONO, lpono);
-  SetLeft(l.LSUPP, "3");
-  SetLeft(l.LQTY, lqty);
-  l.LSTAT[0] = 'A';
-  return std::string(reinterpret_cast<const char*>(&l), sizeof l);
 }
 
 // Slots 1 to 4 with status "A", blank (deleted), "O" and "C", two open lines.

@@ -145,6 +145,25 @@ std::string DetailBytes(const std::string& typ, const std::string& cost, const s
   return std::string(reinterpret_cast<const char*>(&d), sizeof d);
 }
 
+std::string LineBytes(const std::string& litem, const std::string& lpono, const std::string& lqty,
+                      char lstat, const std::string& lsupp, const std::string& ldate) {
+  OpenOrderLine l;
+  SetLeft(l.LITEM, litem);
+  SetLeft(l.LDATE, ldate);
+  SetLeft(l.LPONO, lpono);
+  SetLeft(l.LSUPP, lsupp);
+  SetLeft(l.LQTY, lqty);
+  l.LSTAT[0] = lstat;
+  return std::string(reinterpret_cast<const char*>(&l), sizeof l);
+}
+
+std::string DumpRow(const std::string& dump, int r) {
+  std::istringstream in(dump);
+  std::string line;
+  for (int i = 1; i <= r; ++i) std::getline(in, line);
+  return line;
+}
+
 std::string Blocks(std::string bytes) {
   bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
   return bytes;

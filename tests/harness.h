@@ -83,6 +83,12 @@ std::string DetailBytes(const std::string& typ, const std::string& cost, const s
                         const std::string& sell, const std::string& soh_right,
                         const std::string& qtr_right, const std::string& rol_right,
                         const std::string& supp, const std::string& ytd = std::string(7, '\0'));
+// An OPENPO.DAT record from its field texts, each left-justified.
+std::string LineBytes(const std::string& litem, const std::string& lpono, const std::string& lqty,
+                      char lstat = 'A', const std::string& lsupp = "3",
+                      const std::string& ldate = "12/20/26");
+// Row r of a screen dump (trailing blanks cut).
+std::string DumpRow(const std::string& dump, int r);
 // Pads to whole 128-byte blocks with zero bytes.
 std::string Blocks(std::string bytes);
 

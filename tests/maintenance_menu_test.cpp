@@ -16,16 +16,9 @@ namespace qs {
 namespace {
 
 using test::Blocks;
+using test::DumpRow;
 using test::ItemBytes;
 using test::Rig;
-
-// Row r of a screen dump (trailing blanks cut).
-std::string DumpRow(const std::string& dump, int r) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int i = 1; i <= r; ++i) std::getline(in, line);
-  return line;
-}
 
 std::string Pad(int blanks, const std::string& text) {
   return std::string(blanks, ' ') + text;

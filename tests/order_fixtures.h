@@ -13,19 +13,6 @@
 
 namespace qs::test {
 
-// An OPENPO.DAT record from its field texts, each padded with blanks.
-inline std::string LineBytes(const std::string& litem, const std::string& lpono,
-                             const std::string& lqty, char lstat, const std::string& lsupp = "3") {
-  OpenOrderLine l;
-  SetLeft(l.LITEM, litem);
-  SetLeft(l.LDATE, "12/20/26");
-  SetLeft(l.LPONO, lpono);
-  SetLeft(l.LSUPP, lsupp);
-  SetLeft(l.LQTY, lqty);
-  l.LSTAT[0] = lstat;
-  return std::string(reinterpret_cast<const char*>(&l), sizeof l);
-}
-
 inline std::string SupplierBytes(const std::string& name, char stat) {
   SupplierRecord s;
   SetLeft(s.SNAME, name);

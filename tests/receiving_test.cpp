@@ -29,14 +29,7 @@ std::string Bytes(const R& r) {
 
 std::string LineBytes(const std::string& litem, const std::string& lpono, const std::string& lqty,
                       char lstat = 'A', const std::string& lsupp = "1") {
-  OpenOrderLine l;
-  SetLeft(l.LITEM, litem);
-  SetLeft(l.LDATE, "12/01/26");
-  SetLeft(l.LPONO, lpono);
-  SetLeft(l.LSUPP, lsupp);
-  SetLeft(l.LQTY, lqty);
-  l.LSTAT[0] = lstat;
-  return Bytes(l);
+  return test::LineBytes(litem, lpono, lqty, lstat, lsupp, "12/01/26");
 }
 
 std::string SupplierBytes(const std::string& name, char sstat) {

@@ -182,7 +182,7 @@ TEST(FaultSeam, FailsTheChosenOperationWithItsCode) {
   f.Get(1, r);  // an empty file: no file call at all
   // The write first extends the file (operation 1), then writes (operation 2, failed).
   EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kDiskFull);
-  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), 0);          // once only
+  EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), 0);  // once only
   ArmFaults({1, EROFS, true});
   EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kWriteProtected);
   EXPECT_EQ(CodeOf([&] { f.Put(1, r); }), kWriteProtected);  // from then on
