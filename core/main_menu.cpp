@@ -61,6 +61,25 @@ void ExitSequence(System& sys) {
   sys.exit_requested = true;
 }
 
+namespace {
+
+// A step that failed while it had the record files closed (a re-initialisation, the reset's
+// commit) would leave every later use failing with 52 until a restart: they are opened
+// again, and the items rescanned, before the main menu. If that fails too, the menu comes
+// all the same, so the operator can still leave.
+void ReopenAfterFailure(System& sys) {
+  if (!sys.records_opened) return;
+  if (sys.invent.IsOpen() && sys.invent2.IsOpen() && sys.supplier.IsOpen() && sys.openpo.IsOpen()) {
+    return;
+  }
+  try {
+    Reinitialise(sys, false);
+  } catch (const Failure&) {
+  }
+}
+
+}  // namespace
+
 void RunProgram(System& sys) {
   try {
     StartUp(sys);
@@ -72,6 +91,7 @@ void RunProgram(System& sys) {
       MainMenu(sys);
     } catch (const Failure& f) {
       ErrorScreen(sys, f);
+      ReopenAfterFailure(sys);
     }
   }
 }

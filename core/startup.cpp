@@ -33,6 +33,7 @@ void Reinitialise(System& sys, bool by_setup) {
   FinishCommittedReset(sys);
   CloseRecordFiles(sys);
   OpenRecordFiles(sys);
+  sys.records_opened = true;
   if (sys.OpenOrdersCompacted && by_setup) return;
   ScanItems(sys);
 }
@@ -54,6 +55,7 @@ void StartUp(System& sys) {
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));
   OpenRecordFiles(sys);
+  sys.records_opened = true;
   ScanItems(sys);
   for (;;) {
     sys.screen.Clear();

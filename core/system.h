@@ -46,6 +46,8 @@ struct System {
   bool OpenOrdersCompacted = false;
 
   bool exit_requested = false;  // the exit sequence has run
+  // Start-up or a re-initialisation has opened the record files (a start-up cut short has not).
+  bool records_opened = false;
 
   std::filesystem::path File(const char* name) const { return dir / name; }
 };

@@ -249,16 +249,15 @@ TEST(FaultInjection, EveryFileOperationOfEveryFlowFailedInTurn) {
       EXPECT_TRUE(r.menu);
       EXPECT_TRUE(r.restarted_clean);
       EXPECT_TRUE(HasNewItem(r.restarted, "NEW3"));
-      // A record file that could not be opened again (a re-initialisation) stays closed,
-      // so its uses fail with 52 until the next re-initialisation or a restart.
-      int at = std::stoi(r.location);
-      // The open-order reset's commit closes them until its end, as the files under them are
-      // replaced; a restart or the next re-initialisation finishes the reset.
-      bool reopen = (at > 1000 && at < 1050 && at % 10 == 1) || (at > 5800 && at < 5810);
-      if (flow.startup || reopen) continue;
+      if (flow.startup) continue;
       EXPECT_EQ(r.errors, 1) << r.all;
       EXPECT_TRUE(r.exited);
-      ExpectWhole(flow, r.before, clean.at_keys, r.at_failure);
+      // Inside the reset's commit, and in the re-initialisation that follows it until the
+      // record files are open again, OPENPO.DAT is gone while the new item files go in place;
+      // the files at those moments are checked by the reset's own tests.
+      int at = std::stoi(r.location);
+      bool between = (at > 5800 && at < 5810) || (at > 1000 && at < 1050 && at % 10 == 1);
+      if (!between) ExpectWhole(flow, r.before, clean.at_keys, r.at_failure);
       EXPECT_TRUE(HasNewItem(r.after, "NEW2"));
       ASSERT_LT(n, 2000);
     }
