@@ -90,7 +90,8 @@ void Rig::WriteBytes(const std::string& name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void Rig::Install(float capacity, float suppmax, const std::string& company) {
+void WriteInstallationFiles(const std::filesystem::path& dir, float capacity, float suppmax,
+                            const std::string& company, float taxrate, float next_po) {
   InstallationFile m;
   m.CAPACITY = capacity;
   m.COMPANY = company;
@@ -98,7 +99,7 @@ void Rig::Install(float capacity, float suppmax, const std::string& company) {
   m.CITYST = "SPRINGFIELD, IL";
   m.ZIP = 62701;
   m.PHONE = "555-0100";
-  m.TAXRATE = 0.04f;
+  m.TAXRATE = taxrate;
   m.INSTTEXT = "";
   m.SUPPMAX = suppmax;
   m.RETKEY = 13;
@@ -106,7 +107,11 @@ void Rig::Install(float capacity, float suppmax, const std::string& company) {
   SettingsFile s;
   s.CHKDATE = "12/20/26";
   WriteSettingsFile(dir / kChkName, s);
-  WriteLpoFile(dir / kLpoName, 1);
+  WriteLpoFile(dir / kLpoName, next_po);
+}
+
+void Rig::Install(float capacity, float suppmax, const std::string& company) {
+  WriteInstallationFiles(dir, capacity, suppmax, company);
 }
 
 void Rig::Start() {

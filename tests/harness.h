@@ -76,6 +76,11 @@ class Rig {
   System sys;
 };
 
+// MACHINE.DAT, CHK.DAT and LPO.DAT of a working installation in `dir`.
+void WriteInstallationFiles(const std::filesystem::path& dir, float capacity = 2000,
+                            float suppmax = 99, const std::string& company = "ACME SUPPLY",
+                            float taxrate = 0.04f, float next_po = 1);
+
 // Record bytes from field texts (each padded with blanks or cut to its width).
 std::string ItemBytes(const std::string& item, char stat,
                       const std::string& pono = std::string(6, '\0'));

@@ -16,38 +16,13 @@ namespace qs {
 namespace {
 
 using test::Cols;
+using test::Heading;
 using test::LineBytes;
 using test::OrderShop;
+using test::Pad;
 using test::PrintedLines;
 using test::Record;
 using test::Rig;
-
-std::string Pad(const std::string& s, std::size_t n) {
-  return s + std::string(n - s.size(), ' ');
-}
-
-// The heading block of order 7 to supplier 3, as every page carries it.
-std::vector<std::string> Heading(int page) {
-  return {
-      "",
-      "",
-      Cols({{32, "PURCHASE ORDER"}}),
-      Cols({{35, "12/21/26"}, {65, "PAGE  " + std::to_string(page) + " "}}),
-      "",
-      "",
-      Cols({{25, "ACCOUNT # AC-1234   "}}),
-      Cols({{25, "PURCHASE ORDER ........  7  ........"}}),
-      "",
-      "",
-      Cols({{7, "TO: "}, {45, "FROM: "}}),
-      Cols({{10, Pad("PAPER MILLS INC", 25)}, {50, "ACME SUPPLY"}}),
-      Cols({{10, Pad("4 RIVER RD", 25)}, {50, "12 MAIN ST"}}),
-      Cols({{10, Pad("DAYTON, OH", 17) + Pad("45402", 12)}, {50, "SPRINGFIELD, IL    62701 "}}),
-      Cols({{10, Pad("555-0199", 20)}, {50, "555-0100"}}),
-      "",
-      "",
-  };
-}
 
 std::string ItemLine(const std::string& qty, const std::string& item, const std::string& typ,
                      const std::string& cost = "") {

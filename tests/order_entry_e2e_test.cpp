@@ -14,11 +14,9 @@ namespace {
 using test::Blocks;
 using test::Cols;
 using test::DetailBytes;
+using test::Heading;
 using test::ItemBytes;
-
-std::string Pad(const std::string& s, std::size_t n) {
-  return s + std::string(n - s.size(), ' ');
-}
+using test::Pad;
 
 class OrderEntryEndToEnd : public test::TmuxTest {};
 
@@ -62,24 +60,8 @@ TEST_F(OrderEntryEndToEnd, AnOrderOfTwoItemsIsPrintedAndFiled) {
   // The copy: one page of 66 lines, each ended by CR LF, no form feed.
   const std::string printed = Bytes("printer.txt");
   EXPECT_EQ(printed.find('\f'), std::string::npos);
-  std::vector<std::string> expected = {
-      "",
-      "",
-      Cols({{32, "PURCHASE ORDER"}}),
-      Cols({{35, "12/21/26"}, {65, "PAGE  1 "}}),
-      "",
-      "",
-      Cols({{25, "ACCOUNT # AC-1234   "}}),
-      Cols({{25, "PURCHASE ORDER ........  7  ........"}}),
-      "",
-      "",
-      Cols({{7, "TO: "}, {45, "FROM: "}}),
-      Cols({{10, Pad("PAPER MILLS INC", 25)}, {50, "ACME SUPPLY"}}),
-      Cols({{10, Pad("4 RIVER RD", 25)}, {50, "12 MAIN ST"}}),
-      Cols({{10, Pad("DAYTON, OH", 17) + Pad("45402", 12)}, {50, "SPRINGFIELD, IL    62701 "}}),
-      Cols({{10, Pad("555-0199", 20)}, {50, "555-0100"}}),
-      "",
-      "",
+  std::vector<std::string> expected = Heading(1);
+  std::vector<std::string> body = {
       Cols({{1, "QTY."}, {10, "ITEM"}, {39, "MODEL #/TYPE"}, {74, "COST"}}),
       std::string(79, '-'),
       Cols({{2, Pad("2", 6)},
@@ -95,6 +77,7 @@ TEST_F(OrderEntryEndToEnd, AnOrderOfTwoItemsIsPrintedAndFiled) {
       Cols({{68, std::string(12, '-')}}),
       Cols({{61, "TOTAL        $7.00"}}),
   };
+  expected.insert(expected.end(), body.begin(), body.end());
   expected.resize(66, "");
   EXPECT_EQ(test::PrinterLines(printed), expected);
 

@@ -73,12 +73,32 @@ inline std::string Cols(const std::vector<std::pair<int, std::string>>& parts) {
   return line;
 }
 
-// Row n of a Screen::Dump() (trailing blanks cut).
-inline std::string DumpRow(const std::string& dump, int row) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int r = 1; r <= row; ++r) std::getline(in, line);
-  return line;
+// The text padded with blanks to n characters.
+inline std::string Pad(const std::string& s, std::size_t n) {
+  return s + std::string(n - s.size(), ' ');
+}
+
+// The heading block of order 7 to supplier 3, as every page carries it.
+inline std::vector<std::string> Heading(int page) {
+  return {
+      "",
+      "",
+      Cols({{32, "PURCHASE ORDER"}}),
+      Cols({{35, "12/21/26"}, {65, "PAGE  " + std::to_string(page) + " "}}),
+      "",
+      "",
+      Cols({{25, "ACCOUNT # AC-1234   "}}),
+      Cols({{25, "PURCHASE ORDER ........  7  ........"}}),
+      "",
+      "",
+      Cols({{7, "TO: "}, {45, "FROM: "}}),
+      Cols({{10, Pad("PAPER MILLS INC", 25)}, {50, "ACME SUPPLY"}}),
+      Cols({{10, Pad("4 RIVER RD", 25)}, {50, "12 MAIN ST"}}),
+      Cols({{10, Pad("DAYTON, OH", 17) + Pad("45402", 12)}, {50, "SPRINGFIELD, IL    62701 "}}),
+      Cols({{10, Pad("555-0199", 20)}, {50, "555-0100"}}),
+      "",
+      "",
+  };
 }
 
 }  // namespace qs::test

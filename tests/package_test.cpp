@@ -10,25 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/tmux_session.h"
+
 namespace qs {
 namespace {
 
+using test::Have;
+using test::Shell;
+
 namespace fs = std::filesystem;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 TEST(Package, InstallsTheProgramAndTheManPage) {
   if (!Have("cpack")) GTEST_SKIP() << "cpack is not installed (apt-get install cmake)";

@@ -12,6 +12,7 @@
 
 #include "core/data_files.h"
 #include "core/text_files.h"
+#include "tests/harness.h"
 
 namespace qs::test {
 
@@ -175,20 +176,7 @@ bool TmuxTest::Exists(const std::string& name) const {
 }
 
 void TmuxTest::WriteInstallation(float next_po) const {
-  InstallationFile m;
-  m.CAPACITY = 2000;
-  m.COMPANY = "ACME SUPPLY";
-  m.STREET = "12 MAIN ST";
-  m.CITYST = "SPRINGFIELD, IL";
-  m.ZIP = 62701;
-  m.PHONE = "555-0100";
-  m.SUPPMAX = 99;
-  m.RETKEY = 13;
-  WriteInstallationFile(dir_ / kMachineName, m);
-  SettingsFile s;
-  s.CHKDATE = "12/20/26";
-  WriteSettingsFile(dir_ / kChkName, s);
-  WriteLpoFile(dir_ / kLpoName, next_po);
+  WriteInstallationFiles(dir_, 2000, 99, "ACME SUPPLY", 0, next_po);
 }
 
 void TmuxTest::ToMainMenu(const How& how, const std::string& env) {
