@@ -162,6 +162,32 @@ std::string LineBytes(const std::string& litem, const std::string& lpono, const 
   return std::string(reinterpret_cast<const char*>(&l), sizeof l);
 }
 
+std::string SupplierBytes(const SupplierText& t) {
+  SupplierRecord r;
+  SetLeft(r.SNAME, t.name);
+  SetLeft(r.SADDR, t.addr);
+  SetLeft(r.SCITY, t.city);
+  SetLeft(r.SZIP, t.zip);
+  SetLeft(r.SPHONE, t.phone);
+  SetLeft(r.SACCT, t.acct);
+  r.SSTAT[0] = t.stat;
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::vector<std::string> PrintedLines(const std::string& printed) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    out.push_back(printed.substr(start, end - start));
+  }
+  EXPECT_EQ(start, printed.size()) << "bytes after the last CR LF";
+  return out;
+}
+
+std::string FromCol(int col, const std::string& text) {
+  return std::string(static_cast<std::size_t>(col - 1), ' ') + text;
+}
+
 std::string DumpRow(const std::string& dump, int r) {
   std::istringstream in(dump);
   std::string line;

@@ -94,6 +94,16 @@ std::string LineBytes(const std::string& litem, const std::string& lpono, const 
                       const std::string& ldate = "12/20/26");
 // Row r of a screen dump (trailing blanks cut).
 std::string DumpRow(const std::string& dump, int r);
+// A SUPPLIER.DAT record from its field texts, each left-justified.
+struct SupplierText {
+  std::string name, addr, city, zip, phone, acct;
+  char stat = 'A';
+};
+std::string SupplierBytes(const SupplierText& t);
+// Printed bytes split at CR LF; the bytes must end with one.
+std::vector<std::string> PrintedLines(const std::string& printed);
+// The text placed at a 1-based column.
+std::string FromCol(int col, const std::string& text);
 // Pads to whole 128-byte blocks with zero bytes.
 std::string Blocks(std::string bytes);
 

@@ -44,7 +44,7 @@ TEST_F(ItemReportEndToEnd, MasterInventoryListOfAFewItemsInStockNumberOrder) {
 
   const std::string printed = Bytes("printer.txt");
   EXPECT_EQ(printed.find('\f'), std::string::npos);
-  const std::vector<std::string> lines = test::PrinterLines(printed);
+  const std::vector<std::string> lines = test::PrintedLines(printed);
   ASSERT_EQ(lines.size(), 66u);
   const std::string rule(79, '-');
   const std::vector<std::string> heading = {

@@ -27,21 +27,6 @@ void WriteItems(test::Rig& rig, const std::vector<Item>& items) {
   rig.WriteBytes("INVENT2.DAT", test::Blocks(invent2));
 }
 
-// The printed lines, each without its CR LF; the bytes must end with one.
-std::vector<std::string> Lines(const std::string& printed) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    out.push_back(printed.substr(start, end - start));
-  }
-  EXPECT_EQ(start, printed.size()) << "bytes after the last CR LF";
-  return out;
-}
-
-std::string Cols(int col, const std::string& text) {
-  return std::string(col - 1, ' ') + text;
-}
-
 std::string ItemNumber(int i) {
   return std::string("A") + static_cast<char>('0' + i / 10) + static_cast<char>('0' + i % 10);
 }
@@ -52,7 +37,7 @@ std::vector<std::string> Print(test::Rig& rig, const std::string& keys) {
   rig.Start();
   rig.Keys(keys);
   rig.Run(PrintMenu);
-  return Lines(rig.io.printed);
+  return test::PrintedLines(rig.io.printed);
 }
 
 const std::string kRule(79, '-');
@@ -61,15 +46,15 @@ std::vector<std::string> Heading(const std::string& title, const std::string& pa
                                  const std::string& head13, const std::string& head14) {
   return {"",
           "",
-          Cols(24, "ACME SUPPLY"),
-          Cols(24, "12 MAIN ST"),
-          Cols(24, "SPRINGFIELD, IL") + "    " + " 62701 ",
+          test::FromCol(24, "ACME SUPPLY"),
+          test::FromCol(24, "12 MAIN ST"),
+          test::FromCol(24, "SPRINGFIELD, IL") + "    " + " 62701 ",
           "",
           "",
           "",
-          Cols(24, title),
-          Cols(30, "12/21/26"),
-          Cols(60, "PAGE  " + page + " "),
+          test::FromCol(24, title),
+          test::FromCol(30, "12/21/26"),
+          test::FromCol(60, "PAGE  " + page + " "),
           kRule,
           head13,
           head14,
@@ -232,8 +217,8 @@ TEST(PrintMenu, PrinterQuestionCapitalQHoldsTheReportBack) {
   // After "2" comes the printer question at once, and "Q" brings the menu back.
   ASSERT_EQ(rig.io.screens_at_keys.size(), 3u);
   EXPECT_EQ(rig.io.screens_at_keys[1],
-            std::string(7, '\n') + Cols(24, "ALIGN PRINTER THEN PRESS  <RETURN>") +
-                std::string(15, '\n') + Cols(34, "< Q > to Quit") + "\n\n\n");
+            std::string(7, '\n') + test::FromCol(24, "ALIGN PRINTER THEN PRESS  <RETURN>") +
+                std::string(15, '\n') + test::FromCol(34, "< Q > to Quit") + "\n\n\n");
   EXPECT_EQ(rig.At(2, 33, 10), "PRINT MENU");
   EXPECT_TRUE(rig.io.printed.empty());
 }

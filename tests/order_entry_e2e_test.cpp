@@ -79,7 +79,7 @@ TEST_F(OrderEntryEndToEnd, AnOrderOfTwoItemsIsPrintedAndFiled) {
   };
   expected.insert(expected.end(), body.begin(), body.end());
   expected.resize(66, "");
-  EXPECT_EQ(test::PrinterLines(printed), expected);
+  EXPECT_EQ(test::PrintedLines(printed), expected);
 
   // Filed at once from record 11 of the empty file, and the items committed as on order.
   const std::string gap(10 * 31, '\0');

@@ -14,15 +14,7 @@
 namespace qs::test {
 
 inline std::string SupplierBytes(const std::string& name, char stat) {
-  SupplierRecord s;
-  SetLeft(s.SNAME, name);
-  SetLeft(s.SADDR, "4 RIVER RD");
-  SetLeft(s.SCITY, "DAYTON, OH");
-  SetLeft(s.SZIP, "45402");
-  SetLeft(s.SPHONE, "555-0199");
-  SetLeft(s.SACCT, "AC-1234");
-  s.SSTAT[0] = stat;
-  return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+  return SupplierBytes({name, "4 RIVER RD", "DAYTON, OH", "45402", "555-0199", "AC-1234", stat});
 }
 
 // Slot 1 ABC (present, cost 2.50), 2 DEF (on order, cost 10), 3 GHI (on the order being
@@ -52,15 +44,6 @@ inline std::string Record(const std::string& bytes, int len, int n) {
                       : std::string();
   r.resize(static_cast<std::size_t>(len), '\0');
   return r;
-}
-
-// Printed bytes split at CR LF (the last, empty piece dropped).
-inline std::vector<std::string> PrintedLines(const std::string& printed) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t at; (at = printed.find("\r\n", start)) != std::string::npos; start = at + 2)
-    lines.push_back(printed.substr(start, at - start));
-  return lines;
 }
 
 // A line of texts placed at 1-based columns.

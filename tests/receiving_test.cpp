@@ -33,15 +33,8 @@ std::string LineBytes(const std::string& litem, const std::string& lpono, const 
 }
 
 std::string SupplierBytes(const std::string& name, char sstat) {
-  SupplierRecord s;
-  SetLeft(s.SNAME, name);
-  SetLeft(s.SADDR, "1 DOCK RD");
-  SetLeft(s.SCITY, "PEORIA, IL");
-  SetLeft(s.SZIP, "61602");
-  SetLeft(s.SPHONE, "555-0199");
-  SetLeft(s.SACCT, "AC-778");
-  s.SSTAT[0] = sstat;
-  return Bytes(s);
+  return test::SupplierBytes(
+      {name, "1 DOCK RD", "PEORIA, IL", "61602", "555-0199", "AC-778", sstat});
 }
 
 // Records at their record numbers, zero bytes between them, in whole blocks.

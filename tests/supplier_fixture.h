@@ -11,23 +11,6 @@
 
 namespace qs::test {
 
-struct SupplierText {
-  std::string name, addr, city, zip, phone, acct;
-  char stat = 'A';
-};
-
-inline std::string SupplierBytes(const SupplierText& t) {
-  SupplierRecord r;
-  SetLeft(r.SNAME, t.name);
-  SetLeft(r.SADDR, t.addr);
-  SetLeft(r.SCITY, t.city);
-  SetLeft(r.SZIP, t.zip);
-  SetLeft(r.SPHONE, t.phone);
-  SetLeft(r.SACCT, t.acct);
-  r.SSTAT[0] = t.stat;
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
 // A supplier whose texts carry its number, so every block is told apart.
 inline SupplierText NumberedSupplier(int n) {
   std::string k = std::to_string(n);

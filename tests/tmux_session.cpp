@@ -33,7 +33,8 @@ bool Have(const char* tool) {
 
 TmuxSession::TmuxSession(std::filesystem::path dir)
     : dir_(std::move(dir)),
-      socket_("qse2e-" + std::to_string(::getpid()) + "-" + dir_.filename().string()) {}
+      base_("qse2e-" + std::to_string(::getpid()) + "-" + dir_.filename().string()),
+      socket_(base_) {}
 
 TmuxSession::~TmuxSession() {
   Stop();
@@ -63,6 +64,8 @@ static std::string FakeClock() {
 }
 
 void TmuxSession::Launch(const How& how, const std::string& env) {
+  // A server of its own for every launch: one just killed may still be going away.
+  socket_ = base_ + "-" + std::to_string(++launches_);
   std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
   std::ofstream script(dir_ / "run.sh");
   if (how.job_control) script << "set -m\n";
@@ -189,20 +192,6 @@ void TmuxTest::ToMainMenu(const How& how, const std::string& env) {
 void TmuxTest::ExitProgram() {
   tmux_->Keys("7");
   ASSERT_TRUE(tmux_->WaitFor("EXIT STATUS 0")) << tmux_->Screen();
-}
-
-std::vector<std::string> PrinterLines(const std::string& printed) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    out.push_back(printed.substr(start, end - start));
-  }
-  EXPECT_EQ(start, printed.size()) << "bytes after the last CR LF";
-  return out;
-}
-
-std::string FromCol(int col, const std::string& text) {
-  return std::string(static_cast<std::size_t>(col - 1), ' ') + text;
 }
 
 }  // namespace qs::test

@@ -54,7 +54,9 @@ class TmuxSession {
 
  private:
   std::filesystem::path dir_;
-  std::string socket_;
+  std::string base_;    // the socket name of this test
+  std::string socket_;  // the socket of the current launch
+  int launches_ = 0;
   bool started_ = false;
 };
 
@@ -96,10 +98,5 @@ class TmuxTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::unique_ptr<TmuxSession> tmux_;
 };
-
-// The printed lines of a printer file, each without its CR LF; the bytes must end with one.
-std::vector<std::string> PrinterLines(const std::string& printed);
-// The text placed from column col (blanks before it).
-std::string FromCol(int col, const std::string& text);
 
 }  // namespace qs::test

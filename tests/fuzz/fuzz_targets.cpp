@@ -34,24 +34,10 @@ void Seed(test::Rig& rig) {
   }
   rig.WriteBytes(kInventName, test::Blocks(items));
   rig.WriteBytes(kInvent2Name, test::Blocks(details));
-  SupplierRecord s;
-  SetLeft(s.SNAME, "SUPPLY CO");
-  SetLeft(s.SADDR, "1 ROAD");
-  SetLeft(s.SCITY, "TOWN ST");
-  SetLeft(s.SZIP, "12345");
-  SetLeft(s.SPHONE, "555-1212");
-  SetLeft(s.SACCT, "AC1");
-  s.SSTAT[0] = 'A';
-  rig.WriteBytes(kSupplierName, test::Blocks(std::string(reinterpret_cast<char*>(&s), sizeof s)));
-  OpenOrderLine l;
-  SetLeft(l.LITEM, " 2");
-  SetLeft(l.LDATE, "12/01/26");
-  SetLeft(l.LPONO, " 1");
-  SetLeft(l.LSUPP, "1");
-  SetLeft(l.LQTY, "4");
-  l.LSTAT[0] = 'A';
+  rig.WriteBytes(kSupplierName, test::Blocks(test::SupplierBytes({"SUPPLY CO", "1 ROAD", "TOWN ST",
+                                                                  "12345", "555-1212", "AC1"})));
   rig.WriteBytes(kOpenPoName, test::Blocks(std::string(10 * 31, '\0') +
-                                           std::string(reinterpret_cast<char*>(&l), sizeof l)));
+                                           test::LineBytes(" 2", " 1", "4", 'A', "1", "12/01/26")));
 }
 
 }  // namespace
