@@ -1,21 +1,196 @@
 // The command line.
 #include "app/arguments.h"
 
+#include <sys/stat.h>
+
 #include <string_view>
+#include <vector>
+
+#include "commands/commands.h"
 
 namespace qs {
 
 namespace {
 
 constexpr const char* kHelpText =
-    "Usage: quillstock [--version | --help]\n"
-    "Menu-driven stock control in an 80x25 terminal. Run it in the data folder: the\n"
-    "data files are kept in the current directory.\n"
-    "  --version  print the version and exit\n"
-    "  --help     print this text and exit\n"
-    "Environment: QUILLSTOCK_PRINTER (a file, a device or |command; default PRINTER.TXT),\n"
-    "QUILLSTOCK_TURN_US (microseconds per pause turn; default 600).\n"
+    "Usage: quillstock [-d DIR] [COMMAND]\n"
+    "Menu-driven stock control in an 80x25 terminal, on the data files of one folder.\n"
+    "Without a command it takes over the terminal.\n"
+    "Commands (no terminal; results on standard output, complaints on standard error):\n"
+    "  check                      list every problem of the data files (status 1 if any)\n"
+    "  export items|suppliers|orders [--format csv|json] [--all]\n"
+    "                             write items, suppliers or open order lines as UTF-8\n"
+    "                             CSV or JSON; --all adds deleted items\n"
+    "  import items|suppliers FILE [--dry-run]\n"
+    "                             load a CSV file with the export's columns; nothing is\n"
+    "                             written if any row is refused\n"
+    "Options, before or after the command:\n"
+    "  -d, --data DIR  the data folder (default: QUILLSTOCK_DATA, else the current one)\n"
+    "  -h, --help      print this text and exit\n"
+    "  -V, --version   print the version and exit\n"
+    "Environment: QUILLSTOCK_DATA (the data folder), QUILLSTOCK_PRINTER (a file, a\n"
+    "device or |command; default PRINTER.TXT in the data folder), QUILLSTOCK_TURN_US\n"
+    "(microseconds per pause turn; default 600).\n"
     "See quillstock(1).\n";
+
+enum class Command { kNone, kHelp, kVersion, kCheck, kExport, kImport };
+
+// The arguments taken apart; `error` is the one line of a wrong command line.
+struct CommandLine {
+  Command command = Command::kNone;
+  bool data_given = false;
+  std::string data;
+  std::vector<std::string> operands;  // after the command's name
+  std::string format;
+  bool format_given = false;
+  bool all = false;
+  bool dry_run = false;
+  std::string error;
+};
+
+std::string Unknown(std::string_view arg) {
+  return "unknown argument '" + std::string(arg) + "' (try --help)";
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+bool OptionValue(int argc, const char* const argv[], int& i, std::string_view name,
+                 std::string& value, std::string& error) {
+  std::string_view arg = argv[i];
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+    value = std::string(arg.substr(name.size() + 1));
+    return true;
+  }
+  if (i + 1 >= argc) {
+    error = "option '" + std::string(arg) + "' needs a value (try --help)";
+    return false;
+  }
+  value = argv[++i];
+  return true;
+}
+
+bool Starts(std::string_view arg, std::string_view name) {
+  return arg == name ||
+         (arg.size() > name.size() && arg.substr(0, name.size() + 1) == std::string(name) + "=");
+}
+
+CommandLine Parse(int argc, const char* const argv[]) {
+  CommandLine cl;
+  for (int i = 1; i < argc && cl.error.empty(); ++i) {
+    std::string_view arg = argv[i];
+    bool answered = cl.command == Command::kHelp || cl.command == Command::kVersion;
+    if (arg == "-d" || Starts(arg, "--data")) {
+      OptionValue(argc, argv, i, arg == "-d" ? "-d" : "--data", cl.data, cl.error);
+      cl.data_given = true;
+    } else if (answered) {
+      cl.error = Unknown(arg);  // --help and --version stand alone
+    } else if (arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version") {
+      if (cl.command != Command::kNone) {
+        cl.error = Unknown(arg);
+      } else {
+        cl.command = (arg == "-h" || arg == "--help") ? Command::kHelp : Command::kVersion;
+      }
+    } else if (Starts(arg, "--format")) {
+      OptionValue(argc, argv, i, "--format", cl.format, cl.error);
+      cl.format_given = true;
+    } else if (arg == "--all") {
+      cl.all = true;
+    } else if (arg == "--dry-run") {
+      cl.dry_run = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      cl.error = Unknown(arg);
+    } else if (cl.command != Command::kNone) {
+      cl.operands.emplace_back(arg);
+    } else if (arg == "check") {
+      cl.command = Command::kCheck;
+    } else if (arg == "export") {
+      cl.command = Command::kExport;
+    } else if (arg == "import") {
+      cl.command = Command::kImport;
+    } else {
+      cl.error = Unknown(arg);
+    }
+  }
+  return cl;
+}
+
+// The data folder: the option, else QUILLSTOCK_DATA, else the current directory; one
+// line in `error` when it is not there or not a folder.
+bool DataFolder(const CommandLine& cl, const char* data_env, std::filesystem::path& dir,
+                std::string& error) {
+  std::string chosen = ".";
+  if (cl.data_given) {
+    chosen = cl.data;
+  } else if (data_env != nullptr && *data_env != '\0') {
+    chosen = data_env;
+  }
+  struct stat st {};
+  if (::stat(chosen.c_str(), &st) != 0) {
+    error = "data folder '" + chosen + "' does not exist";
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error = "data folder '" + chosen + "' is not a folder";
+    return false;
+  }
+  dir = chosen;
+  return true;
+}
+
+// The command's operands checked; the error line when they are wrong.
+std::string OperandError(const CommandLine& cl) {
+  const std::vector<std::string>& ops = cl.operands;
+  if ((cl.format_given || cl.all) && cl.command != Command::kExport) {
+    return std::string(cl.all ? "--all" : "--format") + " is for export only (try --help)";
+  }
+  if (cl.dry_run && cl.command != Command::kImport) {
+    return "--dry-run is for import only (try --help)";
+  }
+  switch (cl.command) {
+    case Command::kCheck:
+      if (!ops.empty()) return Unknown(ops[0]);
+      return "";
+    case Command::kExport:
+      if (ops.empty()) return "export needs items, suppliers or orders (try --help)";
+      if (ops[0] != "items" && ops[0] != "suppliers" && ops[0] != "orders") {
+        return "export: '" + ops[0] + "' is not items, suppliers or orders";
+      }
+      if (ops.size() > 1) return Unknown(ops[1]);
+      if (cl.format_given && cl.format != "csv" && cl.format != "json") {
+        return "export: format '" + cl.format + "' is not csv or json";
+      }
+      if (cl.all && ops[0] != "items") return "export: --all is for items only";
+      return "";
+    case Command::kImport:
+      if (ops.empty()) return "import needs items or suppliers and a file (try --help)";
+      if (ops[0] != "items" && ops[0] != "suppliers") {
+        return "import: '" + ops[0] + "' is not items or suppliers";
+      }
+      if (ops.size() < 2) return "import " + ops[0] + " needs the file to read (try --help)";
+      if (ops.size() > 2) return Unknown(ops[2]);
+      return "";
+    default:
+      return "";
+  }
+}
+
+int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FILE* out,
+               std::FILE* err) {
+  const std::vector<std::string>& ops = cl.operands;
+  switch (cl.command) {
+    case Command::kCheck:
+      return RunCheck(dir, out, err);
+    case Command::kExport: {
+      ExportWhat what = ops[0] == "items"       ? ExportWhat::kItems
+                        : ops[0] == "suppliers" ? ExportWhat::kSuppliers
+                                                : ExportWhat::kOrders;
+      return RunExport(dir, what, cl.format == "json" ? ExportFormat::kJson : ExportFormat::kCsv,
+                       cl.all, out, err);
+    }
+    default:
+      return RunImport(dir, ops[0] == "items" ? ImportWhat::kItems : ImportWhat::kSuppliers, ops[1],
+                       cl.dry_run, out, err);
+  }
+}
 
 }  // namespace
 
@@ -23,24 +198,33 @@ std::string VersionText() {
   return std::string("quillstock ") + QS_VERSION + "\n";
 }
 
-ArgumentAction HandleArguments(int argc, const char* const argv[], std::FILE* out, std::FILE* err,
-                               int& status) {
+ArgumentAction HandleArguments(int argc, const char* const argv[], const char* data_env,
+                               std::FILE* out, std::FILE* err, int& status,
+                               std::filesystem::path& dir) {
   status = 0;
-  if (argc <= 1) return ArgumentAction::kRun;
-  std::string_view first = argv[1];
-  if (argc == 2 && first == "--version") {
+  CommandLine cl = Parse(argc, argv);
+  if (cl.error.empty()) cl.error = OperandError(cl);
+  if (!cl.error.empty()) {
+    std::fprintf(err, "quillstock: %s\n", cl.error.c_str());
+    status = 2;
+    return ArgumentAction::kExit;
+  }
+  if (cl.command == Command::kVersion) {
     std::fputs(VersionText().c_str(), out);
     return ArgumentAction::kExit;
   }
-  if (argc == 2 && first == "--help") {
+  if (cl.command == Command::kHelp) {
     std::fputs(kHelpText, out);
     return ArgumentAction::kExit;
   }
-  // One line whatever was given: the first argument not understood.
-  std::string_view wrong = (first == "--version" || first == "--help") ? argv[2] : argv[1];
-  std::fprintf(err, "quillstock: unknown argument '%.*s' (try --help)\n",
-               static_cast<int>(wrong.size()), wrong.data());
-  status = 2;
+  std::string error;
+  if (!DataFolder(cl, data_env, dir, error)) {
+    std::fprintf(err, "quillstock: %s\n", error.c_str());
+    status = 2;
+    return ArgumentAction::kExit;
+  }
+  if (cl.command == Command::kNone) return ArgumentAction::kRun;
+  status = RunCommand(cl, dir, out, err);
   return ArgumentAction::kExit;
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/cp437.h"
+#include "core/cp437.h"
 
 namespace qs {
 

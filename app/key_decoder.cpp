@@ -1,7 +1,7 @@
 // Key decoding.
 #include "app/key_decoder.h"
 
-#include "app/cp437.h"
+#include "core/cp437.h"
 #include "core/io.h"
 
 namespace qs {

@@ -1,6 +1,9 @@
 // The program's entry: the command line, then start-up and the main menu in the user's
-// terminal.
+// terminal, in the data folder.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/arguments.h"
 #include "app/terminal.h"
@@ -9,8 +12,16 @@
 
 int main(int argc, char* argv[]) {
   int status = 0;
-  if (qs::HandleArguments(argc, argv, stdout, stderr, status) == qs::ArgumentAction::kExit) {
+  std::filesystem::path dir;
+  if (qs::HandleArguments(argc, argv, std::getenv("QUILLSTOCK_DATA"), stdout, stderr, status,
+                          dir) == qs::ArgumentAction::kExit) {
     return status;
+  }
+  // The screen program works in its data folder as when started there: the printer file
+  // and every data file are beside each other.
+  if (::chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "quillstock: cannot work in data folder '%s'\n", dir.c_str());
+    return 2;
   }
   qs::Terminal terminal;
   qs::System sys(&terminal, ".");

@@ -1,7 +1,7 @@
 // The counting Io.
 #include "bench/counting_io.h"
 
-#include "app/cp437.h"
+#include "core/cp437.h"
 
 namespace qs::bench {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cp437.h"
+#include "core/cp437.h"
 #include "app/frame_render.h"
 #include "app/key_decoder.h"
 #include "app/printer_port.h"

@@ -30,6 +30,8 @@ class TmuxSession {
   // reports afterwards how it ended ("EXIT STATUS n") and the terminal's mode. `env` holds
   // more NAME=value settings, blank-separated, without quotes.
   void Launch(const How& how = How{}, const std::string& env = "");
+  // The program's arguments for the launches to come, blank-separated, without quotes.
+  void SetArguments(std::string args) { args_ = std::move(args); }
   // Ends the tmux server and with it the program (safe to call twice).
   void Stop();
 
@@ -58,6 +60,7 @@ class TmuxSession {
   std::string socket_;  // the socket of the current launch
   int launches_ = 0;
   bool started_ = false;
+  std::string args_;
 };
 
 // Runs a shell command and returns its standard output.

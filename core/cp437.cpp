@@ -1,5 +1,5 @@
 // The code page 437 table, both ways.
-#include "app/cp437.h"
+#include "core/cp437.h"
 
 #include <array>
 #include <unordered_map>

@@ -1,0 +1,416 @@
+// `check`: every data file read and each problem listed on one line, as
+// "FILE: record N: field: what is wrong" or "FILE: what is wrong", then a summary line.
+// Nothing is written. A damaged file is read as the program would read it, so random bytes
+// and absurd values give reports, never a failure.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/folder_view.h"
+#include "commands/numbers.h"
+#include "commands/pc_text.h"
+#include "core/data_files.h"
+#include "core/records.h"
+#include "core/system.h"
+#include "items/items.h"
+#include "maintenance/reset_recovery.h"
+
+namespace qs {
+
+namespace {
+
+const char* const kRecordFiles[] = {kInventName, kInvent2Name, kSupplierName, kOpenPoName};
+
+// A field's text for a message: leading and trailing blanks cut, PC characters as UTF-8.
+std::string Shown(std::string_view field) {
+  std::size_t from = 0;
+  while (from < field.size() && field[from] == ' ') ++from;
+  return "'" + FieldText(field.substr(from)) + "'";
+}
+
+class Checker {
+ public:
+  Checker(const std::filesystem::path& dir, std::FILE* out) : folder_(dir), out_(out) {}
+
+  // True when the folder holds no data at all: the first start installs it.
+  bool NewInstallation() {
+    return !folder_.File(kMachineName).exists && !folder_.File(kChkName).exists &&
+           !folder_.File(kInventName).exists;
+  }
+
+  void Run() {
+    RecordFileLengths();
+    InstallationValues();
+    SettingsValues();
+    Suppliers();
+    Lines();
+    Items();
+    NextOrderNumber();
+    ScratchFiles();
+  }
+
+  long problems() const { return problems_; }
+  long items() const { return present_items_; }
+  long suppliers() const { return static_cast<long>(suppliers_in_use_.size()); }
+  long open_lines() const { return open_lines_; }
+
+ private:
+  void Problem(const std::string& file, const std::string& what) {
+    std::fprintf(out_, "%s: %s\n", file.c_str(), what.c_str());
+    ++problems_;
+  }
+  void Problem(const std::string& file, long record, const std::string& field,
+               const std::string& what) {
+    Problem(file, "record " + std::to_string(record) + ": " + field + ": " + what);
+  }
+
+  // The field read as the program reads it; false (after a report) when it is not a
+  // plain number.
+  bool Number(const std::string& file, long record, const std::string& name, std::string_view field,
+              float& value) {
+    switch (ClassifyNumber(field, value)) {
+      case NumberForm::kEmpty:
+      case NumberForm::kNumber:
+        return true;
+      case NumberForm::kTrailing:
+        Problem(file, record, name,
+                Shown(field) + " is not a number; the program reads " + PlainNumber(value));
+        return false;
+      case NumberForm::kNotNumber:
+        Problem(file, record, name, Shown(field) + " is not a number; the program reads 0");
+        return false;
+      case NumberForm::kTooLarge:
+        Problem(file, record, name,
+                Shown(field) + " is too large; reading it stops the program with error 6");
+        return false;
+    }
+    return false;
+  }
+
+  // The record a field names (a slot, a supplier number), or 0 when it names none.
+  static long RecordNamed(float value) {
+    if (!(value >= 0.5f) || value >= 32767.5f) return 0;
+    return std::lround(value);
+  }
+
+  // Bytes of a record file that reads; empty when it is missing or could not be read.
+  const std::string& Bytes(const char* name) {
+    static const std::string kNone;
+    const DataFile& f = folder_.File(name);
+    return f.exists && f.problem.empty() ? f.bytes : kNone;
+  }
+
+  void RecordFileLengths() {
+    for (const char* name : kRecordFiles) {
+      const DataFile& f = folder_.File(name);
+      if (!f.exists) continue;
+      if (!f.problem.empty()) {
+        Problem(name, f.problem);
+      } else if (f.bytes.size() % kBlockLen != 0) {
+        Problem(name, "length " + std::to_string(f.bytes.size()) +
+                          " is not whole 128-byte blocks; the file was cut short or added to");
+      }
+    }
+  }
+
+  // A text file's values, reporting a missing or short file. `missing` says what the
+  // program does without it; nullptr when it needs nothing.
+  std::vector<std::string> TextFile(const char* name, std::size_t count, const char* missing) {
+    const DataFile& f = folder_.File(name);
+    if (!f.exists) {
+      if (missing != nullptr) Problem(name, std::string("missing; ") + missing);
+      return {};
+    }
+    if (!f.problem.empty()) {
+      Problem(name, f.problem);
+      return {};
+    }
+    std::vector<std::string> v = folder_.TextValues(name, count);
+    if (v.size() < count) {
+      Problem(name, std::to_string(v.size()) + " of the " + std::to_string(count) +
+                        " values the program reads; reading it stops with error 62");
+      return {};
+    }
+    return v;
+  }
+
+  // A number among a text file's values; false (after a report) when it is not one.
+  bool TextNumber(const char* file, const char* name, const std::string& text, float& value) {
+    switch (ClassifyNumber(text, value)) {
+      case NumberForm::kEmpty:
+      case NumberForm::kNumber:
+        return true;
+      case NumberForm::kTooLarge:
+        Problem(file, std::string(name) + ": " + Shown(text) +
+                          " is too large; reading it stops the program with error 6");
+        return false;
+      default:
+        Problem(file, std::string(name) + ": " + Shown(text) +
+                          " is not a number; the program reads " + PlainNumber(value));
+        return false;
+    }
+  }
+
+  void InstallationValues() {
+    std::vector<std::string> v =
+        TextFile(kMachineName, 10, "start-up stops with error 53 (restore it from a backup)");
+    if (v.empty()) return;
+    float value = 0;
+    const struct {
+      std::size_t index;
+      const char* name;
+    } numbers[] = {{0, "CAPACITY"}, {4, "ZIP"}, {6, "TAXRATE"}, {8, "SUPPMAX"}, {9, "RETKEY"}};
+    bool all_read = true;
+    float read[10] = {};
+    for (const auto& n : numbers) {
+      all_read &= TextNumber(kMachineName, n.name, v[n.index], value);
+      read[n.index] = value;
+    }
+    if (!all_read) return;
+    capacity_ = read[0];
+    suppmax_ = read[8];
+    limits_known_ = true;
+    if (capacity_ < 2) {
+      Problem(kMachineName, "CAPACITY: " + PlainNumber(capacity_) + " leaves no slot for an item");
+    }
+    if (suppmax_ < 1) {
+      Problem(kMachineName, "SUPPMAX: " + PlainNumber(suppmax_) + " leaves no supplier number");
+    } else if (suppmax_ > 99) {
+      Problem(kMachineName, "SUPPMAX: " + PlainNumber(suppmax_) +
+                                " is beyond 99, the most a two-character supplier number holds");
+    }
+    if (read[9] != 13) {
+      Problem(kMachineName, "RETKEY: " + PlainNumber(read[9]) +
+                                " is not 13, the code of Return; Return would not be recognised");
+    }
+  }
+
+  void SettingsValues() {
+    std::vector<std::string> v = TextFile(
+        kChkName, 4, "start-up stops with error 53 (leaving System Maintenance rebuilds it)");
+    if (v.empty()) return;
+    float value = 0;
+    TextNumber(kChkName, "CHKCOUNT", v[2], value);
+    TextNumber(kChkName, "CHKMENU", v[3], value);
+  }
+
+  void Suppliers() {
+    const std::string& bytes = Bytes(kSupplierName);
+    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kSupplierLen);
+    for (long n = 1; n <= records; ++n) {
+      SupplierRecord rec = RecordAt<SupplierRecord>(bytes, n);
+      char stat = Status(rec.SSTAT);
+      if (stat == 'A') {
+        suppliers_in_use_.insert(n);
+        if (limits_known_ && static_cast<float>(n) > suppmax_) {
+          Problem(kSupplierName, n, "number",
+                  "in use beyond SUPPMAX " + PlainNumber(suppmax_) +
+                      "; the supplier screen cannot reach it");
+        }
+      } else if (stat != ' ' && stat != '\0') {
+        Problem(kSupplierName, n, "status", StatusText(stat) + " is not one the program uses");
+      }
+    }
+  }
+
+  static std::string StatusText(char stat) {
+    return "'" + PcToUtf8(std::string_view(&stat, 1)) + "' (byte " +
+           std::to_string(static_cast<unsigned char>(stat)) + ")";
+  }
+
+  void SupplierNamed(const char* file, long record, std::string_view field) {
+    float value = 0;
+    if (!Number(file, record, "supplier", field, value) || value == 0) return;
+    long n = RecordNamed(value);
+    if (n == 0 || suppliers_in_use_.count(n) == 0) {
+      Problem(file, record, "supplier", PlainNumber(value) + " is not a supplier in use");
+    }
+  }
+
+  void Lines() {
+    const std::string& bytes = Bytes(kOpenPoName);
+    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kOpenLineLen);
+    for (long n = 1; n <= records; ++n) {
+      OpenOrderLine line = RecordAt<OpenOrderLine>(bytes, n);
+      char stat = Status(line.LSTAT);
+      if (stat != 'A') {
+        if (stat != ' ' && stat != '\0') {
+          Problem(kOpenPoName, n, "status", StatusText(stat) + " is not one the program uses");
+        }
+        if (stat != ' ') continue;
+      }
+      float order = 0;
+      if (Number(kOpenPoName, n, "order_number", Field(line.LPONO), order) && order > max_order_) {
+        max_order_ = order;
+        max_order_record_ = n;
+      }
+      if (stat != 'A') continue;
+      ++open_lines_;
+      float value = 0;
+      Number(kOpenPoName, n, "quantity", Field(line.LQTY), value);
+      SupplierNamed(kOpenPoName, n, Field(line.LSUPP));
+      if (Number(kOpenPoName, n, "slot", Field(line.LITEM), value)) {
+        long slot = RecordNamed(value);
+        line_slots_.insert(slot);
+        line_records_.push_back({n, slot, value});
+      }
+    }
+  }
+
+  void Items() {
+    const std::string& items = Bytes(kInventName);
+    const std::string& details = Bytes(kInvent2Name);
+    long records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
+    std::map<std::string, long> first_slot;
+    for (long slot = 1; slot <= records; ++slot) {
+      ItemRecord rec = RecordAt<ItemRecord>(items, slot);
+      char stat = Status(rec.STAT);
+      if (!IsPresent(stat)) {
+        if (stat != ' ' && stat != '\0') {
+          Problem(kInventName, slot, "status", StatusText(stat) + " is not one the program uses");
+        }
+        continue;
+      }
+      ++present_items_;
+      present_slots_.insert(slot);
+      if (limits_known_ && static_cast<float>(slot) >= capacity_) {
+        Problem(kInventName, slot, "slot",
+                "beyond CAPACITY " + PlainNumber(capacity_) + "; the program never reads it");
+      } else if (slot > kIndexSlots) {
+        Problem(kInventName, slot, "slot", "beyond the 1000 slots the program reads");
+      } else {
+        auto [at, fresh] = first_slot.emplace(Field(rec.ITEM), slot);
+        if (!fresh) {
+          Problem(kInventName, slot, "stock_number",
+                  Shown(Field(rec.ITEM)) + " is also in record " + std::to_string(at->second) +
+                      "; the item screen finds only that one");
+        }
+      }
+      float value = 0;
+      Number(kInventName, slot, "order_number", Field(rec.PONO), value);
+      if (IsOnOrder(stat) && line_slots_.count(slot) == 0) {
+        Problem(kInventName, slot, "status",
+                std::string(stat == 'O' ? "on order" : "on the order being entered") +
+                    " but no open line in OPENPO.DAT names it");
+      }
+      ItemDetailRecord d = RecordAt<ItemDetailRecord>(details, slot);
+      const struct {
+        const char* name;
+        std::string text;
+      } numbers[] = {{"cost", Field(d.COST)},         {"price", Field(d.SELL)},
+                     {"on_hand", Field(d.SOH)},       {"average_quantity", Field(d.QTR)},
+                     {"reorder_level", Field(d.ROL)}, {"ytd", Field(d.YTD)}};
+      for (const auto& n : numbers) Number(kInvent2Name, slot, n.name, n.text, value);
+      SupplierNamed(kInvent2Name, slot, Field(d.SUPP));
+    }
+    for (const LineSlot& line : line_records_) {
+      if (line.slot == 0 || present_slots_.count(line.slot) == 0) {
+        Problem(kOpenPoName, line.record, "slot",
+                PlainNumber(line.value) + " holds no present item");
+      }
+    }
+  }
+
+  void NextOrderNumber() {
+    const DataFile& f = folder_.File(kLpoName);
+    float next = 1;  // purchase-order entry starts at 1 without the file
+    if (f.exists) {
+      std::vector<std::string> v = TextFile(kLpoName, 1, nullptr);
+      if (v.empty()) return;
+      float value = 0;
+      if (!TextNumber(kLpoName, "next order number", v[0], value)) return;
+      // Numbers run 1 to 99998 and then start over.
+      next = (value == 0 || value > 99998) ? 1 : value;
+    }
+    if (max_order_record_ != 0 && next <= max_order_) {
+      Problem(kLpoName, "next order number " + PlainNumber(next) + " is at or below order " +
+                            PlainNumber(max_order_) + " in OPENPO.DAT record " +
+                            std::to_string(max_order_record_) +
+                            "; that number would be given again");
+    }
+  }
+
+  void ScratchFiles() {
+    bool committed_reset = folder_.File(kResetMarkerName).exists;
+    if (committed_reset) {
+      Problem(kResetMarkerName,
+              "an open purchase-order reset was cut off after it was committed; the next start "
+              "finishes it (HOLD1.DAT and HOLD2.DAT become the item files, OPENPO.DAT is deleted)");
+    }
+    if (folder_.File(kHoldName).exists) {
+      Problem(kHoldName,
+              "left by a compaction of open orders that was cut off; OPENPO.DAT is as it was, and "
+              "the next compaction replaces this file");
+    }
+    for (const char* hold : {kHold1Name, kHold2Name}) {
+      if (committed_reset || !folder_.File(hold).exists) continue;
+      Problem(hold,
+              "left by an open purchase-order reset cut off before it was committed; the item "
+              "files are as they were, and the next reset replaces this file");
+    }
+    std::error_code ec;
+    std::vector<std::string> scratch;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.dir(), ec)) {
+      std::string name = entry.path().filename().string();
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".TMP") scratch.push_back(name);
+    }
+    std::sort(scratch.begin(), scratch.end());
+    for (const std::string& name : scratch) {
+      std::string file = name.substr(0, name.size() - 4) + ".DAT";
+      Problem(name, "left by a replacement of " + file + " that was cut off; " + file +
+                        " is as it was, and its next replacement overwrites this file");
+    }
+  }
+
+  struct LineSlot {
+    long record;
+    long slot;
+    float value;
+  };
+
+  FolderView folder_;
+  std::FILE* out_;
+  long problems_ = 0;
+  bool limits_known_ = false;
+  float capacity_ = 0;
+  float suppmax_ = 0;
+  std::set<long> suppliers_in_use_;
+  std::set<long> line_slots_;
+  std::set<long> present_slots_;
+  std::vector<LineSlot> line_records_;
+  float max_order_ = 0;
+  long max_order_record_ = 0;
+  long open_lines_ = 0;
+  long present_items_ = 0;
+};
+
+}  // namespace
+
+int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(err, "quillstock: cannot check '%s': not a folder\n", dir.c_str());
+    return kStatusCannotRun;
+  }
+  Checker checker(dir, out);
+  if (checker.NewInstallation()) {
+    std::fprintf(out, "%s: no data yet; the first start asks for the company and sets it up\n",
+                 dir.c_str());
+    return kStatusOk;
+  }
+  checker.Run();
+  if (checker.problems() > 0) {
+    std::fprintf(out, "%s: %ld problem%s\n", dir.c_str(), checker.problems(),
+                 checker.problems() == 1 ? "" : "s");
+    return kStatusProblems;
+  }
+  std::fprintf(out, "%s: sound; %ld items, %ld suppliers, %ld open order lines\n", dir.c_str(),
+               checker.items(), checker.suppliers(), checker.open_lines());
+  return kStatusOk;
+}
+
+}  // namespace qs

@@ -1,0 +1,35 @@
+// The commands that work on a data folder without the screen: check, export and import.
+// They read no keys; results go to `out`, complaints to `err`, and each returns the exit
+// status of the run.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+namespace qs {
+
+// Exit statuses of the commands.
+inline constexpr int kStatusOk = 0;
+inline constexpr int kStatusProblems = 1;  // check found problems; an import was refused
+inline constexpr int kStatusCannotRun = 2;
+
+// Reads every data file and lists each problem, then a summary line. Never writes.
+int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err);
+
+enum class ExportWhat { kItems, kSuppliers, kOrders };
+enum class ExportFormat { kCsv, kJson };
+
+// Writes the present items (every item slot when `all`), the suppliers in use or the open
+// order lines to `out`, as CSV with a header row or as a JSON array.
+int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
+              std::FILE* out, std::FILE* err);
+
+enum class ImportWhat { kItems, kSuppliers };
+
+// Reads a CSV file of items or suppliers (the export's columns), checks every row and,
+// when none is refused, writes them all in one change; `dry_run` only says what would be
+// added and changed. `file` "-" reads standard input.
+int RunImport(const std::filesystem::path& dir, ImportWhat what, const std::string& file,
+              bool dry_run, std::FILE* out, std::FILE* err);
+
+}  // namespace qs

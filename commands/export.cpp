@@ -1,0 +1,228 @@
+// `export`: items, suppliers or open order lines to standard output, as CSV (RFC 4180, a
+// header row) or a JSON array of objects with the same keys. Texts leave as UTF-8 without
+// their trailing blanks; numbers as the values the program reads from the fields.
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/columns.h"
+#include "commands/commands.h"
+#include "commands/csv.h"
+#include "commands/folder_view.h"
+#include "commands/numbers.h"
+#include "commands/pc_text.h"
+#include "core/data_files.h"
+#include "core/records.h"
+
+namespace qs {
+
+namespace {
+
+// One exported value: a text, or a number (none when the field cannot be read as one).
+struct Cell {
+  bool is_text;
+  std::string text;
+  std::optional<float> number;
+};
+
+Cell TextCell(std::string_view field) {
+  return {true, FieldText(field), std::nullopt};
+}
+Cell NumberCell(float value) {
+  return {false, {}, value};
+}
+Cell WholeCell(long value) {
+  return NumberCell(static_cast<float>(value));
+}
+
+using Row = std::vector<Cell>;
+
+class Exporter {
+ public:
+  Exporter(const std::filesystem::path& dir, std::FILE* err) : folder_(dir), err_(err) {}
+
+  // A record file's bytes; a file that cannot be read is a complaint and exports nothing.
+  const std::string& Bytes(const char* name) {
+    static const std::string kNone;
+    const DataFile& f = folder_.File(name);
+    if (!f.exists) return kNone;
+    if (!f.problem.empty()) {
+      Complain(std::string(name) + ": " + f.problem);
+      return kNone;
+    }
+    return f.bytes;
+  }
+
+  // The number the program reads from a field; a field too large to read is a complaint
+  // and an empty cell.
+  Cell Number(const char* file, long record, const char* column, std::string_view field) {
+    float value = 0;
+    if (ClassifyNumber(field, value) == NumberForm::kTooLarge) {
+      Complain(std::string(file) + ": record " + std::to_string(record) + ": " + column +
+               ": too large to read; left empty");
+      return {false, {}, std::nullopt};
+    }
+    return NumberCell(value);
+  }
+
+  std::vector<Row> Items(bool all) {
+    const std::string& items = Bytes(kInventName);
+    const std::string& details = Bytes(kInvent2Name);
+    std::vector<Row> rows;
+    long records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
+    for (long slot = 1; slot <= records; ++slot) {
+      ItemRecord rec = RecordAt<ItemRecord>(items, slot);
+      std::string status = StatusName(Status(rec.STAT));
+      if (status.empty() || (status == "deleted" && !all)) continue;
+      ItemDetailRecord d = RecordAt<ItemDetailRecord>(details, slot);
+      Cell cost = Number(kInvent2Name, slot, "cost", Field(d.COST));
+      Cell on_hand = Number(kInvent2Name, slot, "on_hand", Field(d.SOH));
+      Cell value{false, {}, std::nullopt};
+      if (cost.number && on_hand.number) {
+        float product = *on_hand.number * *cost.number;
+        if (std::isinf(product)) {
+          Complain(std::string(kInvent2Name) + ": record " + std::to_string(slot) +
+                   ": value: on hand times cost is too large; left empty");
+        } else {
+          value = NumberCell(product);
+        }
+      }
+      rows.push_back({WholeCell(slot), TextCell(Field(rec.ITEM)), Cell{true, status, {}},
+                      Number(kInventName, slot, "order_number", Field(rec.PONO)),
+                      TextCell(Field(d.TYP)), cost, TextCell(Field(d.CCD)),
+                      Number(kInvent2Name, slot, "price", Field(d.SELL)), on_hand,
+                      Number(kInvent2Name, slot, "average_quantity", Field(d.QTR)),
+                      Number(kInvent2Name, slot, "reorder_level", Field(d.ROL)),
+                      Number(kInvent2Name, slot, "supplier", Field(d.SUPP)),
+                      Number(kInvent2Name, slot, "ytd", Field(d.YTD)), value});
+    }
+    return rows;
+  }
+
+  std::vector<Row> Suppliers() {
+    const std::string& bytes = Bytes(kSupplierName);
+    std::vector<Row> rows;
+    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kSupplierLen);
+    for (long n = 1; n <= records; ++n) {
+      SupplierRecord rec = RecordAt<SupplierRecord>(bytes, n);
+      if (Status(rec.SSTAT) != 'A') continue;
+      rows.push_back({WholeCell(n), TextCell(Field(rec.SNAME)), TextCell(Field(rec.SADDR)),
+                      TextCell(Field(rec.SCITY)), TextCell(Field(rec.SZIP)),
+                      TextCell(Field(rec.SPHONE)), TextCell(Field(rec.SACCT))});
+    }
+    return rows;
+  }
+
+  std::vector<Row> Orders() {
+    const std::string& bytes = Bytes(kOpenPoName);
+    const std::string& items = Bytes(kInventName);
+    long item_records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
+    std::vector<Row> rows;
+    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kOpenLineLen);
+    for (long n = 1; n <= records; ++n) {
+      OpenOrderLine line = RecordAt<OpenOrderLine>(bytes, n);
+      if (Status(line.LSTAT) != 'A') continue;
+      Cell slot = Number(kOpenPoName, n, "slot", Field(line.LITEM));
+      // The stock number of the slot the line names, when it names one in the item file.
+      Cell stock{true, {}, {}};
+      if (slot.number && *slot.number >= 1 && *slot.number <= static_cast<float>(item_records) &&
+          *slot.number == static_cast<float>(static_cast<long>(*slot.number))) {
+        stock = TextCell(Field(RecordAt<ItemRecord>(items, static_cast<long>(*slot.number)).ITEM));
+      }
+      rows.push_back({WholeCell(n), Number(kOpenPoName, n, "order_number", Field(line.LPONO)),
+                      TextCell(Field(line.LDATE)),
+                      Number(kOpenPoName, n, "supplier", Field(line.LSUPP)), slot, stock,
+                      Number(kOpenPoName, n, "quantity", Field(line.LQTY))});
+    }
+    return rows;
+  }
+
+  bool complained() const { return complained_; }
+
+ private:
+  void Complain(const std::string& what) {
+    std::fprintf(err_, "%s\n", what.c_str());
+    complained_ = true;
+  }
+
+  FolderView folder_;
+  std::FILE* err_;
+  bool complained_ = false;
+};
+
+std::string Csv(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
+  std::string out = CsvRow(columns);
+  for (const Row& row : rows) {
+    std::vector<std::string> fields;
+    for (const Cell& cell : row) {
+      if (cell.is_text) {
+        fields.push_back(cell.text);
+      } else {
+        fields.push_back(cell.number ? PlainNumber(*cell.number) : "");
+      }
+    }
+    out += CsvRow(fields);
+  }
+  return out;
+}
+
+// A JSON number of the same plain decimal: whole values as integers, others as the double
+// nearest that decimal (so 12.99 stays 12.99, not the single's 12.9899997...).
+nlohmann::ordered_json JsonNumber(float value) {
+  std::string plain = PlainNumber(value);
+  if (plain.find('.') == std::string::npos && plain.size() <= 15) {
+    return std::stoll(plain);
+  }
+  return std::stod(plain);
+}
+
+std::string Json(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
+  for (const Row& row : rows) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Cell& cell = row[i];
+      if (cell.is_text) {
+        object[columns[i]] = cell.text;
+      } else if (cell.number) {
+        object[columns[i]] = JsonNumber(*cell.number);
+      } else {
+        object[columns[i]] = nullptr;
+      }
+    }
+    array.push_back(std::move(object));
+  }
+  return array.dump(2) + "\n";
+}
+
+}  // namespace
+
+int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
+              std::FILE* out, std::FILE* err) {
+  Exporter exporter(dir, err);
+  std::vector<Row> rows;
+  const std::vector<std::string>* columns = &kItemColumns;
+  switch (what) {
+    case ExportWhat::kItems:
+      rows = exporter.Items(all);
+      break;
+    case ExportWhat::kSuppliers:
+      rows = exporter.Suppliers();
+      columns = &kSupplierColumns;
+      break;
+    case ExportWhat::kOrders:
+      rows = exporter.Orders();
+      columns = &kOrderColumns;
+      break;
+  }
+  std::string text = format == ExportFormat::kCsv ? Csv(*columns, rows) : Json(*columns, rows);
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+    std::fprintf(err, "quillstock: export: cannot write the output\n");
+    return kStatusCannotRun;
+  }
+  return exporter.complained() ? kStatusProblems : kStatusOk;
+}
+
+}  // namespace qs

@@ -1,0 +1,90 @@
+// Reading the data folder for the commands.
+#include "commands/folder_view.h"
+
+#include <sys/stat.h>
+
+#include "core/data_files.h"
+#include "core/failure.h"
+#include "core/file_io.h"
+#include "core/number_text.h"
+#include "core/system.h"
+#include "core/text_files.h"
+
+namespace qs {
+
+const DataFile& FolderView::File(const std::string& name) {
+  auto found = files_.find(name);
+  if (found != files_.end()) return found->second;
+  DataFile& f = files_[name];
+  std::filesystem::path path = dir_ / name;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return f;
+  f.exists = true;
+  if (!S_ISREG(st.st_mode)) {
+    f.problem = "not a plain file";
+    return f;
+  }
+  if (st.st_size > kLargestDataFile) {
+    f.problem = std::to_string(st.st_size) + " bytes, more than the program ever keeps";
+    return f;
+  }
+  try {
+    f.bytes = ReadWholeFile(path, 0);
+  } catch (const Failure& failure) {
+    f.problem = "cannot be read (error " + std::to_string(failure.code()) + ")";
+  }
+  return f;
+}
+
+std::vector<std::string> FolderView::TextValues(const std::string& name, std::size_t most) {
+  std::vector<std::string> values;
+  const DataFile& f = File(name);
+  if (!f.exists || !f.problem.empty()) return values;
+  TextFileReader reader(f.bytes, 0);
+  try {
+    while (values.size() < most) values.push_back(reader.Text());
+  } catch (const Failure&) {
+    // Input past end: the file holds fewer values.
+  }
+  return values;
+}
+
+long ReadableRecords(std::int64_t file_len, int len) {
+  std::int64_t whole_blocks = (file_len + kBlockLen - 1) / kBlockLen * kBlockLen;
+  return static_cast<long>(whole_blocks / len);
+}
+
+FolderLimits ReadLimits(FolderView& folder) {
+  FolderLimits limits;
+  std::vector<std::string> v = folder.TextValues(kMachineName, 10);
+  if (v.size() < 10) return limits;
+  try {
+    limits.capacity = ReadNumber(v[0]);
+    limits.suppmax = ReadNumber(v[8]);
+  } catch (const Failure&) {
+    return limits;
+  }
+  limits.known = true;
+  return limits;
+}
+
+ItemScan ScanItemFile(const std::string& invent_bytes, float capacity) {
+  ItemScan scan;
+  scan.stock_index.emplace_back();
+  long records = ReadableRecords(static_cast<std::int64_t>(invent_bytes.size()), kItemLen);
+  for (long slot = 1; static_cast<float>(slot) < capacity && slot <= kIndexSlots && slot <= records;
+       ++slot) {
+    scan.stock_index.push_back(Field(RecordAt<ItemRecord>(invent_bytes, slot).ITEM));
+    ++scan.item_count;
+  }
+  return scan;
+}
+
+long LookupSlot(const ItemScan& scan, const std::string& padded) {
+  for (long slot = 1; slot <= scan.item_count; ++slot) {
+    if (scan.stock_index[static_cast<std::size_t>(slot)] == padded) return slot;
+  }
+  return scan.item_count + 1;
+}
+
+}  // namespace qs

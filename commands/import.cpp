@@ -1,0 +1,487 @@
+// `import`: items or suppliers from a CSV file with the export's header names. The whole file
+// is checked first, every value as the screens check it; with any row refused nothing is
+// written and every refusal is listed as "FILE:line N: column: why". An accepted file is
+// written as one change of the record files.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/columns.h"
+#include "commands/commands.h"
+#include "commands/csv.h"
+#include "commands/folder_change.h"
+#include "commands/folder_view.h"
+#include "commands/numbers.h"
+#include "commands/pc_text.h"
+#include "core/data_files.h"
+#include "core/failure.h"
+#include "core/file_io.h"
+#include "core/number_text.h"
+#include "core/records.h"
+#include "core/system.h"
+#include "items/items.h"
+#include "maintenance/reset_recovery.h"
+
+namespace qs {
+
+namespace {
+
+// Columns of an export that the import does not set: the program keeps them itself.
+const std::vector<std::string> kIgnoredItemColumns = {"slot", "status", "order_number", "value"};
+
+// How a value is stored in its field.
+enum class Kind { kText, kNumber };
+enum class Justify { kLeft, kRight };
+
+struct ColumnRule {
+  const char* name;
+  Kind kind;
+  Justify justify;
+  int width;  // the longest value the screen takes
+};
+
+// The item screen's fields 2 to 9 and the year-to-date total, with the screen's widths.
+const ColumnRule kItemRules[] = {
+    {"description", Kind::kText, Justify::kLeft, kItemFields[2].width},
+    {"unit", Kind::kText, Justify::kLeft, kItemFields[3].width},
+    {"cost", Kind::kNumber, Justify::kLeft, kItemFields[4].width},
+    {"price", Kind::kNumber, Justify::kLeft, kItemFields[5].width},
+    {"on_hand", Kind::kNumber, Justify::kRight, kItemFields[6].width},
+    {"average_quantity", Kind::kNumber, Justify::kRight, kItemFields[7].width},
+    {"reorder_level", Kind::kNumber, Justify::kRight, kItemFields[8].width},
+    {"supplier", Kind::kNumber, Justify::kLeft, kItemFields[9].width},
+    {"ytd", Kind::kNumber, Justify::kRight, 7},
+};
+
+// The supplier screen's six texts, each as wide as its field.
+const ColumnRule kSupplierRules[] = {
+    {"name", Kind::kText, Justify::kLeft, 25},       {"address", Kind::kText, Justify::kLeft, 25},
+    {"city_state", Kind::kText, Justify::kLeft, 17}, {"zip", Kind::kText, Justify::kLeft, 12},
+    {"phone", Kind::kText, Justify::kLeft, 20},      {"account", Kind::kText, Justify::kLeft, 10},
+};
+
+template <std::size_t N>
+void Store(char (&field)[N], Justify justify, std::string_view text) {
+  if (justify == Justify::kLeft) {
+    SetLeft(field, text);
+  } else {
+    SetRight(field, text);
+  }
+}
+
+// Writes record n of a file's bytes as the record files do: a record beyond the end extends
+// the file to the end of its last block with zero bytes.
+template <typename R>
+void PutRecord(std::string& bytes, long n, const R& rec) {
+  std::size_t at = static_cast<std::size_t>(n - 1) * sizeof rec;
+  std::size_t end = at + sizeof rec;
+  std::size_t block_end = (end + kBlockLen - 1) / kBlockLen * kBlockLen;
+  if (bytes.size() < block_end) bytes.resize(block_end, '\0');
+  std::memcpy(bytes.data() + at, &rec, sizeof rec);
+}
+
+class Importer {
+ public:
+  Importer(const std::filesystem::path& dir, std::string file_name, std::FILE* out, std::FILE* err)
+      : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err) {}
+
+  int Run(ImportWhat what, std::string_view bytes, bool dry_run) {
+    std::vector<CsvRecord> rows;
+    long bad_line = 0;
+    std::string why;
+    if (!ParseCsv(bytes, rows, bad_line, why)) {
+      Refuse(bad_line, "file", why);
+      return Refused();
+    }
+    if (rows.empty()) {
+      std::fprintf(err_, "%s: no header row; nothing written\n", file_name_.c_str());
+      return kStatusProblems;
+    }
+    int status = LoadFolder(what);
+    if (status != kStatusOk) return status;
+    if (!ReadHeader(what, rows[0])) return Refused();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      if (rows[i].fields.size() != header_.size()) {
+        Refuse(rows[i].line, "row",
+               std::to_string(rows[i].fields.size()) + " values where the header has " +
+                   std::to_string(header_.size()));
+        continue;
+      }
+      if (what == ImportWhat::kItems) {
+        ItemRow(rows[i]);
+      } else {
+        SupplierRow(rows[i]);
+      }
+    }
+    if (refusals_ > 0) return Refused();
+    for (const std::string& line : plan_) std::fprintf(out_, "%s\n", line.c_str());
+    std::fprintf(out_, "%s: %ld added, %ld changed, %ld unchanged%s\n",
+                 what == ImportWhat::kItems ? "items" : "suppliers", added_, changed_, unchanged_,
+                 dry_run ? " (dry run: nothing written)" : "");
+    if (dry_run || (added_ == 0 && changed_ == 0)) return kStatusOk;
+    return Write(what);
+  }
+
+ private:
+  void Refuse(long line, const std::string& column, const std::string& why) {
+    std::fprintf(err_, "%s:line %ld: %s: %s\n", file_name_.c_str(), line, column.c_str(),
+                 why.c_str());
+    ++refusals_;
+  }
+  int Refused() {
+    long n = refusals_ > 0 ? refusals_ : 1;
+    std::fprintf(err_, "%s: %ld refusal%s; nothing written\n", file_name_.c_str(), n,
+                 n == 1 ? "" : "s");
+    return kStatusProblems;
+  }
+  int CannotRun(const std::string& what) {
+    std::fprintf(err_, "quillstock: import: %s\n", what.c_str());
+    return kStatusCannotRun;
+  }
+
+  // The installation values the checks need, and the record files as they stand.
+  int LoadFolder(ImportWhat what) {
+    if (folder_.File(kResetMarkerName).exists) {
+      return CannotRun("a reset of open orders is still to be finished; start quillstock in " +
+                       folder_.dir().string() + " once first");
+    }
+    limits_ = ReadLimits(folder_);
+    if (!limits_.known) {
+      return CannotRun("MACHINE.DAT in " + folder_.dir().string() +
+                       " is missing or unreadable; start quillstock there once to set the "
+                       "folder up (quillstock check says more)");
+    }
+    for (const char* name : what == ImportWhat::kItems
+                                ? std::vector<const char*>{kInventName, kInvent2Name}
+                                : std::vector<const char*>{kSupplierName}) {
+      const DataFile& f = folder_.File(name);
+      if (!f.problem.empty()) return CannotRun(std::string(name) + ": " + f.problem);
+    }
+    if (what == ImportWhat::kItems) {
+      items_ = folder_.File(kInventName).bytes;
+      details_ = folder_.File(kInvent2Name).bytes;
+      scan_ = ScanItemFile(items_, limits_.capacity);
+    } else {
+      suppliers_ = folder_.File(kSupplierName).bytes;
+    }
+    return kStatusOk;
+  }
+
+  bool ReadHeader(ImportWhat what, const CsvRecord& row) {
+    const std::vector<std::string>& known =
+        what == ImportWhat::kItems ? kItemColumns : kSupplierColumns;
+    const std::string required = what == ImportWhat::kItems ? "stock_number" : "number";
+    header_ = row.fields;
+    for (std::size_t i = 0; i < header_.size(); ++i) {
+      const std::string& name = header_[i];
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        std::string list;
+        for (const std::string& k : known) list += (list.empty() ? "" : ",") + k;
+        Refuse(row.line, name.empty() ? "(empty)" : name,
+               std::string("not a column of ") +
+                   (what == ImportWhat::kItems ? "items" : "suppliers") + " (" + list + ")");
+      } else if (column_.count(name) != 0) {
+        Refuse(row.line, name, "named twice");
+      } else {
+        column_[name] = i;
+      }
+    }
+    if (column_.count(required) == 0) Refuse(row.line, required, "missing; every row needs it");
+    return refusals_ == 0;
+  }
+
+  // The cell of a column in a row; none when the file has no such column.
+  std::optional<std::string> Cell(const CsvRecord& row, const std::string& name) const {
+    auto found = column_.find(name);
+    if (found == column_.end()) return std::nullopt;
+    return row.fields[found->second];
+  }
+
+  // A cell as the field will hold it: PC characters within the width, or for a number the
+  // plain decimal of a value (empty stays empty). False after a refusal.
+  bool Value(const CsvRecord& row, const ColumnRule& rule, const std::string& cell,
+             std::string& stored) {
+    std::string why;
+    if (!Utf8ToPc(cell, stored, why)) {
+      Refuse(row.line, rule.name, why);
+      return false;
+    }
+    if (rule.kind == Kind::kNumber) {
+      std::size_t from = stored.find_first_not_of(' ');
+      std::size_t to = stored.find_last_not_of(' ');
+      stored = from == std::string::npos ? "" : stored.substr(from, to - from + 1);
+      if (stored.empty()) return true;
+      float value = 0;
+      NumberForm form = ClassifyNumber(stored, value);
+      if (form != NumberForm::kNumber) {
+        Refuse(row.line, rule.name,
+               "'" + cell + "' is not a number" +
+                   (form == NumberForm::kTooLarge ? " the program can hold" : ""));
+        return false;
+      }
+      stored = PlainNumber(value);
+    }
+    if (static_cast<int>(stored.size()) > rule.width) {
+      Refuse(row.line, rule.name,
+             "'" + cell + "' is longer than the " + std::to_string(rule.width) +
+                 " characters the field holds");
+      return false;
+    }
+    return true;
+  }
+
+  static std::string Shown(std::string_view pc) { return "'" + FieldText(pc) + "'"; }
+
+  void Planned(const std::string& what, bool added, bool changed) {
+    if (added) {
+      ++added_;
+    } else if (changed) {
+      ++changed_;
+    } else {
+      ++unchanged_;
+      return;
+    }
+    plan_.push_back(what);
+  }
+
+  // The stock number of a row padded to 18; empty after a refusal.
+  std::string StockNumber(const CsvRecord& row) {
+    std::string stock;
+    std::string why;
+    std::string cell = *Cell(row, "stock_number");
+    if (!Utf8ToPc(cell, stock, why)) {
+      Refuse(row.line, "stock_number", why);
+      return "";
+    }
+    if (stock.find_first_not_of(' ') == std::string::npos) {
+      Refuse(row.line, "stock_number", "empty");
+      return "";
+    }
+    if (static_cast<int>(stock.size()) > kItemFields[1].width) {
+      Refuse(row.line, "stock_number",
+             "'" + cell + "' is longer than the 18 characters of a stock number");
+      return "";
+    }
+    std::string padded = stock + std::string(kStockNumberLen - stock.size(), ' ');
+    auto [earlier, fresh] = lines_.emplace(padded, row.line);
+    if (!fresh) {
+      Refuse(row.line, "stock_number",
+             "'" + cell + "' is also on line " + std::to_string(earlier->second));
+      return "";
+    }
+    return padded;
+  }
+
+  void ItemRow(const CsvRecord& row) {
+    std::string padded = StockNumber(row);
+    std::string values[std::size(kItemRules)];
+    bool given[std::size(kItemRules)] = {};
+    bool ok = !padded.empty();
+    for (std::size_t k = 0; k < std::size(kItemRules); ++k) {
+      std::optional<std::string> c = Cell(row, kItemRules[k].name);
+      if (!c) continue;
+      given[k] = true;
+      ok &= Value(row, kItemRules[k], *c, values[k]);
+    }
+    const std::size_t kOnHand = 4, kReorder = 6, kSupplier = 7, kYtd = 8;
+    // The supplier within the limit, as the item screen's edit checks it.
+    if (!values[kSupplier].empty() && ReadNumber(values[kSupplier]) > limits_.suppmax) {
+      Refuse(row.line, "supplier",
+             values[kSupplier] + " is beyond the supplier limit " + PlainNumber(limits_.suppmax));
+      ok = false;
+    }
+    if (!ok) return;
+    const std::string cell = *Cell(row, "stock_number");
+    long slot = LookupSlot(scan_, padded);
+    if (static_cast<float>(slot) >= limits_.capacity || slot > kIndexSlots) {
+      long most = std::min<long>(kIndexSlots, static_cast<long>(std::ceil(limits_.capacity)) - 1);
+      return Refuse(row.line, "stock_number",
+                    "no slot left for '" + cell + "': the folder holds at most " +
+                        std::to_string(std::max(most, 0L)) + " items");
+    }
+    ItemRecord item = RecordAt<ItemRecord>(items_, slot);
+    ItemDetailRecord detail = RecordAt<ItemDetailRecord>(details_, slot);
+    char stat = Status(item.STAT);
+    bool present = slot <= scan_.item_count && IsPresent(stat);
+    if (present && stat == 'C') {
+      return Refuse(row.line, "stock_number",
+                    "'" + cell +
+                        "' is on the purchase order being entered; finish that order "
+                        "first");
+    }
+    const ItemRecord old_item = item;
+    const ItemDetailRecord old_detail = detail;
+    std::string note;
+    if (!present) {
+      // A new item: every field the screen asks for is set, an empty quantity on hand is 0.
+      if (values[kOnHand].empty()) values[kOnHand] = "0";
+      if (values[kOnHand][0] == '-') {
+        return Refuse(row.line, "on_hand", "a new item cannot start below 0");
+      }
+      for (std::size_t k = 0; k < kYtd; ++k) given[k] = true;
+      // The year-to-date total stays as the slot held it unless the file gives one.
+      if (given[kYtd] && values[kYtd].empty()) given[kYtd] = false;
+      SetLeft(item.ITEM, padded);
+      item.STAT[0] = 'A';
+    } else if (IsOnOrder(stat) && given[kReorder] &&
+               ReadNumber(values[kReorder]) != ReadNumber(Field(detail.ROL))) {
+      // An item on order keeps its reorder level until it is received.
+      given[kReorder] = false;
+      note = " (reorder_level kept: the item is on order)";
+    }
+    if (given[0]) Store(detail.TYP, kItemRules[0].justify, values[0]);
+    if (given[1]) Store(detail.CCD, kItemRules[1].justify, values[1]);
+    if (given[2]) Store(detail.COST, kItemRules[2].justify, values[2]);
+    if (given[3]) Store(detail.SELL, kItemRules[3].justify, values[3]);
+    if (given[4]) Store(detail.SOH, kItemRules[4].justify, values[4]);
+    if (given[5]) Store(detail.QTR, kItemRules[5].justify, values[5]);
+    if (given[6]) Store(detail.ROL, kItemRules[6].justify, values[6]);
+    if (given[7]) Store(detail.SUPP, kItemRules[7].justify, values[7]);
+    if (given[8]) Store(detail.YTD, kItemRules[8].justify, values[8]);
+    bool changed = std::memcmp(&old_item, &item, sizeof item) != 0 ||
+                   std::memcmp(&old_detail, &detail, sizeof detail) != 0;
+    if (changed) {
+      PutRecord(items_, slot, item);
+      PutRecord(details_, slot, detail);
+    }
+    if (!present) {
+      if (slot == scan_.item_count + 1) {
+        ++scan_.item_count;
+        scan_.stock_index.push_back(padded);
+      } else {
+        scan_.stock_index[static_cast<std::size_t>(slot)] = padded;
+      }
+    }
+    Planned(std::string(present ? "change" : "add") + ": slot " + std::to_string(slot) + ": " +
+                Shown(padded) + note,
+            !present, changed);
+  }
+
+  void SupplierRow(const CsvRecord& row) {
+    std::string cell = *Cell(row, "number");
+    float value = 0;
+    if (ClassifyNumber(cell, value) != NumberForm::kNumber || value < 1 ||
+        value > limits_.suppmax || value != static_cast<float>(static_cast<long>(value))) {
+      return Refuse(
+          row.line, "number",
+          "'" + cell + "' is not a supplier number from 1 to " + PlainNumber(limits_.suppmax));
+    }
+    long n = static_cast<long>(value);
+    auto [earlier, fresh] = numbers_.emplace(n, row.line);
+    if (!fresh) {
+      return Refuse(row.line, "number",
+                    std::to_string(n) + " is also on line " + std::to_string(earlier->second));
+    }
+    SupplierRecord rec = RecordAt<SupplierRecord>(suppliers_, n);
+    const SupplierRecord old = rec;
+    bool in_use = Status(rec.SSTAT) == 'A';
+    std::string values[std::size(kSupplierRules)];
+    bool ok = true;
+    for (std::size_t k = 0; k < std::size(kSupplierRules); ++k) {
+      std::optional<std::string> c = Cell(row, kSupplierRules[k].name);
+      // A new supplier's missing columns are empty; one in use keeps them.
+      if (!c) {
+        values[k] = in_use ? FieldOf(rec, k) : "";
+        continue;
+      }
+      ok &= Value(row, kSupplierRules[k], *c, values[k]);
+    }
+    if (!ok) return;
+    if (values[0].find_first_not_of(' ') == std::string::npos) {
+      return Refuse(row.line, "name", "empty; a supplier needs a name");
+    }
+    SetLeft(rec.SNAME, values[0]);
+    SetLeft(rec.SADDR, values[1]);
+    SetLeft(rec.SCITY, values[2]);
+    SetLeft(rec.SZIP, values[3]);
+    SetLeft(rec.SPHONE, values[4]);
+    SetLeft(rec.SACCT, values[5]);
+    rec.SSTAT[0] = 'A';
+    bool changed = std::memcmp(&old, &rec, sizeof rec) != 0;
+    if (changed) PutRecord(suppliers_, n, rec);
+    Planned(std::string(in_use ? "change" : "add") + ": supplier " + std::to_string(n) + ": " +
+                Shown(Field(rec.SNAME)),
+            !in_use, changed);
+  }
+
+  static std::string FieldOf(const SupplierRecord& rec, std::size_t k) {
+    switch (k) {
+      case 0:
+        return Field(rec.SNAME);
+      case 1:
+        return Field(rec.SADDR);
+      case 2:
+        return Field(rec.SCITY);
+      case 3:
+        return Field(rec.SZIP);
+      case 4:
+        return Field(rec.SPHONE);
+      default:
+        return Field(rec.SACCT);
+    }
+  }
+
+  int Write(ImportWhat what) {
+    std::vector<FileReplacement> files;
+    if (what == ImportWhat::kItems) {
+      files.push_back({kInventName, items_});
+      files.push_back({kInvent2Name, details_});
+    } else {
+      files.push_back({kSupplierName, suppliers_});
+    }
+    try {
+      ReplaceRecordFiles(folder_.dir(), files);
+    } catch (const Failure& failure) {
+      return CannotRun("writing failed with error " + std::to_string(failure.code()) + " at " +
+                       std::to_string(failure.location()) + "; the folder is as it was");
+    }
+    return kStatusOk;
+  }
+
+  FolderView folder_;
+  std::string file_name_;
+  std::FILE* out_;
+  std::FILE* err_;
+  FolderLimits limits_;
+  ItemScan scan_;
+  std::string items_, details_, suppliers_;
+  std::vector<std::string> header_;
+  std::map<std::string, std::size_t> column_;
+  std::map<std::string, long> lines_;
+  std::map<long, long> numbers_;
+  std::vector<std::string> plan_;
+  long refusals_ = 0;
+  long added_ = 0, changed_ = 0, unchanged_ = 0;
+};
+
+}  // namespace
+
+int RunImport(const std::filesystem::path& dir, ImportWhat what, const std::string& file,
+              bool dry_run, std::FILE* out, std::FILE* err) {
+  std::string bytes;
+  if (file == "-") {
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) bytes.append(buf, n);
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      std::fprintf(err, "quillstock: import: '%s' is not a file\n", file.c_str());
+      return kStatusCannotRun;
+    }
+    try {
+      bytes = ReadWholeFile(file, 0);
+    } catch (const Failure&) {
+      std::fprintf(err, "quillstock: import: cannot read '%s'\n", file.c_str());
+      return kStatusCannotRun;
+    }
+  }
+  Importer importer(dir, file, out, err);
+  return importer.Run(what, bytes, dry_run);
+}
+
+}  // namespace qs
