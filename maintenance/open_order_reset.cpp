@@ -1,13 +1,12 @@
 // The open purchase-order reset: the present items copied down to slots 1, 2, 3, ... with
 // status "A", the copies put in place of the item files, and OPENPO.DAT deleted.
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/records.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/records.h"
 #include "maintenance/maintenance.h"
-#include "maintenance/reset_recovery.h"
+#include "model/reset_recovery.h"
 
 namespace qs {
 
@@ -62,7 +61,6 @@ void OpenOrderReset(System& sys) {
   sys.screen.Clear();
   WriteAt(sys, 12, 37, "STAND-BY");
   Pause(sys, 2000);
-  Reinitialise(sys, false);
 }
 
 }  // namespace qs

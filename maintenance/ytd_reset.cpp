@@ -1,6 +1,6 @@
 // The year-to-date reset: YTD of every INVENT2.DAT record below the capacity set to "0".
-#include "core/console.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "storage/records.h"
 #include "maintenance/maintenance.h"
 
 namespace qs {

@@ -1,8 +1,8 @@
 // The open purchase order list: every purchase order shown once, at its first open line,
 // in listing mode on its own and in receiving mode as the first screen of receiving.
-#include "core/console.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
 #include "ordering/ordering.h"
 
 namespace qs {

@@ -1,7 +1,7 @@
 // "E": the printed copy of the order when it was asked for, then LPO.DAT advanced and the
 // verification pass, which commit the order.
-#include "core/failure.h"
-#include "core/number_text.h"
+#include "storage/failure.h"
+#include "storage/number_text.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {

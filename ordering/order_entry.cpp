@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/number_text.h"
 #include "ordering/ordering.h"
 
 namespace qs {

@@ -1,8 +1,8 @@
 // One item of the order: the stock number and the commands typed in its place, the item
 // confirmation, the quantity, and the filing of the line at once, so nothing of the order
 // lives only in memory.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "ordering/order_entry.h"
 
 namespace qs {

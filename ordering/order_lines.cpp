@@ -1,7 +1,7 @@
 // Reading an order's lines back from OPENPO.DAT: which lines are the order's, the items
 // they name and their extended costs.
-#include "core/number_text.h"
-#include "core/record_file.h"
+#include "storage/number_text.h"
+#include "storage/record_file.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {

@@ -1,7 +1,7 @@
 // "LL": the lines of the order in progress on the screen, with extended costs and their
 // total whatever the answer to the cost question. Nothing is written.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {

@@ -1,6 +1,6 @@
 // The order screen: the supplier, the purchase-order number, the column heads and the
 // commands open at this point of the order.
-#include "core/console.h"
+#include "console/console.h"
 #include "ordering/order_entry.h"
 
 namespace qs {

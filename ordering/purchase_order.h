@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/records.h"
-#include "core/system.h"
+#include "storage/records.h"
+#include "console/system.h"
 
 namespace qs {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
 #include "ordering/receiving_state.h"
 
 namespace qs {

@@ -2,9 +2,9 @@
 // the deletion of the line, and the release of the item once no open line names it.
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
 #include "ordering/receiving_state.h"
 
 namespace qs {

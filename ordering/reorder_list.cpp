@@ -3,8 +3,8 @@
 // It only reads the item files, then leads on into purchase-order creation.
 #include <string>
 
-#include "core/console.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "storage/records.h"
 #include "ordering/ordering.h"
 #include "ordering/reorder_lines.h"
 

@@ -1,6 +1,6 @@
 // The verification pass: once an order is complete, every item placed on an order ("C")
 // becomes an item on order ("O"), which is what receiving looks for.
-#include "core/console.h"
+#include "console/console.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {

@@ -2,8 +2,8 @@
 // an item with nothing on hand refuses a positive one.
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "removal/removal.h"
 
 namespace qs {

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/system.h"
+#include "console/system.h"
+#include "model/sort_stock_numbers.h"
 
 namespace qs {
 
@@ -52,6 +53,9 @@ int MenuKey(System& sys, int last);
 // Pads `text` to 18 characters and finds the lowest slot up to ItemCount whose StockIndex
 // entry equals it; sets CurrentSlot to that slot or to ItemCount + 1.
 void StockNumberLookup(System& sys, std::string& text);
+
+// Shows "SORTING;STAND-BY" on row 23 and sorts the stock numbers into `sorted`.
+void SortStockNumbers(System& sys, SortedStockNumbers& sorted);
 
 // TodayDate from the clock: mm/dd/yy.
 std::string DateText(const ClockReading& now);
