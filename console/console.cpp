@@ -74,7 +74,7 @@ char ConfirmPrompt(System& sys) {
     }
     if (key == 'y' || key == 'n') {
       WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY!!!", true);
-      Pause(sys, 2500);
+      Pause(sys, kMessagePause);
       return static_cast<char>(key);
     }
   }

@@ -32,6 +32,12 @@ std::string ReadLine(System& sys, bool next_row = false);
 
 inline constexpr int kMaxLine = 255;
 
+// How long a message stays before the screen goes on, in pause turns.
+inline constexpr long kBriefPause = 1300;    // a message that ends a function at once
+inline constexpr long kStandByPause = 2000;  // "STAND-BY", "FILING", a notice before a clear
+inline constexpr long kMessagePause = 2500;  // a message or refusal, then the same screen
+inline constexpr long kLongPause = 3500;     // a refusal after a search of the items
+
 // An idle pause of `turns` turns; keys typed meanwhile wait.
 void Pause(System& sys, long turns);
 

@@ -73,7 +73,7 @@ OrderStep ReorderList(System& sys) {
   if (!listed) {
     if (hardcopy) sys.printer.End();
     WriteAt(sys, sys.screen.row(), 23, " THERE ARE NO ITEMS TO BE ORDERED ");
-    Pause(sys, 2500);
+    Pause(sys, kMessagePause);
     return OrderStep::kOrderMenu;
   }
   sys.screen.Beep();

@@ -61,11 +61,11 @@ void StartUp(System& sys) {
     if (answer == 'y') {
       WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY, ALL RESPONSES MUST BE IN CAPITAL!!!",
               true);
-      Pause(sys, 2000);
+      Pause(sys, kStandByPause);
       continue;
     }
     WriteAt(sys, 23, 1, "Please REBOOT system and RE-ENTER the DATE and TIME!!", true);
-    Pause(sys, 2000);  // long enough to be read before the screen is cleared
+    Pause(sys, kStandByPause);  // long enough to be read before the screen is cleared
     ExitSequence(sys);
     return;
   }

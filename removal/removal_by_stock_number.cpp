@@ -25,7 +25,7 @@ long FindItem(System& sys, std::string number) {
 
 void ItemNotFound(System& sys) {
   WriteAt(sys, 20, 33, "ITEM NOT FOUND!");
-  Pause(sys, 3500);
+  Pause(sys, kLongPause);
   sys.screen.Clear();
 }
 
