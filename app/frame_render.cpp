@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/cp437.h"
+#include "storage/cp437.h"
 
 namespace qs {
 

@@ -1,8 +1,8 @@
 // Key decoding.
 #include "app/key_decoder.h"
 
-#include "core/cp437.h"
-#include "core/io.h"
+#include "console/io.h"
+#include "storage/cp437.h"
 
 namespace qs {
 

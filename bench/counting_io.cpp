@@ -1,7 +1,7 @@
 // The counting Io.
 #include "bench/counting_io.h"
 
-#include "core/cp437.h"
+#include "storage/cp437.h"
 
 namespace qs::bench {
 

@@ -13,11 +13,11 @@
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
-#include "core/data_files.h"
-#include "core/records.h"
-#include "core/system.h"
-#include "items/items.h"
-#include "maintenance/reset_recovery.h"
+#include "model/data_files.h"
+#include "model/item_status.h"
+#include "model/reset_recovery.h"
+#include "model/stock.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -203,16 +203,16 @@ class Checker {
     long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kSupplierLen);
     for (long n = 1; n <= records; ++n) {
       SupplierRecord rec = RecordAt<SupplierRecord>(bytes, n);
-      char stat = Status(rec.SSTAT);
-      if (stat == 'A') {
+      if (IsActive(rec)) {
         suppliers_in_use_.insert(n);
         if (limits_known_ && static_cast<float>(n) > suppmax_) {
           Problem(kSupplierName, n, "number",
                   "in use beyond SUPPMAX " + PlainNumber(suppmax_) +
                       "; the supplier screen cannot reach it");
         }
-      } else if (stat != ' ' && stat != '\0') {
-        Problem(kSupplierName, n, "status", StatusText(stat) + " is not one the program uses");
+      } else if (!HasKnownStatus(rec)) {
+        Problem(kSupplierName, n, "status",
+                StatusText(Status(rec.SSTAT)) + " is not one the program uses");
       }
     }
   }
@@ -236,19 +236,18 @@ class Checker {
     long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kOpenLineLen);
     for (long n = 1; n <= records; ++n) {
       OpenOrderLine line = RecordAt<OpenOrderLine>(bytes, n);
-      char stat = Status(line.LSTAT);
-      if (stat != 'A') {
-        if (stat != ' ' && stat != '\0') {
-          Problem(kOpenPoName, n, "status", StatusText(stat) + " is not one the program uses");
-        }
-        if (stat != ' ') continue;
+      if (!HasKnownStatus(line)) {
+        Problem(kOpenPoName, n, "status",
+                StatusText(Status(line.LSTAT)) + " is not one the program uses");
       }
+      // Closed lines still hold the order numbers already given.
+      if (!IsOpen(line) && !IsClosed(line)) continue;
       float order = 0;
       if (Number(kOpenPoName, n, "order_number", Field(line.LPONO), order) && order > max_order_) {
         max_order_ = order;
         max_order_record_ = n;
       }
-      if (stat != 'A') continue;
+      if (!IsOpen(line)) continue;
       ++open_lines_;
       float value = 0;
       Number(kOpenPoName, n, "quantity", Field(line.LQTY), value);
@@ -269,8 +268,9 @@ class Checker {
     for (long slot = 1; slot <= records; ++slot) {
       ItemRecord rec = RecordAt<ItemRecord>(items, slot);
       char stat = Status(rec.STAT);
-      if (!IsPresent(stat)) {
-        if (stat != ' ' && stat != '\0') {
+      ItemStatus status = StatusOf(rec);
+      if (!IsPresent(status)) {
+        if (status == ItemStatus::kUnknown) {
           Problem(kInventName, slot, "status", StatusText(stat) + " is not one the program uses");
         }
         continue;
@@ -292,9 +292,10 @@ class Checker {
       }
       float value = 0;
       Number(kInventName, slot, "order_number", Field(rec.PONO), value);
-      if (IsOnOrder(stat) && line_slots_.count(slot) == 0) {
+      if (IsOnOrder(status) && line_slots_.count(slot) == 0) {
         Problem(kInventName, slot, "status",
-                std::string(stat == 'O' ? "on order" : "on the order being entered") +
+                std::string(status == ItemStatus::kOnOrder ? "on order"
+                                                           : "on the order being entered") +
                     " but no open line in OPENPO.DAT names it");
       }
       ItemDetailRecord d = RecordAt<ItemDetailRecord>(details, slot);

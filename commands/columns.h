@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/item_status.h"
+
 namespace qs {
 
 inline const std::vector<std::string> kItemColumns = {
@@ -15,16 +17,16 @@ inline const std::vector<std::string> kSupplierColumns = {
 inline const std::vector<std::string> kOrderColumns = {
     "record", "order_number", "date", "supplier", "slot", "stock_number", "quantity"};
 
-// The name an export gives an item's status letter; empty for a letter that is no status.
-inline std::string StatusName(char stat) {
-  switch (stat) {
-    case 'A':
+// The name an export gives an item's status; empty for a slot that holds no item.
+inline std::string StatusName(ItemStatus status) {
+  switch (status) {
+    case ItemStatus::kActive:
       return "active";
-    case 'O':
+    case ItemStatus::kOnOrder:
       return "on_order";
-    case 'C':
+    case ItemStatus::kOnOrderBeingEntered:
       return "being_ordered";
-    case ' ':
+    case ItemStatus::kDeleted:
       return "deleted";
     default:
       return "";

@@ -13,8 +13,8 @@
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
-#include "core/data_files.h"
-#include "core/records.h"
+#include "model/data_files.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -74,7 +74,7 @@ class Exporter {
     long records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
     for (long slot = 1; slot <= records; ++slot) {
       ItemRecord rec = RecordAt<ItemRecord>(items, slot);
-      std::string status = StatusName(Status(rec.STAT));
+      std::string status = StatusName(StatusOf(rec));
       if (status.empty() || (status == "deleted" && !all)) continue;
       ItemDetailRecord d = RecordAt<ItemDetailRecord>(details, slot);
       Cell cost = Number(kInvent2Name, slot, "cost", Field(d.COST));
@@ -107,7 +107,7 @@ class Exporter {
     long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kSupplierLen);
     for (long n = 1; n <= records; ++n) {
       SupplierRecord rec = RecordAt<SupplierRecord>(bytes, n);
-      if (Status(rec.SSTAT) != 'A') continue;
+      if (!IsActive(rec)) continue;
       rows.push_back({WholeCell(n), TextCell(Field(rec.SNAME)), TextCell(Field(rec.SADDR)),
                       TextCell(Field(rec.SCITY)), TextCell(Field(rec.SZIP)),
                       TextCell(Field(rec.SPHONE)), TextCell(Field(rec.SACCT))});
@@ -123,7 +123,7 @@ class Exporter {
     long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kOpenLineLen);
     for (long n = 1; n <= records; ++n) {
       OpenOrderLine line = RecordAt<OpenOrderLine>(bytes, n);
-      if (Status(line.LSTAT) != 'A') continue;
+      if (!IsOpen(line)) continue;
       Cell slot = Number(kOpenPoName, n, "slot", Field(line.LITEM));
       // The stock number of the slot the line names, when it names one in the item file.
       Cell stock{true, {}, {}};

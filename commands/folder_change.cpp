@@ -1,7 +1,7 @@
 // Whole record files replaced together.
 #include "commands/folder_change.h"
 
-#include "core/file_io.h"
+#include "storage/file_io.h"
 
 namespace qs {
 

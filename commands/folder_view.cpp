@@ -3,12 +3,12 @@
 
 #include <sys/stat.h>
 
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/number_text.h"
-#include "core/system.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "model/stock.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/number_text.h"
+#include "storage/text_files.h"
 
 namespace qs {
 

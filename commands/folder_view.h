@@ -1,5 +1,5 @@
 // The data folder as the commands read it: each file's bytes read once, nothing created or
-// written, records taken in the layouts of core/records.h and the text files' values taken
+// written, records taken in the layouts of storage/records.h and the text files' values taken
 // one by one, so that a damaged file is something to report rather than a failure.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "storage/records.h"
 
 namespace qs {
 

@@ -17,14 +17,14 @@
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/number_text.h"
-#include "core/records.h"
-#include "core/system.h"
-#include "items/items.h"
-#include "maintenance/reset_recovery.h"
+#include "model/data_files.h"
+#include "model/item_status.h"
+#include "model/reset_recovery.h"
+#include "model/stock.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -44,16 +44,17 @@ struct ColumnRule {
   int width;  // the longest value the screen takes
 };
 
-// The item screen's fields 2 to 9 and the year-to-date total, with the screen's widths.
+// The item screen's fields 2 to 9, each as wide as the screen takes it, and the year-to-date
+// total, as wide as its field.
 const ColumnRule kItemRules[] = {
-    {"description", Kind::kText, Justify::kLeft, kItemFields[2].width},
-    {"unit", Kind::kText, Justify::kLeft, kItemFields[3].width},
-    {"cost", Kind::kNumber, Justify::kLeft, kItemFields[4].width},
-    {"price", Kind::kNumber, Justify::kLeft, kItemFields[5].width},
-    {"on_hand", Kind::kNumber, Justify::kRight, kItemFields[6].width},
-    {"average_quantity", Kind::kNumber, Justify::kRight, kItemFields[7].width},
-    {"reorder_level", Kind::kNumber, Justify::kRight, kItemFields[8].width},
-    {"supplier", Kind::kNumber, Justify::kLeft, kItemFields[9].width},
+    {"description", Kind::kText, Justify::kLeft, 25},
+    {"unit", Kind::kText, Justify::kLeft, 2},
+    {"cost", Kind::kNumber, Justify::kLeft, 8},
+    {"price", Kind::kNumber, Justify::kLeft, 8},
+    {"on_hand", Kind::kNumber, Justify::kRight, 6},
+    {"average_quantity", Kind::kNumber, Justify::kRight, 6},
+    {"reorder_level", Kind::kNumber, Justify::kRight, 5},
+    {"supplier", Kind::kNumber, Justify::kLeft, 2},
     {"ytd", Kind::kNumber, Justify::kRight, 7},
 };
 
@@ -261,7 +262,7 @@ class Importer {
       Refuse(row.line, "stock_number", "empty");
       return "";
     }
-    if (static_cast<int>(stock.size()) > kItemFields[1].width) {
+    if (static_cast<int>(stock.size()) > kStockNumberLen) {
       Refuse(row.line, "stock_number",
              "'" + cell + "' is longer than the 18 characters of a stock number");
       return "";
@@ -305,9 +306,9 @@ class Importer {
     }
     ItemRecord item = RecordAt<ItemRecord>(items_, slot);
     ItemDetailRecord detail = RecordAt<ItemDetailRecord>(details_, slot);
-    char stat = Status(item.STAT);
-    bool present = slot <= scan_.item_count && IsPresent(stat);
-    if (present && stat == 'C') {
+    ItemStatus status = StatusOf(item);
+    bool present = slot <= scan_.item_count && IsPresent(status);
+    if (present && status == ItemStatus::kOnOrderBeingEntered) {
       return Refuse(row.line, "stock_number",
                     "'" + cell +
                         "' is on the purchase order being entered; finish that order "
@@ -326,8 +327,8 @@ class Importer {
       // The year-to-date total stays as the slot held it unless the file gives one.
       if (given[kYtd] && values[kYtd].empty()) given[kYtd] = false;
       SetLeft(item.ITEM, padded);
-      item.STAT[0] = 'A';
-    } else if (IsOnOrder(stat) && given[kReorder] &&
+      SetStatus(item, ItemStatus::kActive);
+    } else if (IsOnOrder(status) && given[kReorder] &&
                ReadNumber(values[kReorder]) != ReadNumber(Field(detail.ROL))) {
       // An item on order keeps its reorder level until it is received.
       given[kReorder] = false;
@@ -378,7 +379,7 @@ class Importer {
     }
     SupplierRecord rec = RecordAt<SupplierRecord>(suppliers_, n);
     const SupplierRecord old = rec;
-    bool in_use = Status(rec.SSTAT) == 'A';
+    bool in_use = IsActive(rec);
     std::string values[std::size(kSupplierRules)];
     bool ok = true;
     for (std::size_t k = 0; k < std::size(kSupplierRules); ++k) {
@@ -400,7 +401,7 @@ class Importer {
     SetLeft(rec.SZIP, values[3]);
     SetLeft(rec.SPHONE, values[4]);
     SetLeft(rec.SACCT, values[5]);
-    rec.SSTAT[0] = 'A';
+    SetActive(rec, true);
     bool changed = std::memcmp(&old, &rec, sizeof rec) != 0;
     if (changed) PutRecord(suppliers_, n, rec);
     Planned(std::string(in_use ? "change" : "add") + ": supplier " + std::to_string(n) + ": " +

@@ -3,8 +3,8 @@
 
 #include <charconv>
 
-#include "core/failure.h"
-#include "core/number_text.h"
+#include "storage/failure.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

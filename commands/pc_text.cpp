@@ -1,9 +1,9 @@
-// PC characters and UTF-8, through the one glyph table of core/cp437.
+// PC characters and UTF-8, through the one glyph table of storage/cp437.
 #include "commands/pc_text.h"
 
 #include <cstdio>
 
-#include "core/cp437.h"
+#include "storage/cp437.h"
 
 namespace qs {
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "commands/commands.h"
-#include "core/text_files.h"
+#include "storage/text_files.h"
 #include "tests/command_fixture.h"
 
 namespace qs {

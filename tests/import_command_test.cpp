@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/commands.h"
-#include "core/screens.h"
+#include "items/items.h"
 #include "tests/command_fixture.h"
 
 namespace qs {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/cp437.h"
 #include "app/frame_render.h"
 #include "app/key_decoder.h"
 #include "app/printer_port.h"
-#include "core/io.h"
-#include "core/screen.h"
+#include "console/io.h"
+#include "console/screen.h"
+#include "storage/cp437.h"
 
 namespace qs {
 namespace {

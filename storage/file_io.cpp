@@ -1,0 +1,204 @@
+// Operating-system file calls, errno mapping and the fault-injection seam.
+#include "storage/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "storage/failure.h"
+
+namespace qs {
+
+namespace {
+
+FaultPlan g_plan;
+long g_ops = 0;
+bool g_durable = true;
+
+// Counts one operation and fails it when the plan says so.
+void Step(int location) {
+  ++g_ops;
+  if (g_plan.fail_at == 0) return;
+  if (g_ops == g_plan.fail_at || (g_plan.persistent && g_ops > g_plan.fail_at)) {
+    if (g_plan.exit_process) ::_exit(0);
+    throw Failure(FailureCodeForErrno(g_plan.err), location);
+  }
+}
+
+[[noreturn]] void Fail(int location) {
+  throw Failure(FailureCodeForErrno(errno), location);
+}
+
+}  // namespace
+
+int FailureCodeForErrno(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return 61;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return 70;
+    case ENOENT:
+    case ENOTDIR:
+      return 53;
+    case EMFILE:
+    case ENFILE:
+      return 67;
+    default:
+      return 57;
+  }
+}
+
+void ArmFaults(const FaultPlan& plan) {
+  g_plan = plan;
+  g_ops = 0;
+}
+void DisarmFaults() {
+  g_plan = FaultPlan{};
+}
+long FileOpsCounted() {
+  return g_ops;
+}
+void SetDurableWrites(bool on) {
+  g_durable = on;
+}
+
+int OpenFile(const std::filesystem::path& path, int flags, int location) {
+  Step(location);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(location);
+  return fd;
+}
+
+void CloseFile(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location) {
+  Step(location);
+  std::size_t got = 0;
+  auto* p = static_cast<char*>(buf);
+  while (got < n) {
+    ssize_t r = ::pread(fd, p + got, n - got, offset + static_cast<std::int64_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(location);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return got;
+}
+
+void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location) {
+  Step(location);
+  std::size_t put = 0;
+  auto* p = static_cast<const char*>(buf);
+  while (put < n) {
+    ssize_t r = ::pwrite(fd, p + put, n - put, offset + static_cast<std::int64_t>(put));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(location);
+    }
+    put += static_cast<std::size_t>(r);
+  }
+}
+
+void ExtendTo(int fd, std::int64_t length, int location) {
+  Step(location);
+  // posix_fallocate reserves the blocks, so a full disk shows here and not later.
+  int err = ::posix_fallocate(fd, 0, length);
+  if (err == EOPNOTSUPP || err == EINVAL) {
+    if (::ftruncate(fd, length) != 0) Fail(location);
+    return;
+  }
+  if (err != 0) {
+    errno = err;
+    Fail(location);
+  }
+}
+
+void SyncFile(int fd, int location) {
+  Step(location);
+  if (!g_durable) return;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) Fail(location);
+}
+
+std::int64_t FileLength(int fd, int location) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) Fail(location);
+  return st.st_size;
+}
+
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location) {
+  Step(location);
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail(location);
+}
+
+void DeleteFile(const std::filesystem::path& path, int location) {
+  Step(location);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(location);
+}
+
+bool FileExists(const std::filesystem::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+void SyncFolder(const std::filesystem::path& folder, int location) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // a folder that cannot be opened for flushing is not worth a failure
+  Step(location);
+  if (!g_durable) {
+    ::close(fd);
+    return;
+  }
+  int r = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  if (r != 0 && err != EINVAL && err != EROFS) {
+    errno = err;
+    Fail(location);
+  }
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path, int location) {
+  int fd = OpenFile(path, O_RDONLY, location);
+  std::string out;
+  try {
+    std::int64_t len = FileLength(fd, location);
+    out.resize(static_cast<std::size_t>(len));
+    out.resize(ReadAt(fd, out.data(), out.size(), 0, location));
+  } catch (...) {
+    CloseFile(fd);
+    throw;
+  }
+  CloseFile(fd);
+  return out;
+}
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location) {
+  std::filesystem::path temp = path;
+  temp.replace_extension(".TMP");
+  int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC, location);
+  try {
+    WriteAt(fd, bytes.data(), bytes.size(), 0, location);
+    SyncFile(fd, location);
+  } catch (...) {
+    CloseFile(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  CloseFile(fd);
+  RenameFile(temp, path, location);
+  SyncFolder(path.parent_path(), location);
+}
+
+}  // namespace qs
