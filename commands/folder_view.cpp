@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include "model/data_files.h"
-#include "model/stock.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
 #include "storage/number_text.h"
@@ -68,23 +67,14 @@ FolderLimits ReadLimits(FolderView& folder) {
   return limits;
 }
 
-ItemScan ScanItemFile(const std::string& invent_bytes, float capacity) {
-  ItemScan scan;
-  scan.stock_index.emplace_back();
+void ScanItemFile(const std::string& invent_bytes, float capacity, Stock& index) {
+  index.ItemCount = 0;
   long records = ReadableRecords(static_cast<std::int64_t>(invent_bytes.size()), kItemLen);
-  for (long slot = 1; static_cast<float>(slot) < capacity && slot <= kIndexSlots && slot <= records;
-       ++slot) {
-    scan.stock_index.push_back(Field(RecordAt<ItemRecord>(invent_bytes, slot).ITEM));
-    ++scan.item_count;
+  for (RecordNumber slot = 1; ScanReaches(capacity, slot) && slot <= records; ++slot) {
+    index.StockIndex[static_cast<std::size_t>(slot)] =
+        Field(RecordAt<ItemRecord>(invent_bytes, slot).ITEM);
+    ++index.ItemCount;
   }
-  return scan;
-}
-
-long LookupSlot(const ItemScan& scan, const std::string& padded) {
-  for (long slot = 1; slot <= scan.item_count; ++slot) {
-    if (scan.stock_index[static_cast<std::size_t>(slot)] == padded) return slot;
-  }
-  return scan.item_count + 1;
 }
 
 }  // namespace qs

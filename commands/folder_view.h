@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/stock.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -65,16 +66,8 @@ struct FolderLimits {
 };
 FolderLimits ReadLimits(FolderView& folder);
 
-// The item scan the program makes at start-up: INVENT.DAT's stock numbers by slot, from
-// slot 1 while below CAPACITY and within the 1000 slots of the index, to the end of file.
-struct ItemScan {
-  long item_count = 0;
-  std::vector<std::string> stock_index;  // entry 0 unused
-};
-ItemScan ScanItemFile(const std::string& invent_bytes, float capacity);
-
-// The slot the item screen's lookup gives a stock number (padded to 18): the first scanned
-// slot holding it, or the slot after the last one scanned.
-long LookupSlot(const ItemScan& scan, const std::string& padded);
+// The item scan start-up makes, into `index`'s StockIndex and ItemCount: INVENT.DAT's stock
+// numbers by slot, from slot 1 as far as the scan reaches, to the end of the file.
+void ScanItemFile(const std::string& invent_bytes, float capacity, Stock& index);
 
 }  // namespace qs

@@ -19,6 +19,7 @@
 #include "commands/pc_text.h"
 #include "model/data_files.h"
 #include "model/item_status.h"
+#include "model/item_store.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
 #include "storage/failure.h"
@@ -165,7 +166,7 @@ class Importer {
     if (what == ImportWhat::kItems) {
       items_ = folder_.File(kInventName).bytes;
       details_ = folder_.File(kInvent2Name).bytes;
-      scan_ = ScanItemFile(items_, limits_.capacity);
+      ScanItemFile(items_, limits_.capacity, index_);
     } else {
       suppliers_ = folder_.File(kSupplierName).bytes;
     }
@@ -297,8 +298,8 @@ class Importer {
     }
     if (!ok) return;
     const std::string cell = *Cell(row, "stock_number");
-    long slot = LookupSlot(scan_, padded);
-    if (static_cast<float>(slot) >= limits_.capacity || slot > kIndexSlots) {
+    RecordNumber slot = FindSlot(index_, padded);
+    if (!ScanReaches(limits_.capacity, slot)) {
       long most = std::min<long>(kIndexSlots, static_cast<long>(std::ceil(limits_.capacity)) - 1);
       return Refuse(row.line, "stock_number",
                     "no slot left for '" + cell + "': the folder holds at most " +
@@ -307,7 +308,7 @@ class Importer {
     ItemRecord item = RecordAt<ItemRecord>(items_, slot);
     ItemDetailRecord detail = RecordAt<ItemDetailRecord>(details_, slot);
     ItemStatus status = StatusOf(item);
-    bool present = slot <= scan_.item_count && IsPresent(status);
+    bool present = slot <= index_.ItemCount && IsPresent(status);
     if (present && status == ItemStatus::kOnOrderBeingEntered) {
       return Refuse(row.line, "stock_number",
                     "'" + cell +
@@ -349,13 +350,10 @@ class Importer {
       PutRecord(items_, slot, item);
       PutRecord(details_, slot, detail);
     }
+    // The index as a new item's entry leaves it, so later rows find it.
     if (!present) {
-      if (slot == scan_.item_count + 1) {
-        ++scan_.item_count;
-        scan_.stock_index.push_back(padded);
-      } else {
-        scan_.stock_index[static_cast<std::size_t>(slot)] = padded;
-      }
+      if (slot == index_.ItemCount + 1) ++index_.ItemCount;
+      index_.StockIndex[static_cast<std::size_t>(slot)] = padded;
     }
     Planned(std::string(present ? "change" : "add") + ": slot " + std::to_string(slot) + ": " +
                 Shown(padded) + note,
@@ -448,7 +446,7 @@ class Importer {
   std::FILE* out_;
   std::FILE* err_;
   FolderLimits limits_;
-  ItemScan scan_;
+  Stock index_;  // only the item index: the folder is read as bytes
   std::string items_, details_, suppliers_;
   std::vector<std::string> header_;
   std::map<std::string, std::size_t> column_;

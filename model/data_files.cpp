@@ -29,9 +29,7 @@ void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_ac
   stock.ActiveCount = 0;
   stock.ItemCount = 0;
   ItemRecord rec;
-  // StockIndex ends at slot 1000, whatever the capacity says.
-  for (RecordNumber slot = 1;
-       static_cast<float>(slot) < stock.machine.CAPACITY && slot <= kIndexSlots; ++slot) {
+  for (RecordNumber slot = 1; ScanReaches(stock.machine.CAPACITY, slot); ++slot) {
     if (stock.invent.Get(slot, rec)) break;
     stock.StockIndex[static_cast<std::size_t>(slot)] = Field(rec.ITEM);
     if (rec.STAT[0] == 'A' || rec.STAT[0] == 'O') {
