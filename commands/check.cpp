@@ -17,6 +17,7 @@
 #include "model/item_status.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
+#include "storage/file_replacement.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -353,17 +354,42 @@ class Checker {
               "left by an open purchase-order reset cut off before it was committed; the item "
               "files are as they were, and the next reset replaces this file");
     }
+    std::vector<std::string> pending;
+    try {
+      pending = PendingReplacement(folder_.dir());
+    } catch (const Failure&) {
+      // An unreadable marker renames nothing: reported below as a file left over.
+    }
+    bool committed_import = folder_.File(kReplacementMarkerName).exists;
+    if (committed_import) {
+      std::string moves;
+      for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {
+        moves += (moves.empty() ? "" : ", ") + pending[i] + " becomes " + pending[i + 1];
+      }
+      Problem(kReplacementMarkerName,
+              "an import was cut off after it was committed; the next start finishes it" +
+                  (moves.empty() ? std::string(" (it names no files and is removed)")
+                                 : " (" + moves + ")"));
+    }
     std::error_code ec;
     std::vector<std::string> scratch;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.dir(), ec)) {
       std::string name = entry.path().filename().string();
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".TMP") scratch.push_back(name);
+      if (name.size() > 4 &&
+          (name.substr(name.size() - 4) == ".TMP" || name.substr(name.size() - 4) == ".NEW")) {
+        scratch.push_back(name);
+      }
     }
     std::sort(scratch.begin(), scratch.end());
     for (const std::string& name : scratch) {
       std::string file = name.substr(0, name.size() - 4) + ".DAT";
-      Problem(name, "left by a replacement of " + file + " that was cut off; " + file +
-                        " is as it was, and its next replacement overwrites this file");
+      if (name.substr(name.size() - 4) == ".TMP") {
+        Problem(name, "left by a replacement of " + file + " that was cut off; " + file +
+                          " is as it was, and its next replacement overwrites this file");
+      } else if (!committed_import) {
+        Problem(name, "left by an import cut off before it was committed; " + file +
+                          " is as it was, and the next import overwrites this file");
+      }
     }
   }
 

@@ -14,6 +14,7 @@
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "model/data_files.h"
+#include "storage/file_replacement.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -201,6 +202,14 @@ std::string Json(const std::vector<std::string>& columns, const std::vector<Row>
 
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
               std::FILE* out, std::FILE* err) {
+  // The files would be those of before an import that is committed but not yet in place.
+  if (std::filesystem::exists(dir / kReplacementMarkerName)) {
+    std::fprintf(err,
+                 "quillstock: export: an import was cut off before its files were in place; "
+                 "start quillstock in %s once to finish it\n",
+                 dir.c_str());
+    return kStatusCannotRun;
+  }
   Exporter exporter(dir, err);
   std::vector<Row> rows;
   const std::vector<std::string>* columns = &kItemColumns;

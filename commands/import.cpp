@@ -13,7 +13,6 @@
 #include "commands/columns.h"
 #include "commands/commands.h"
 #include "commands/csv.h"
-#include "commands/folder_change.h"
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
@@ -24,6 +23,7 @@
 #include "model/stock.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
+#include "storage/file_replacement.h"
 #include "storage/number_text.h"
 #include "storage/records.h"
 
@@ -147,6 +147,13 @@ class Importer {
 
   // The installation values the checks need, and the record files as they stand.
   int LoadFolder(ImportWhat what) {
+    // An import cut off after its commit is finished before anything is read.
+    try {
+      FinishReplacement(folder_.dir());
+    } catch (const Failure& failure) {
+      return CannotRun("the last import, cut off, cannot be finished (error " +
+                       std::to_string(failure.code()) + ")");
+    }
     if (folder_.File(kResetMarkerName).exists) {
       return CannotRun("a reset of open orders is still to be finished; start quillstock in " +
                        folder_.dir().string() + " once first");
@@ -433,10 +440,18 @@ class Importer {
       files.push_back({kSupplierName, suppliers_});
     }
     try {
-      ReplaceRecordFiles(folder_.dir(), files);
+      if (files.size() == 1) {
+        ReplaceFile(folder_.dir() / files[0].name, files[0].bytes, 1061);
+      } else {
+        ReplaceFilesTogether(folder_.dir(), files);
+      }
     } catch (const Failure& failure) {
+      bool committed = FileExists(folder_.dir() / kReplacementMarkerName);
       return CannotRun("writing failed with error " + std::to_string(failure.code()) + " at " +
-                       std::to_string(failure.location()) + "; the folder is as it was");
+                       std::to_string(failure.location()) +
+                       (committed ? "; the change is made, and the next start finishes putting it "
+                                    "in place"
+                                  : "; the folder is as it was"));
     }
     return kStatusOk;
   }

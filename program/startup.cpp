@@ -3,8 +3,9 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "program/program.h"
 #include "model/reset_recovery.h"
+#include "program/program.h"
+#include "storage/file_replacement.h"
 
 namespace qs {
 
@@ -39,6 +40,8 @@ std::string TimeText(int hour, int minute) {
 
 void StartUp(System& sys) {
   FinishCommittedReset(sys);
+  // Files an import replaced together and had committed when it was cut off go in place.
+  FinishReplacement(sys.dir);
   if (IsNewInstallation(sys)) NewInstallation(sys);
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));

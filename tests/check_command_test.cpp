@@ -167,6 +167,17 @@ TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
         "was, and the next compaction replaces this file",
         "CHK.TMP: left by a replacement of CHK.DAT that was cut off; CHK.DAT is as it was, and "
         "its next replacement overwrites this file"}},
+      {"an import cut off after its commit",
+       [](const test::Rig& r) {
+         r.WriteBytes("INVENT.NEW", "");
+         r.WriteBytes("REPLACE.DAT", FormatTextFile({{Txt("INVENT.NEW"), Txt("INVENT.DAT")}}));
+       },
+       {"REPLACE.DAT: an import was cut off after it was committed; the next start finishes it "
+        "(INVENT.NEW becomes INVENT.DAT)"}},
+      {"an import cut off before its commit",
+       [](const test::Rig& r) { r.WriteBytes("INVENT2.NEW", ""); },
+       {"INVENT2.NEW: left by an import cut off before it was committed; INVENT2.DAT is as it "
+        "was, and the next import overwrites this file"}},
       {"a reset cut off before its commit",
        [](const test::Rig& r) { r.WriteBytes("HOLD1.DAT", ""); },
        {"HOLD1.DAT: left by an open purchase-order reset cut off before it was committed; the "
