@@ -19,6 +19,7 @@
 #include "model/data_files.h"
 #include "model/item_status.h"
 #include "model/item_store.h"
+#include "model/number_field.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
 #include "storage/failure.h"
@@ -103,7 +104,7 @@ class Importer {
       std::fprintf(err_, "%s: no header row; nothing written\n", file_name_.c_str());
       return kStatusProblems;
     }
-    int status = LoadFolder(what);
+    int status = LoadFolder(what, dry_run);
     if (status != kStatusOk) return status;
     if (!ReadHeader(what, rows[0])) return Refused();
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -146,8 +147,15 @@ class Importer {
   }
 
   // The installation values the checks need, and the record files as they stand.
-  int LoadFolder(ImportWhat what) {
-    // An import cut off after its commit is finished before anything is read.
+  int LoadFolder(ImportWhat what, bool dry_run) {
+    // An import cut off after its commit is finished before anything is read; a dry run
+    // writes nothing, so it only says so.
+    if (dry_run && FileExists(folder_.dir() / kReplacementMarkerName)) {
+      return CannotRun(
+          "an import was cut off before its files were in place; start quillstock "
+          "in " +
+          folder_.dir().string() + " once to finish it");
+    }
     try {
       FinishReplacement(folder_.dir());
     } catch (const Failure& failure) {
@@ -303,6 +311,14 @@ class Importer {
              values[kSupplier] + " is beyond the supplier limit " + PlainNumber(limits_.suppmax));
       ok = false;
     }
+    // The year-to-date total is a number the program writes itself: its number text, with
+    // the leading blank, must fit.
+    if (!values[kYtd].empty() &&
+        NumberText(ReadNumber(values[kYtd])).size() > sizeof ItemDetailRecord::YTD) {
+      Refuse(row.line, "ytd",
+             values[kYtd] + " does not fit the 7 characters of the field (999999 at most)");
+      ok = false;
+    }
     if (!ok) return;
     const std::string cell = *Cell(row, "stock_number");
     RecordNumber slot = FindSlot(index_, padded);
@@ -350,7 +366,8 @@ class Importer {
     if (given[5]) Store(detail.QTR, kItemRules[5].justify, values[5]);
     if (given[6]) Store(detail.ROL, kItemRules[6].justify, values[6]);
     if (given[7]) Store(detail.SUPP, kItemRules[7].justify, values[7]);
-    if (given[8]) Store(detail.YTD, kItemRules[8].justify, values[8]);
+    if (given[kYtd] && values[kYtd].empty()) SetRight(detail.YTD, "");
+    if (given[kYtd] && !values[kYtd].empty()) SetNumber(detail.YTD, ReadNumber(values[kYtd]));
     bool changed = std::memcmp(&old_item, &item, sizeof item) != 0 ||
                    std::memcmp(&old_detail, &detail, sizeof detail) != 0;
     if (changed) {

@@ -3,6 +3,8 @@
 // nothing at all is written and every refusal is listed.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "commands/commands.h"
 #include "items/items.h"
 #include "tests/command_fixture.h"
@@ -198,6 +200,26 @@ TEST(ImportCommand, AHeaderWithUnknownTwiceNamedOrMissingColumnsIsRefused) {
   EXPECT_FALSE(rig.Exists("INVENT.DAT"));
 }
 
+TEST(ImportCommand, NumbersAreStoredAsTheirPlainDecimalsAndMustFitTheirFields) {
+  test::Rig rig;
+  rig.Install();
+  CommandRun run = Import(rig, ImportWhat::kItems,
+                          "stock_number,cost,price,on_hand,ytd\n"
+                          "A,12.50, 1e2 ,+7,999999\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(rig.Bytes("INVENT2.DAT").substr(0, 74),
+            test::DetailBytes("", "12.5", "", "100", "7", "", "", "", " 999999"));
+  run = Import(rig, ImportWhat::kItems, "stock_number,cost,ytd\nB,123456789,1234567\n");
+  std::string f = rig.Path("in.csv").string();
+  EXPECT_EQ(run.err, f +
+                         ":line 2: cost: '123456789' is longer than the 8 characters the field "
+                         "holds\n" +
+                         f +
+                         ":line 2: ytd: 1234567 does not fit the 7 characters of the field "
+                         "(999999 at most)\n" +
+                         f + ": 2 refusals; nothing written\n");
+}
+
 TEST(ImportCommand, NoItemBeyondTheCapacity) {
   test::Rig rig;
   rig.Install(3);
@@ -230,6 +252,29 @@ TEST(ImportCommand, SuppliersWithinTheLimitWithANameKeepingWhatTheFileDoesNotGiv
             "1,NEW ONE,,,,,\r\n"
             "3,ACME BOLTS,1 MILL RD,\"TOLEDO, OH\",43601,555-0101,A-17\r\n"
             "7,KöLN IMPORTS,,,,,\r\n");
+}
+
+// Random bytes after a valid header: every row is refused or taken, never a failure, and a
+// dry run writes nothing.
+TEST(ImportCommand, RandomRowsGiveRefusalsNeverAFailure) {
+  std::mt19937 random(29);
+  const std::string alphabet = "0123456789.-+eE ,\"\r\nAB\xC3\xA9\xE2\x82\xAC\xFF";
+  for (int round = 0; round < 40; ++round) {
+    test::Rig rig;
+    rig.Install();
+    test::WriteShop(rig);
+    std::string csv = round % 2 ? kItemHeader : "number,name,zip\n";
+    std::size_t n = random() % 2000;
+    for (std::size_t i = 0; i < n; ++i) csv += alphabet[random() % alphabet.size()];
+    rig.WriteBytes("in.csv", csv);
+    auto before = test::FolderState(rig.dir);
+    CommandRun run = Capture([&](std::FILE* out, std::FILE* err) {
+      return RunImport(rig.dir, round % 2 ? ImportWhat::kItems : ImportWhat::kSuppliers,
+                       rig.Path("in.csv").string(), true, out, err);
+    });
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << round << run.err;
+    EXPECT_EQ(test::FolderState(rig.dir), before) << round;
+  }
 }
 
 TEST(ImportCommand, AFolderNotSetUpIsNotImportedInto) {
