@@ -75,6 +75,11 @@ class Exporter {
     long records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
     for (long slot = 1; slot <= records; ++slot) {
       ItemRecord rec = RecordAt<ItemRecord>(items, slot);
+      if (StatusOf(rec) == ItemStatus::kUnknown) {
+        Complain(std::string(kInventName) + ": record " + std::to_string(slot) +
+                 ": status: not one the program uses; left out");
+        continue;
+      }
       std::string status = StatusName(StatusOf(rec));
       if (status.empty() || (status == "deleted" && !all)) continue;
       ItemDetailRecord d = RecordAt<ItemDetailRecord>(details, slot);

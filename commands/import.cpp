@@ -32,9 +32,6 @@ namespace qs {
 
 namespace {
 
-// Columns of an export that the import does not set: the program keeps them itself.
-const std::vector<std::string> kIgnoredItemColumns = {"slot", "status", "order_number", "value"};
-
 // How a value is stored in its field.
 enum class Kind { kText, kNumber };
 enum class Justify { kLeft, kRight };
@@ -188,6 +185,8 @@ class Importer {
     return kStatusOk;
   }
 
+  // Every column of the export is allowed; those no rule sets (an item's slot, status, order
+  // number and value) are the program's own and are ignored.
   bool ReadHeader(ImportWhat what, const CsvRecord& row) {
     const std::vector<std::string>& known =
         what == ImportWhat::kItems ? kItemColumns : kSupplierColumns;

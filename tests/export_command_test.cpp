@@ -110,7 +110,8 @@ TEST(ExportCommand, AnEmptyFolderGivesTheHeaderOrAnEmptyArray) {
 
 TEST(ExportCommand, ControlBytesLeaveAsTheirPcGlyphsAndHugeNumbersAreLeftEmpty) {
   test::Rig rig;
-  rig.WriteBytes("INVENT.DAT", test::Blocks(test::ItemBytes("A\x0D\x1B", 'A')));
+  rig.WriteBytes("INVENT.DAT",
+                 test::Blocks(test::ItemBytes("A\x0D\x1B", 'A') + test::ItemBytes("B", 'Q')));
   rig.WriteBytes("INVENT2.DAT",
                  test::Blocks(test::DetailBytes("t\x07", "9E99", "", "1E30", "1E30", "", "", "")));
   CommandRun run = Export(rig, ExportWhat::kItems, ExportFormat::kCsv);
@@ -118,7 +119,9 @@ TEST(ExportCommand, ControlBytesLeaveAsTheirPcGlyphsAndHugeNumbersAreLeftEmpty) 
                          "1000000015047466219876688855040,0,0,0,0,\r\n"),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(run.err, "INVENT2.DAT: record 1: cost: too large to read; left empty\n");
+  EXPECT_EQ(run.err,
+            "INVENT2.DAT: record 1: cost: too large to read; left empty\n"
+            "INVENT.DAT: record 2: status: not one the program uses; left out\n");
   EXPECT_EQ(run.status, 1);
 }
 
