@@ -32,8 +32,7 @@ long TurnMicroseconds(const char* setting, std::string& error) {
   long v = std::strtol(setting, &end, 10);
   if (*end != '\0' || v < 0 || (errno != 0 && v != LONG_MAX)) return kDefaultTurnMicroseconds;
   if (errno != 0 || v > kLongestTurnMicroseconds) {
-    error = std::string("QUILLSTOCK_TURN_US=") + setting +
-            " is too long a pause turn: at most 1000000 microseconds (one second)";
+    error = std::string("QUILLSTOCK_TURN_US=") + setting + " is over 1000000 (one second a turn)";
     return -1;
   }
   return v;

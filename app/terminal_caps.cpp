@@ -109,7 +109,7 @@ void Fill(TerminalCaps& caps) {
 
 std::optional<TerminalCaps> LoadTerminalCaps(const char* term, std::string& error) {
   if (term == nullptr || *term == '\0') {
-    error = "TERM is not set: set it to the terminal's type (for example TERM=xterm)";
+    error = "TERM is not set (set it to the terminal's type, e.g. TERM=xterm)";
     return std::nullopt;
   }
   if (!terminfo::Load(term)) {

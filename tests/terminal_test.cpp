@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/charset.h"
 #include "app/cp437.h"
 #include "app/frame_render.h"
 #include "app/key_decoder.h"
@@ -90,6 +92,54 @@ TEST(KeyDecoder, WaitsForTheRestOfAKeyUntilNothingMoreComes) {
   DecodedKey e = DecodeKey("\xc3\xa9Y", false);
   EXPECT_EQ(e.key, 130);
   EXPECT_EQ(e.used, 2u);
+}
+
+TEST(Charset, CharactersTheLocaleLacksAreAsciiStandIns) {
+  struct Case {
+    unsigned char c;
+    const char* ascii;
+    const char* latin1;
+  };
+  const Case cases[] = {
+      {'A', "A", "A"},       {0x00, " ", " "},       {177, "#", "#"},  {219, "#", "#"},
+      {196, "-", "-"},       {205, "-", "-"},        {179, "|", "|"},  {186, "|", "|"},
+      {218, "+", "+"},       {206, "+", "+"},        {130, "?", "\xe9"}, {171, "?", "\xbd"},
+      {0x01, "?", "?"},      {0x14, "?", "\xb6"},    {255, " ", "\xa0"}, {225, "?", "\xdf"},
+  };
+  const Charset ascii("ANSI_X3.4-1968"), latin1("ISO-8859-1");
+  EXPECT_FALSE(ascii.utf8());
+  for (const Case& k : cases) {
+    EXPECT_EQ(ascii.Glyph(k.c), k.ascii) << int(k.c);
+    EXPECT_EQ(latin1.Glyph(k.c), k.latin1) << int(k.c);
+  }
+  EXPECT_EQ(Charset("utf8").Glyph(177), "▒");
+}
+
+TEST(Charset, TypedBytesAreReadInTheLocalesCharset) {
+  const Charset latin1("ISO-8859-1");
+  EXPECT_EQ(DecodeKeys("\xe9\xbd" "A\xa4\r", &latin1), (std::vector<int>{130, 171, 'A', kEnterKey}));
+  const Charset ascii("ANSI_X3.4-1968");
+  EXPECT_EQ(DecodeKeys("\xe9Q", &ascii), std::vector<int>{'Q'});
+  // Without a charset, and in a UTF-8 one, the bytes are UTF-8.
+  const Charset utf8("UTF-8");
+  EXPECT_EQ(DecodeKeys("é", &utf8), std::vector<int>{130});
+}
+
+TEST(Charset, TheLocaleIsReadAndThenLeftAsTheCLocale) {
+  const char* old = std::getenv("LC_ALL");
+  std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "C", 1);
+  Charset c = Charset::FromLocale();
+  EXPECT_FALSE(c.utf8());
+  EXPECT_EQ(c.Glyph(177), "#");
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_TRUE(Charset::FromLocale().utf8());
+  if (old) {
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
 }
 
 // The capabilities of a terminal type from terminfo, loaded once.
@@ -347,8 +397,8 @@ TEST(TerminalCaps, RefusedTerminals) {
     const char* error;
   };
   const Case cases[] = {
-      {nullptr, "TERM is not set: set it to the terminal's type (for example TERM=xterm)"},
-      {"", "TERM is not set: set it to the terminal's type (for example TERM=xterm)"},
+      {nullptr, "TERM is not set (set it to the terminal's type, e.g. TERM=xterm)"},
+      {"", "TERM is not set (set it to the terminal's type, e.g. TERM=xterm)"},
       {"no-such-terminal", "the terminal type 'no-such-terminal' is unknown to terminfo"},
       {"dumb", "the terminal type 'dumb' cannot move the cursor"},
   };
@@ -389,9 +439,7 @@ TEST(Settings, TurnLengthAndPrinterDestination) {
   }
   std::string error;
   TurnMicroseconds("2000000", error);
-  EXPECT_EQ(error,
-            "QUILLSTOCK_TURN_US=2000000 is too long a pause turn: at most 1000000 microseconds "
-            "(one second)");
+  EXPECT_EQ(error, "QUILLSTOCK_TURN_US=2000000 is over 1000000 (one second a turn)");
   EXPECT_EQ(PrinterDestination(nullptr), "PRINTER.TXT");
   EXPECT_EQ(PrinterDestination(""), "PRINTER.TXT");
   EXPECT_EQ(PrinterDestination("|lp -d shop"), "|lp -d shop");
