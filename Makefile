@@ -3,7 +3,10 @@ SHOP ?= shop
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps clean package fuzz bench
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: run test build deps clean package fuzz bench install uninstall
 
 FUZZ_SECONDS ?= 60
 
@@ -24,6 +27,15 @@ test: build
 	@cmake --build build-asan -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The program, its manual page and its documents under $(DESTDIR)$(PREFIX).
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Removes what `make install` put under $(DESTDIR)$(PREFIX), and the folders it made that are
+# left empty.
+uninstall:
+	@cmake -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -DLIST=build/installed_files.txt -P cmake/uninstall.cmake
 
 package: build
 	@cd build && cpack -G DEB >/dev/null && ls -1 "$(CURDIR)"/build/*.deb
