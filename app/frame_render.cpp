@@ -88,13 +88,13 @@ std::string Renderer::Along(int row, int from, int col) const {
       Keep(best, found, caps_.carriage_return + caps_.right[col - 1]);
     }
   }
-  return found ? best : caps_.cup[row][col];
+  return found ? best : caps_.Cup(row, col);
 }
 
 std::string Renderer::Reach(int row, int col) const {
   const int at_row = shown_.cursor_row, at_col = shown_.cursor_col;
   if (row == at_row && col == at_col) return {};
-  const std::string& absolute = caps_.cup[row][col];
+  const std::string& absolute = caps_.Cup(row, col);
   if (at_row == ShownFrame::kUnknown) return absolute;
   std::string vertical;
   if (row != at_row) {

@@ -52,13 +52,10 @@ std::string Shorter(const std::string& many, const std::string& one, int n) {
 }
 
 void Fill(TerminalCaps& caps) {
-  std::string cup = Cap("cup");
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kCols; ++c) caps.cup[r][c] = With(cup, r - 1, c - 1);
-  }
+  caps.cup_form = Cap("cup");
   // Home is the same place, often shorter.
   std::string home = NoPadding(Cap("home"));
-  if (!home.empty() && home.size() < caps.cup[1][1].size()) caps.cup[1][1] = home;
+  if (!home.empty() && home.size() < With(caps.cup_form, 0, 0).size()) caps.home = home;
   std::string hpa = Cap("hpa"), vpa = Cap("vpa");
   for (int c = 1; c <= kCols; ++c) caps.column[c] = With(hpa, c - 1);
   for (int r = 1; r <= kRows; ++r) caps.row[r] = With(vpa, r - 1);
@@ -89,7 +86,7 @@ void Fill(TerminalCaps& caps) {
 
   std::string sgr0 = NoPadding(Cap("sgr0"));
   caps.clear = NoPadding(Cap("clear"));
-  if (caps.clear.empty()) caps.clear = caps.cup[1][1] + NoPadding(Cap("ed"));
+  if (caps.clear.empty()) caps.clear = caps.Cup(1, 1) + NoPadding(Cap("ed"));
   caps.hide_cursor = NoPadding(Cap("civis"));
   caps.show_cursor = NoPadding(Cap("cnorm"));
   if (caps.hide_cursor.empty() || caps.show_cursor.empty()) caps.hide_cursor.clear();
@@ -106,6 +103,12 @@ void Fill(TerminalCaps& caps) {
 }
 
 }  // namespace
+
+const std::string& TerminalCaps::Cup(int row, int col) const {
+  std::string& move = cup_[row][col];
+  if (move.empty()) move = row == 1 && col == 1 && !home.empty() ? home : With(cup_form, row - 1, col - 1);
+  return move;
+}
 
 std::optional<TerminalCaps> LoadTerminalCaps(const char* term, std::string& error) {
   if (term == nullptr || *term == '\0') {

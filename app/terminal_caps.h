@@ -25,8 +25,11 @@ struct TerminalCaps {
   bool auto_margins = true;     // writing the last column moves the cursor on
   bool wrap_waits = true;       // ...only when the next character comes (xenl)
 
-  // Absolute moves, 1-based: cup[row][col] (index 0 unused).
-  std::array<std::array<std::string, kCols + 1>, kRows + 1> cup;
+  // The absolute move to (row, col), 1-based; worked out on first use, as most of the 2000
+  // are never needed and making them all would slow the start.
+  const std::string& Cup(int row, int col) const;
+  std::string cup_form;  // the cup capability as terminfo gives it
+  std::string home;      // the move to (1, 1) where shorter than cup's
   // Moves within a row or a column, empty where the terminal has none: column[col] (hpa),
   // row[row] (vpa), and by n cells right, left, up and down (cuf/cub/cuu/cud or their
   // one-cell forms repeated, whichever is shorter).
@@ -38,6 +41,9 @@ struct TerminalCaps {
   // A run of n of one single-byte character (rep), as the bytes before and after the
   // character; empty `repeat_after` where the terminal has no rep.
   std::array<std::string, kCols + 1> repeat_before, repeat_after;
+
+ private:
+  mutable std::array<std::array<std::string, kCols + 1>, kRows + 1> cup_;
 };
 
 // The capabilities of terminal `term` from terminfo; nullopt with `error` set when TERM is

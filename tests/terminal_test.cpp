@@ -411,7 +411,7 @@ TEST(TerminalCaps, RefusedTerminals) {
 
 TEST(TerminalCaps, PaddingIsDroppedAndTheAlternateScreenUsedWhereThereIsOne) {
   const TerminalCaps& vt100 = Caps("vt100");
-  EXPECT_EQ(vt100.cup[5][10], "\x1b[5;10H");  // "$<5>" in the entry
+  EXPECT_EQ(vt100.Cup(5, 10), "\x1b[5;10H");  // "$<5>" in the entry
   EXPECT_EQ(vt100.clear, "\x1b[H\x1b[J");
   EXPECT_EQ(vt100.enter, "\x1b[m\x0f\x1b[H\x1b[J");
   EXPECT_TRUE(vt100.hide_cursor.empty());
