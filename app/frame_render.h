@@ -8,7 +8,7 @@
 
 #include "app/charset.h"
 #include "app/terminal_caps.h"
-#include "core/screen.h"
+#include "console/screen.h"
 
 namespace qs {
 

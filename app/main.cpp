@@ -10,8 +10,8 @@
 #include "app/charset.h"
 #include "app/terminal.h"
 #include "app/terminal_caps.h"
-#include "core/screens.h"
-#include "core/system.h"
+#include "console/system.h"
+#include "program/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/screen.h"
+#include "console/screen.h"
 
 namespace qs {
 

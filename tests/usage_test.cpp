@@ -59,8 +59,8 @@ TEST(Usage, EverySettingTheProgramReadsIsInTheTable) {
   }
   const std::regex getenv_call("getenv\\(\"([A-Z_]+)\"\\)");
   int seen = 0;
-  for (const char* folder : {"app", "core", "items", "ordering", "removal", "reports", "suppliers",
-                             "maintenance"}) {
+  for (const char* folder : {"app", "program", "console", "model", "storage", "items", "ordering",
+                             "removal", "reports", "suppliers", "maintenance"}) {
     fs::path dir = fs::path(QS_SOURCE_DIR) / folder;
     if (!fs::exists(dir)) continue;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/screen.h"
+#include "console/screen.h"
 
 namespace qs::test {
 
