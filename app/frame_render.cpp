@@ -147,7 +147,8 @@ std::string Renderer::ChangedCells() {
   // blank_below[r]: every row of the model after row r is blank.
   std::array<bool, kRows + 1> blank_below{};
   blank_below[kRows] = true;
-  for (int r = kRows - 1; r >= 1; --r) blank_below[r] = blank_below[r + 1] && LastNotBlank(screen_, r + 1) == 0;
+  for (int r = kRows - 1; r >= 1; --r)
+    blank_below[r] = blank_below[r + 1] && LastNotBlank(screen_, r + 1) == 0;
   for (int r = 1; r <= kRows; ++r) {
     const int last = LastNotBlank(screen_, r);
     for (int c = 1; c <= kCols; ++c) {
@@ -176,8 +177,8 @@ std::string Renderer::ChangedCells() {
       // Only a character of one byte is repeated: terminals that answer to TERM=xterm do
       // not all repeat one of several (tmux repeats ASCII alone).
       if (run >= 2 && glyph.size() == 1 && !caps_.repeat_after[run].empty()) {
-        std::size_t repeat = caps_.repeat_before[run].size() + glyph.size() +
-                             caps_.repeat_after[run].size();
+        std::size_t repeat =
+            caps_.repeat_before[run].size() + glyph.size() + caps_.repeat_after[run].size();
         if (repeat < glyph.size() * static_cast<std::size_t>(run)) {
           cells += caps_.repeat_before[run] + glyph + caps_.repeat_after[run];
           for (int k = c; k < c + run; ++k) shown_.cells[r - 1][k - 1] = want;

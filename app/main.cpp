@@ -1,10 +1,11 @@
 // The program's entry: the command line, the settings and the terminal checked, then
 // start-up and the main menu in the user's terminal.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "app/arguments.h"
 #include "app/charset.h"

@@ -7,8 +7,8 @@
 
 #include "app/charset.h"
 #include "app/frame_render.h"
-#include "app/terminal_caps.h"
 #include "app/printer_port.h"
+#include "app/terminal_caps.h"
 #include "console/io.h"
 #include "console/screen.h"
 

@@ -104,9 +104,11 @@ void Fill(TerminalCaps& caps) {
 
 }  // namespace
 
-const std::string& TerminalCaps::Cup(int row, int col) const {
-  std::string& move = cup_[row][col];
-  if (move.empty()) move = row == 1 && col == 1 && !home.empty() ? home : With(cup_form, row - 1, col - 1);
+const std::string& TerminalCaps::Cup(int to_row, int to_col) const {
+  std::string& move = cup_[to_row][to_col];
+  if (!move.empty()) return move;
+  move =
+      to_row == 1 && to_col == 1 && !home.empty() ? home : With(cup_form, to_row - 1, to_col - 1);
   return move;
 }
 

@@ -27,7 +27,7 @@ struct TerminalCaps {
 
   // The absolute move to (row, col), 1-based; worked out on first use, as most of the 2000
   // are never needed and making them all would slow the start.
-  const std::string& Cup(int row, int col) const;
+  const std::string& Cup(int to_row, int to_col) const;
   std::string cup_form;  // the cup capability as terminfo gives it
   std::string home;      // the move to (1, 1) where shorter than cup's
   // Moves within a row or a column, empty where the terminal has none: column[col] (hpa),

@@ -101,7 +101,8 @@ const char* Brief(const UsageRow& r) {
 
 std::string Synopsis() {
   std::string options;
-  for (const UsageRow* r : Rows(S::kOption)) options += (options.empty() ? "" : " | ") + std::string(r->name);
+  for (const UsageRow* r : Rows(S::kOption))
+    options += (options.empty() ? "" : " | ") + std::string(r->name);
   std::string s = "quillstock [" + options + "]";
   if (!Rows(S::kCommand).empty()) s += "\nquillstock COMMAND [ARGUMENT]...";
   return s;
@@ -137,12 +138,15 @@ void ManSection(std::string& out, const char* heading, UsageSection section,
 
 std::string HelpText() {
   std::string out = "Usage: " + Synopsis() + "\n";
-  out += "Menu-driven stock control in an 80x25 terminal. Run it in the data folder: the\n"
-         "data files are kept in the current directory.\n";
-  for (const UsageRow* r : Rows(S::kOption)) out += "  " + std::string(r->name) + "  " + Brief(*r) + "\n";
+  out +=
+      "Menu-driven stock control in an 80x25 terminal. Run it in the data folder: the\n"
+      "data files are kept in the current directory.\n";
+  for (const UsageRow* r : Rows(S::kOption))
+    out += "  " + std::string(r->name) + "  " + Brief(*r) + "\n";
   if (!Rows(S::kCommand).empty()) {
     out += "Commands:\n";
-    for (const UsageRow* r : Rows(S::kCommand)) out += "  " + std::string(r->name) + "  " + Brief(*r) + "\n";
+    for (const UsageRow* r : Rows(S::kCommand))
+      out += "  " + std::string(r->name) + "  " + Brief(*r) + "\n";
   }
   out += "Environment:\n";
   for (const UsageRow* r : Rows(S::kEnvironment)) {
@@ -162,10 +166,12 @@ std::string ManualPage(const std::string& version, const std::string& release_da
     std::size_t end = synopsis.find('\n', at);
     if (end == std::string::npos) end = synopsis.size();
     std::string line = synopsis.substr(at, end - at);
-    out += ".B " + Roff(line.substr(0, line.find(' '))) + "\n" + Roff(line.substr(line.find(' ') + 1)) + "\n.br\n";
+    out += ".B " + Roff(line.substr(0, line.find(' '))) + "\n" +
+           Roff(line.substr(line.find(' ') + 1)) + "\n.br\n";
     at = end + 1;
   }
-  out += ".SH DESCRIPTION\n.B quillstock\n" + Roff(kDescription) + "\n.PP\n" + Roff(kTerminal) + "\n";
+  out +=
+      ".SH DESCRIPTION\n.B quillstock\n" + Roff(kDescription) + "\n.PP\n" + Roff(kTerminal) + "\n";
   ManSection(out, "OPTIONS", S::kOption,
              "Without arguments the program takes over the terminal. The options answer on "
              "standard output without touching the terminal. Any other argument is refused "
@@ -196,16 +202,22 @@ std::string ManualPage(const std::string& version, const std::string& release_da
 
 std::string ReadmeSummary() {
   std::string out = "    " + Synopsis() + "\n\n";
-  for (const UsageRow* r : Rows(S::kOption)) out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
-  for (const UsageRow* r : Rows(S::kCommand)) out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
+  for (const UsageRow* r : Rows(S::kOption))
+    out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
+  for (const UsageRow* r : Rows(S::kCommand))
+    out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
   out += "\nEnvironment:\n\n";
-  for (const UsageRow* r : Rows(S::kEnvironment)) out += "- `" + std::string(r->name) + "`: " + r->text + "\n";
+  for (const UsageRow* r : Rows(S::kEnvironment))
+    out += "- `" + std::string(r->name) + "`: " + r->text + "\n";
   out += "\nFiles, all in the data folder:\n\n";
-  for (const UsageRow* r : Rows(S::kFile)) out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  for (const UsageRow* r : Rows(S::kFile))
+    out += "- " + std::string(r->name) + ": " + r->text + "\n";
   out += "\nKeys:\n\n";
-  for (const UsageRow* r : Rows(S::kKey)) out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  for (const UsageRow* r : Rows(S::kKey))
+    out += "- " + std::string(r->name) + ": " + r->text + "\n";
   out += "\nExit status:\n\n";
-  for (const UsageRow* r : Rows(S::kExitStatus)) out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  for (const UsageRow* r : Rows(S::kExitStatus))
+    out += "- " + std::string(r->name) + ": " + r->text + "\n";
   return out;
 }
 

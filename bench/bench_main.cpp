@@ -266,11 +266,12 @@ int main(int argc, char** argv) {
     // The renderer before it read terminfo (absolute moves, every cell of a run sent) wrote
     // this many bytes for the same day on the same xterm.
     constexpr double kFixedSequenceBytes = 32595;
-    rows.push_back({"The same bytes again",
-                    "the renderer with fixed xterm sequences: " + Format("%.0f", kFixedSequenceBytes),
-                    "at most 85%",
-                    Format("%.1f%%: ", 100 * frames / kFixedSequenceBytes) +
-                        (frames <= 0.85 * kFixedSequenceBytes ? "met" : "missed")});
+    rows.push_back(
+        {"The same bytes again",
+         "the renderer with fixed xterm sequences: " + Format("%.0f", kFixedSequenceBytes),
+         "at most 85%",
+         Format("%.1f%%: ", 100 * frames / kFixedSequenceBytes) +
+             (frames <= 0.85 * kFixedSequenceBytes ? "met" : "missed")});
     rows.push_back({"Bytes per screen change on xterm-256color: " +
                         Format("%.1f", frames / static_cast<double>(io.frames_changed)),
                     Format("the day's %.0f changes", static_cast<double>(io.frames_changed)),

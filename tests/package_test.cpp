@@ -41,9 +41,10 @@ TEST(Package, InstallsTheProgramAndTheManPage) {
   EXPECT_EQ(Shell("dpkg -x '" + deb.string() + "' '" + root.string() + "' 2>&1; echo $?"), "0\n");
   EXPECT_EQ(Shell("'" + (root / "usr/bin/quillstock").string() + "' --version </dev/null 2>&1"),
             "quillstock 1.0.0\n");
-  std::string man = Shell("gzip -dc '" + (root / "usr/share/man/man1/quillstock.1.gz").string() + "'");
-  EXPECT_EQ(man.substr(0, man.find('\n')),
-            std::string(".TH QUILLSTOCK 1 ") + QS_RELEASE_DATE + " \"quillstock 1.0.0\" \"User Commands\"");
+  std::string man =
+      Shell("gzip -dc '" + (root / "usr/share/man/man1/quillstock.1.gz").string() + "'");
+  EXPECT_EQ(man.substr(0, man.find('\n')), std::string(".TH QUILLSTOCK 1 ") + QS_RELEASE_DATE +
+                                               " \"quillstock 1.0.0\" \"User Commands\"");
   fs::path doc = root / "usr/share/doc/quillstock";
   EXPECT_EQ(Shell("head -1 '" + (doc / "copyright").string() + "'"),
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n");
@@ -72,9 +73,9 @@ TEST(Package, MakeInstallAndUninstallUnderAStagingRoot) {
                      "' PREFIX=/opt/shop ";
   std::string out = Shell(make + "install 2>&1; echo \"status $?\"");
   ASSERT_NE(out.find("status 0\n"), std::string::npos) << out;
-  for (const char* file : {"bin/quillstock", "share/man/man1/quillstock.1.gz",
-                           "share/doc/quillstock/copyright", "share/doc/quillstock/changelog.gz",
-                           "share/doc/quillstock/guide.md"}) {
+  for (const char* file :
+       {"bin/quillstock", "share/man/man1/quillstock.1.gz", "share/doc/quillstock/copyright",
+        "share/doc/quillstock/changelog.gz", "share/doc/quillstock/guide.md"}) {
     EXPECT_TRUE(fs::exists(stage / "opt/shop" / file)) << file;
   }
   EXPECT_EQ(Shell("'" + (stage / "opt/shop/bin/quillstock").string() + "' --version"),

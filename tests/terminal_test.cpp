@@ -101,10 +101,10 @@ TEST(Charset, CharactersTheLocaleLacksAreAsciiStandIns) {
     const char* latin1;
   };
   const Case cases[] = {
-      {'A', "A", "A"},       {0x00, " ", " "},       {177, "#", "#"},  {219, "#", "#"},
-      {196, "-", "-"},       {205, "-", "-"},        {179, "|", "|"},  {186, "|", "|"},
-      {218, "+", "+"},       {206, "+", "+"},        {130, "?", "\xe9"}, {171, "?", "\xbd"},
-      {0x01, "?", "?"},      {0x14, "?", "\xb6"},    {255, " ", "\xa0"}, {225, "?", "\xdf"},
+      {'A', "A", "A"},  {0x00, " ", " "},    {177, "#", "#"},    {219, "#", "#"},
+      {196, "-", "-"},  {205, "-", "-"},     {179, "|", "|"},    {186, "|", "|"},
+      {218, "+", "+"},  {206, "+", "+"},     {130, "?", "\xe9"}, {171, "?", "\xbd"},
+      {0x01, "?", "?"}, {0x14, "?", "\xb6"}, {255, " ", "\xa0"}, {225, "?", "\xdf"},
   };
   const Charset ascii("ANSI_X3.4-1968"), latin1("ISO-8859-1");
   EXPECT_FALSE(ascii.utf8());
@@ -117,7 +117,10 @@ TEST(Charset, CharactersTheLocaleLacksAreAsciiStandIns) {
 
 TEST(Charset, TypedBytesAreReadInTheLocalesCharset) {
   const Charset latin1("ISO-8859-1");
-  EXPECT_EQ(DecodeKeys("\xe9\xbd" "A\xa4\r", &latin1), (std::vector<int>{130, 171, 'A', kEnterKey}));
+  EXPECT_EQ(DecodeKeys("\xe9\xbd"
+                       "A\xa4\r",
+                       &latin1),
+            (std::vector<int>{130, 171, 'A', kEnterKey}));
   const Charset ascii("ANSI_X3.4-1968");
   EXPECT_EQ(DecodeKeys("\xe9Q", &ascii), std::vector<int>{'Q'});
   // Without a charset, and in a UTF-8 one, the bytes are UTF-8.
@@ -211,13 +214,13 @@ TEST(FrameRender, MovesTakeTheShortestFormTheTerminalHas) {
     const char* vt100;
   };
   const Case cases[] = {
-      {5, 10, 6, 1, "\n\r", "\n\r"},                  // the start of the next row
-      {5, 10, 5, 60, "\x1b[50C", "\x1b[50C"},           // along the row
-      {5, 60, 5, 58, "\b\b", "\b\b"},                 // a little back
-      {5, 10, 20, 10, "\x1b[15B", "\x1b[15B"},          // down the column
-      {5, 10, 25, 10, "\x1b[20B", "\x1b[20B"},          // further down
-      {5, 10, 1, 1, "\x1b[H", "\x1b[H"},                // home
-      {20, 70, 3, 2, "\x1b[3;2H", "\x1b[3;2H"},         // far away
+      {5, 10, 6, 1, "\n\r", "\n\r"},             // the start of the next row
+      {5, 10, 5, 60, "\x1b[50C", "\x1b[50C"},    // along the row
+      {5, 60, 5, 58, "\b\b", "\b\b"},            // a little back
+      {5, 10, 20, 10, "\x1b[15B", "\x1b[15B"},   // down the column
+      {5, 10, 25, 10, "\x1b[20B", "\x1b[20B"},   // further down
+      {5, 10, 1, 1, "\x1b[H", "\x1b[H"},         // home
+      {20, 70, 3, 2, "\x1b[3;2H", "\x1b[3;2H"},  // far away
   };
   for (const Case& k : cases) {
     for (const char* term : {"xterm-256color", "vt100"}) {
@@ -349,8 +352,13 @@ TEST(FrameRender, TooSmallMessageThenAFullRedraw) {
 // Random changes of the model, drawn frame after frame for each terminal type, leave a
 // terminal showing exactly the model: every cell, the cursor, the beeps.
 TEST(FrameRender, EveryTerminalTypeEndsShowingTheModel) {
-  const std::string pieces[] = {"A", "QUILLSTOCK", std::string(78, '\xb1'), std::string(12, ' '),
-                                "\xc9\xcd\xcd\xbb", "\x01\x1b\x7f\xff", std::string(40, '-')};
+  const std::string pieces[] = {"A",
+                                "QUILLSTOCK",
+                                std::string(78, '\xb1'),
+                                std::string(12, ' '),
+                                "\xc9\xcd\xcd\xbb",
+                                "\x01\x1b\x7f\xff",
+                                std::string(40, '-')};
   for (const char* term : {"xterm-256color", "tmux-256color", "linux", "vt100", "screen"}) {
     Screen screen;
     ShownFrame shown;
@@ -428,9 +436,9 @@ TEST(Settings, TurnLengthAndPrinterDestination) {
     long turn_us;
   };
   const Case cases[] = {
-      {nullptr, 600},         {"0", 0},          {"250", 250},     {"fast", 600},
-      {"-5", 600},            {"1000000", 1000000}, {"1000001", -1}, {"2147483648", -1},
-      {"99999999999999999999999", -1},
+      {nullptr, 600},  {"0", 0},           {"250", 250},
+      {"fast", 600},   {"-5", 600},        {"1000000", 1000000},
+      {"1000001", -1}, {"2147483648", -1}, {"99999999999999999999999", -1},
   };
   for (const Case& k : cases) {
     std::string error;

@@ -73,7 +73,8 @@ TEST_F(TerminalTypes, RefusedSettingsEndWithOneLine) {
   };
   const Case cases[] = {
       {"", "", "quillstock: TERM is not set (set it to the terminal's type, e.g. TERM=xterm)"},
-      {"no-such-terminal", "", "quillstock: the terminal type 'no-such-terminal' is unknown to terminfo"},
+      {"no-such-terminal", "",
+       "quillstock: the terminal type 'no-such-terminal' is unknown to terminfo"},
       {"dumb", "", "quillstock: the terminal type 'dumb' cannot move the cursor"},
       {"xterm-256color", "QUILLSTOCK_TURN_US=2147483648",
        "quillstock: QUILLSTOCK_TURN_US=2147483648 is over 1000000 (one second a turn)"},

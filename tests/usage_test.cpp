@@ -55,7 +55,8 @@ TEST(Usage, EverySettingTheProgramReadsIsInTheTable) {
     if (r.section != UsageSection::kEnvironment) continue;
     std::stringstream names(r.name);
     std::string name;
-    while (std::getline(names, name, ',')) documented.insert(name.substr(name.find_first_not_of(' ')));
+    while (std::getline(names, name, ','))
+      documented.insert(name.substr(name.find_first_not_of(' ')));
   }
   const std::regex getenv_call("getenv\\(\"([A-Z_]+)\"\\)");
   int seen = 0;
@@ -78,14 +79,14 @@ TEST(Usage, TheManualPageRendersEverySectionDatedWithTheRelease) {
   if (!Have("man")) GTEST_SKIP() << "man is not installed (apt-get install man-db)";
   fs::path page = fs::path(QS_BUILD_DIR) / "doc" / "quillstock.1";
   std::string roff = ReadFile(page);
-  EXPECT_EQ(roff.substr(0, roff.find('\n')),
-            std::string(".TH QUILLSTOCK 1 ") + QS_RELEASE_DATE + " \"quillstock 1.0.0\" \"User Commands\"");
-  std::string shown = Shell("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l '" + page.string() +
-                            "' 2>&1 | col -b");
+  EXPECT_EQ(roff.substr(0, roff.find('\n')), std::string(".TH QUILLSTOCK 1 ") + QS_RELEASE_DATE +
+                                                 " \"quillstock 1.0.0\" \"User Commands\"");
+  std::string shown =
+      Shell("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l '" + page.string() + "' 2>&1 | col -b");
   std::size_t at = 0;
-  for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS",
-                              "ENVIRONMENT", "FILES", "KEYS", "EXIT STATUS", "EXAMPLES",
-                              "SEE ALSO"}) {
+  for (const char* heading :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "ENVIRONMENT", "FILES", "KEYS",
+        "EXIT STATUS", "EXAMPLES", "SEE ALSO"}) {
     std::size_t found = shown.find("\n" + std::string(heading) + "\n", at);
     ASSERT_NE(found, std::string::npos) << heading << " missing or out of order:\n" << shown;
     at = found;
