@@ -6,32 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/usage.h"
 #include "commands/commands.h"
 
 namespace qs {
 
 namespace {
-
-constexpr const char* kHelpText =
-    "Usage: quillstock [-d DIR] [COMMAND]\n"
-    "Menu-driven stock control in an 80x25 terminal, on the data files of one folder.\n"
-    "Without a command it takes over the terminal.\n"
-    "Commands (no terminal; results on standard output, complaints on standard error):\n"
-    "  check                      list every problem of the data files (status 1 if any)\n"
-    "  export items|suppliers|orders [--format csv|json] [--all]\n"
-    "                             write items, suppliers or open order lines as UTF-8\n"
-    "                             CSV or JSON; --all adds deleted items\n"
-    "  import items|suppliers FILE [--dry-run]\n"
-    "                             load a CSV file with the export's columns; nothing is\n"
-    "                             written if any row is refused\n"
-    "Options, before or after the command:\n"
-    "  -d, --data DIR  the data folder (default: QUILLSTOCK_DATA, else the current one)\n"
-    "  -h, --help      print this text and exit\n"
-    "  -V, --version   print the version and exit\n"
-    "Environment: QUILLSTOCK_DATA (the data folder), QUILLSTOCK_PRINTER (a file, a\n"
-    "device or |command; default PRINTER.TXT in the data folder), QUILLSTOCK_TURN_US\n"
-    "(microseconds per pause turn; default 600).\n"
-    "See quillstock(1).\n";
 
 enum class Command { kNone, kHelp, kVersion, kCheck, kExport, kImport };
 
@@ -214,7 +194,7 @@ ArgumentAction HandleArguments(int argc, const char* const argv[], const char* d
     return ArgumentAction::kExit;
   }
   if (cl.command == Command::kHelp) {
-    std::fputs(kHelpText, out);
+    std::fputs(HelpText().c_str(), out);
     return ArgumentAction::kExit;
   }
   std::string error;
