@@ -11,6 +11,8 @@ void OpenRecordFiles(System& sys) {
   sys.invent.Open(sys.File(kInventName), kItemLen, kInventFile);
   sys.invent2.Open(sys.File(kInvent2Name), kDetailLen, kInvent2File);
   sys.supplier.Open(sys.File(kSupplierName), kSupplierLen, kSupplierFile);
+  // Supplier records are addressed by the supplier numbers the operator types.
+  sys.supplier.set_max_record(kMaxTypedNumber);
   sys.openpo.Open(sys.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
 }
 
@@ -28,9 +30,9 @@ void OpenOrderCompaction(System& sys) {
   RecordFile hold;
   hold.Open(sys.File(kHoldName), kOpenLineLen, kHoldFile);
   hold.set_sync_each_write(false);
-  long copied = 0;
+  RecordNumber copied = 0;
   OpenOrderLine line;
-  for (long pos = 1;; ++pos) {
+  for (RecordNumber pos = 1;; ++pos) {
     if (sys.openpo.Get(pos, line)) break;
     if (line.LSTAT[0] != 'A') continue;
     ++copied;

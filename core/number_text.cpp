@@ -142,6 +142,13 @@ float ReadNumber(std::string_view field) {
   return f;
 }
 
+float SingleResult(double value, int location) {
+  // Halfway between the largest single and 2^128: from here on the rounding gives infinity.
+  constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+  if (!(std::fabs(value) < kRoundsToInfinity)) throw Failure(kOverflow, location);
+  return static_cast<float>(value);
+}
+
 std::string MaskNumber(std::string_view mask, float value) {
   bool dollars = mask.substr(0, 2) == "$$";
   std::size_t point = mask.find('.');

@@ -2,6 +2,7 @@
 #include "core/record_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ void RecordFile::Close() {
   CloseFile(fd_);
   fd_ = -1;
   length_ = 0;
+  unsynced_ = false;
   window_.clear();
   window_at_ = 0;
 }
@@ -40,14 +42,15 @@ void RecordFile::TakeOver(RecordFile& other) {
   other.Close();
 }
 
-void RecordFile::CheckUsable(long n, int op) const {
+void RecordFile::CheckUsable(RecordNumber n, int op) const {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(op));
   if (n == 0) throw Failure(kBadRecordNumber, Location(op));
   if (n < 0) throw Failure(kIllegalFunctionCall, Location(op));
-  if (n > 32767) throw Failure(kOverflow, Location(op));
+  // Past this the offset would not fit in a file position at all.
+  if (n > max_record_ || n > INT64_MAX / len_) throw Failure(kOverflow, Location(op));
 }
 
-bool RecordFile::Read(long n, void* buf) {
+bool RecordFile::Read(RecordNumber n, void* buf) {
   CheckUsable(n, 2);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
   std::int64_t file_len = length_;
@@ -74,7 +77,7 @@ bool RecordFile::Read(long n, void* buf) {
   return (last / kBlockLen) * kBlockLen >= file_len;
 }
 
-void RecordFile::Write(long n, const void* buf) {
+void RecordFile::Write(RecordNumber n, const void* buf) {
   CheckUsable(n, 3);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
   std::int64_t end = offset + len_;
@@ -100,24 +103,64 @@ void RecordFile::Write(long n, const void* buf) {
                 static_cast<const char*>(buf) + (from - offset),
                 static_cast<std::size_t>(to - from));
   }
-  if (sync_each_write_) SyncFile(fd_, Location(5));
+  unsynced_ = true;
+  if (sync_each_write_) Sync();
 }
 
 void RecordFile::Sync() {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(5));
   SyncFile(fd_, Location(5));
+  unsynced_ = false;
 }
 
-long RecordFile::Length() {
+std::int64_t RecordFile::Length() {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(6));
-  return static_cast<long>(FileLength(fd_, Location(6)));
+  return FileLength(fd_, Location(6));
 }
 
-long WholeNumber(double value, int location) {
+std::string RecordFile::ReadAll() {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(2));
+  std::string bytes(static_cast<std::size_t>(length_), '\0');
+  bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, Location(2)));
+  return bytes;
+}
+
+void RecordFile::ReplaceAll(std::string_view bytes) {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(7));
+  std::filesystem::path temp = path_;
+  temp.replace_extension(".TMP");
+  int fd = OpenFile(temp, O_RDWR | O_CREAT | O_TRUNC, Location(7));
+  try {
+    WriteAt(fd, bytes.data(), bytes.size(), 0, Location(7));
+    SyncFile(fd, Location(7));
+    RenameFile(temp, path_, Location(8));
+  } catch (const Failure&) {
+    // Until the rename the old file stands as it was; the copy beside it is of no use.
+    CloseFile(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  // The copy, now under the file's name, is the file from here on: no failure after the
+  // rename can leave this object on the replaced file.
+  CloseFile(fd_);
+  fd_ = fd;
+  length_ = static_cast<std::int64_t>(bytes.size());
+  window_.clear();
+  window_at_ = 0;
+  unsynced_ = false;
+  SyncFolder(path_.parent_path(), Location(9));
+}
+
+void FlushOnce::Done() {
+  file_.sync_each_write_ = was_;
+  if (file_.unsynced_) file_.Sync();
+}
+
+RecordNumber WholeNumber(double value, int location) {
   if (std::isnan(value)) throw Failure(kOverflow, location);
   double r = std::round(value);  // halves away from zero
-  if (r < -32768.0 || r > 32767.0) throw Failure(kOverflow, location);
-  return static_cast<long>(r);
+  if (r < -kMaxTypedNumber - 1.0 || r > kMaxTypedNumber) throw Failure(kOverflow, location);
+  return static_cast<RecordNumber>(r);
 }
 
 }  // namespace qs

@@ -7,12 +7,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/failure.h"
 
 namespace qs {
 
 inline constexpr int kBlockLen = 128;
+
+// The number of a record in its file, from 1. The program's own scans and placements run
+// as far as the file system lets a file grow; only numbers typed by the operator are held
+// to -32768..32767 (WholeNumber, and the supplier file's limit).
+using RecordNumber = std::int64_t;
+inline constexpr RecordNumber kMaxTypedNumber = 32767;
 
 // Failure locations of record-file operations: base + operation.
 enum RecordFileId : int {
@@ -44,27 +51,39 @@ class RecordFile {
 
   // Reads record n into buf (length bytes). Returns true when the read met the end of the
   // file. Record number 0 fails with 63, a negative one with 5.
-  bool Read(long n, void* buf);
-  void Write(long n, const void* buf);
+  bool Read(RecordNumber n, void* buf);
+  void Write(RecordNumber n, const void* buf);
   // Flushes the file to the disk.
   void Sync();
   // A scratch file is flushed once at its end instead of after every record.
   void set_sync_each_write(bool on) { sync_each_write_ = on; }
-  long Length();
+  bool sync_each_write() const { return sync_each_write_; }
+  // Records above `n` fail with overflow (6): for a file addressed by numbers the operator
+  // types, whose every pass over it is bounded by such a number.
+  void set_max_record(RecordNumber n) { max_record_ = n; }
+  std::int64_t Length();
+
+  // The whole file's bytes.
+  std::string ReadAll();
+  // Replaces the whole file with `bytes`: written beside it, flushed, renamed over it and the
+  // folder flushed, so that a power cut leaves the old file or the new one, never a mixture.
+  // The file stays open, on the new bytes once the rename is done.
+  void ReplaceAll(std::string_view bytes);
 
   template <typename R>
-  bool Get(long n, R& rec) {
+  bool Get(RecordNumber n, R& rec) {
     static_assert(std::is_trivially_copyable_v<R>);
     return Read(n, &rec);
   }
   template <typename R>
-  void Put(long n, const R& rec) {
+  void Put(RecordNumber n, const R& rec) {
     Write(n, &rec);
   }
 
  private:
+  friend class FlushOnce;
   int Location(int op) const { return 1000 + id_ * 10 + op; }
-  void CheckUsable(long n, int op) const;
+  void CheckUsable(RecordNumber n, int op) const;
 
   // Records are read a window of blocks at a time instead of a call each: the window holds a
   // whole item file, so passes in stock-number order read it once. Writes go through to the
@@ -80,13 +99,34 @@ class RecordFile {
   std::string window_;       // the file's bytes from window_at_, as last read or written
   std::int64_t window_at_ = 0;
   bool sync_each_write_ = true;
+  bool unsynced_ = false;  // written since the last flush
+  RecordNumber max_record_ = INT64_MAX;
   int len_ = 0;
   int id_ = 0;
   std::filesystem::path path_;
 };
 
+// Many records written by one pass: each still goes to the file at once, but the file is
+// flushed once, by Done(), instead of after every record. Leaving the scope without Done (a
+// failure part-way) only puts the flush after every write back.
+class FlushOnce {
+ public:
+  explicit FlushOnce(RecordFile& file) : file_(file), was_(file.sync_each_write_) {
+    file_.sync_each_write_ = false;
+  }
+  ~FlushOnce() { file_.sync_each_write_ = was_; }
+  FlushOnce(const FlushOnce&) = delete;
+  FlushOnce& operator=(const FlushOnce&) = delete;
+  // Flushes what the pass wrote (nothing when it wrote nothing).
+  void Done();
+
+ private:
+  RecordFile& file_;
+  bool was_;
+};
+
 // A number used as a record number or other whole number: rounded halves away from zero;
 // outside -32768..32767 it fails with overflow (6).
-long WholeNumber(double value, int location);
+RecordNumber WholeNumber(double value, int location);
 
 }  // namespace qs

@@ -11,10 +11,10 @@ namespace {
 
 // Lines are written a few records past the old end of the file, so a bound tied to
 // ItemCount would miss whole orders: both passes read up to the end of the file.
-long CountLines(System& sys) {
-  long count = 0;
+RecordNumber CountLines(System& sys) {
+  RecordNumber count = 0;
   OpenOrderLine line;
-  for (long rec = 1; !sys.openpo.Get(rec, line); ++rec) {
+  for (RecordNumber rec = 1; !sys.openpo.Get(rec, line); ++rec) {
     if (line.LSTAT[0] != '\0') ++count;
   }
   return count;
@@ -26,7 +26,7 @@ bool ShowOrders(System& sys) {
   float last_shown = 0;
   bool shown = false;
   OpenOrderLine line;
-  for (long rec = 1; !sys.openpo.Get(rec, line); ++rec) {
+  for (RecordNumber rec = 1; !sys.openpo.Get(rec, line); ++rec) {
     float po = ReadNumber(Field(line.LPONO));
     // Numbers rise through the file, so an order is shown at its first open line only.
     if (po <= last_shown) continue;

@@ -45,7 +45,7 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
   BeginPage(sys, order, page);
   // The order's first line may lie well past ItemCount + 20: read to the end of the file.
   OpenOrderLine line;
-  for (long rec = 1; !sys.openpo.Get(rec, line); ++rec) {
+  for (RecordNumber rec = 1; !sys.openpo.Get(rec, line); ++rec) {
     if (line.LSTAT[0] != 'A' || !IsLineOf(line, order.po_number)) continue;
     LineItem li = ReadLineItem(sys, line, 5302);
     p.Tab(2);
@@ -57,11 +57,11 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
     p.Put(":");
     p.Put(Field(li.detail.TYP));
     if (costs) {
-      float cost = ExtendedCost(li, line);
+      float cost = ExtendedCost(li, line, 5306);
       p.Tab(70);
       p.Put(":");
       p.Put(MaskNumber("#####.##", cost));
-      total += cost;
+      total = SingleResult(static_cast<double>(total) + cost, 5307);
     }
     p.LineBreak();
     p.LineBreak();

@@ -15,10 +15,10 @@ namespace {
 
 // An empty file gets its first line at record 11, any other file 11 records past the
 // first record whose read meets its end.
-long FirstLineRecord(System& sys) {
+RecordNumber FirstLineRecord(System& sys) {
   OpenOrderLine line;
   if (sys.openpo.Get(1, line)) return 11;
-  long rec = 2;
+  RecordNumber rec = 2;
   while (!sys.openpo.Get(rec, line)) ++rec;
   return rec + 11;
 }

@@ -19,8 +19,9 @@ LineItem ReadLineItem(System& sys, const OpenOrderLine& line, int location) {
   return li;
 }
 
-float ExtendedCost(const LineItem& li, const OpenOrderLine& line) {
-  return ReadNumber(Field(li.detail.COST)) * ReadNumber(Field(line.LQTY));
+float ExtendedCost(const LineItem& li, const OpenOrderLine& line, int location) {
+  const double cost = ReadNumber(Field(li.detail.COST));
+  return SingleResult(cost * ReadNumber(Field(line.LQTY)), location);
 }
 
 }  // namespace qs

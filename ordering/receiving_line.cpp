@@ -14,15 +14,15 @@ namespace {
 // The chosen line: its slot (the value of LITEM, kept as read) and its records.
 struct Chosen {
   float slot = 0;
-  long record = 0;  // the slot as a record number of the item files
-  long line = 0;    // the OPENPO.DAT record of the order line; 0 when not found
+  RecordNumber record = 0;  // the slot as a record number of the item files
+  RecordNumber line = 0;    // the OPENPO.DAT record of the order line; 0 when not found
   ItemRecord item;
 };
 
 // The first line of the order naming the slot, open or not, anywhere in the file.
-long FindOrderLine(System& sys, float sought, float slot) {
+RecordNumber FindOrderLine(System& sys, float sought, float slot) {
   OpenOrderLine line;
-  for (long pos = 1; !sys.openpo.Get(pos, line); ++pos) {
+  for (RecordNumber pos = 1; !sys.openpo.Get(pos, line); ++pos) {
     if (ReadNumber(Field(line.LPONO)) == sought && ReadNumber(Field(line.LITEM)) == slot) {
       return pos;
     }
@@ -33,14 +33,14 @@ long FindOrderLine(System& sys, float sought, float slot) {
 // The item goes back to active only when no open line of any order still names it.
 void Release(System& sys, Chosen& c) {
   OpenOrderLine line;
-  for (long pos = 1; !sys.openpo.Get(pos, line); ++pos) {
+  for (RecordNumber pos = 1; !sys.openpo.Get(pos, line); ++pos) {
     if (Status(line.LSTAT) == 'A' && ReadNumber(Field(line.LITEM)) == c.slot) return;
   }
   c.item.STAT[0] = 'A';
   sys.invent.Put(c.record, c.item);
 }
 
-void CloseLine(System& sys, long record, OpenOrderLine& line) {
+void CloseLine(System& sys, RecordNumber record, OpenOrderLine& line) {
   line.LSTAT[0] = ' ';
   sys.openpo.Put(record, line);
 }
@@ -49,8 +49,10 @@ void CloseLine(System& sys, long record, OpenOrderLine& line) {
 bool PostReceipt(System& sys, Chosen& c, float received) {
   ItemDetailRecord detail;
   sys.invent2.Get(c.record, detail);
-  const float year_to_date = ReadNumber(Field(detail.YTD)) + received;
-  const float on_hand = ReadNumber(Field(detail.SOH)) + received;
+  const double ytd_before = ReadNumber(Field(detail.YTD));
+  const double soh_before = ReadNumber(Field(detail.SOH));
+  const float year_to_date = SingleResult(ytd_before + received, 5404);
+  const float on_hand = SingleResult(soh_before + received, 5405);
   const std::string ytd_text = NumberText(year_to_date);
   const std::string soh_text = NumberText(on_hand);
   // A cut number text would read back as a tenth of the value.
