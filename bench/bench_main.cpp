@@ -14,6 +14,7 @@
 
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
+#include "bench/open_order_flows.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
 #include "core/console.h"
@@ -185,14 +186,41 @@ std::string Format(const char* fmt, double a, double b = 0) {
 
 int main(int argc, char** argv) {
   using namespace qs::bench;
-  // --routines: Google Benchmark alone, for profiling one routine.
+  // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
+  // open-order flows alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
+  bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
+  if (open_orders_only) --argc;
+  std::vector<Row> rows;
+  auto open_order_rows = [&rows] {
+    for (const FlowFigure& f : MeasureOpenOrderFlows()) {
+      rows.push_back(
+          {"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
+               " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" + f.worst_key + ")",
+           "one read of OPENPO.DAT whole: " + Format("%.1f ms", f.reference_ms),
+           "under 50 ms at 1000000",
+           f.lines < 1'000'000 ? Format("%.1fx the reference", f.worst_key_ms / f.reference_ms)
+                               : Format("%.1fx: ", f.worst_key_ms / f.reference_ms) +
+                                     (f.worst_key_ms < 50 ? "met" : "missed")});
+    }
+  };
+  auto print_rows = [&rows] {
+    std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
+    for (const Row& r : rows) {
+      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                  r.result.c_str());
+    }
+  };
+  if (open_orders_only) {
+    open_order_rows();
+    print_rows();
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   Keeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
   if (routines_only) return 0;
-  std::vector<Row> rows;
   auto& ns = keeper.ns;
   rows.push_back(
       {"StockNumberLookup, last of 1000 slots: " +
@@ -301,10 +329,7 @@ int main(int argc, char** argv) {
   rows.push_back({"Peak resident memory: " + Format("%.2f MiB", peak / 1024.0), "", "under 8 MiB",
                   peak < 8 * 1024 ? "met" : "missed"});
 
-  std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
-  for (const Row& r : rows) {
-    std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                r.result.c_str());
-  }
+  open_order_rows();
+  print_rows();
   return 0;
 }

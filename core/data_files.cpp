@@ -30,14 +30,23 @@ void OpenOrderCompaction(System& sys) {
   RecordFile hold;
   hold.Open(sys.File(kHoldName), kOpenLineLen, kHoldFile);
   hold.set_sync_each_write(false);
+  // The open lines go into the copy a few thousand at a time, not in a call each.
+  constexpr std::size_t kRunLen = 4096 * kOpenLineLen;
+  std::string run;
   RecordNumber copied = 0;
+  auto put_run = [&] {
+    hold.WriteRun(copied + 1, run);
+    copied += static_cast<RecordNumber>(run.size() / kOpenLineLen);
+    run.clear();
+  };
   OpenOrderLine line;
   for (RecordNumber pos = 1;; ++pos) {
     if (sys.openpo.Get(pos, line)) break;
     if (line.LSTAT[0] != 'A') continue;
-    ++copied;
-    hold.Put(copied, line);
+    run.append(reinterpret_cast<const char*>(&line), sizeof line);
+    if (run.size() >= kRunLen) put_run();
   }
+  put_run();
   sys.OpenOrdersCompacted = true;
   hold.Sync();
   // Renamed over the old file: there is never a moment without an OPENPO.DAT. The copy stays

@@ -19,6 +19,8 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
   id_ = id;
   len_ = length;
   path_ = path;
+  // Past this the offset would not fit in a file position at all.
+  max_record_ = INT64_MAX / len_ - 1;
   bool existed = FileExists(path);
   fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(1));
   if (!existed) SyncFolder(path.parent_path(), Location(1));
@@ -46,41 +48,44 @@ void RecordFile::CheckUsable(RecordNumber n, int op) const {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(op));
   if (n == 0) throw Failure(kBadRecordNumber, Location(op));
   if (n < 0) throw Failure(kIllegalFunctionCall, Location(op));
-  // Past this the offset would not fit in a file position at all.
-  if (n > max_record_ || n > INT64_MAX / len_) throw Failure(kOverflow, Location(op));
+  if (n > max_record_) throw Failure(kOverflow, Location(op));
 }
 
-bool RecordFile::Read(RecordNumber n, void* buf) {
+bool RecordFile::ReadThrough(RecordNumber n, void* buf) {
   CheckUsable(n, 2);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
   std::int64_t file_len = length_;
   auto* p = static_cast<char*>(buf);
   std::memset(p, 0, static_cast<std::size_t>(len_));
   if (offset < file_len) {
-    if (!InWindow(offset)) {
-      // A failed read leaves no window, so nothing half-read is served later.
-      window_.clear();
-      std::int64_t at = offset / kBlockLen * kBlockLen;
-      std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
-      std::string fresh(static_cast<std::size_t>(std::min(want, file_len - at)), '\0');
-      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(2)));
-      window_ = std::move(fresh);
-      window_at_ = at;
-    }
+    // A failed read leaves no window, so nothing half-read is served later.
+    window_.clear();
+    std::int64_t at = offset / kBlockLen * kBlockLen;
+    std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
+    std::string fresh(static_cast<std::size_t>(std::min(want, file_len - at)), '\0');
+    fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(2)));
+    window_ = std::move(fresh);
+    window_at_ = at;
     std::int64_t have = std::min<std::int64_t>(
         len_, window_at_ + static_cast<std::int64_t>(window_.size()) - offset);
     if (have > 0)
       std::memcpy(p, window_.data() + (offset - window_at_), static_cast<std::size_t>(have));
   }
-  // End of file when the block holding the record's last byte starts at or past the end.
-  std::int64_t last = offset + len_ - 1;
-  return (last / kBlockLen) * kBlockLen >= file_len;
+  return AtEnd(offset);
 }
 
 void RecordFile::Write(RecordNumber n, const void* buf) {
-  CheckUsable(n, 3);
-  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
-  std::int64_t end = offset + len_;
+  WriteRun(n, std::string_view(static_cast<const char*>(buf), static_cast<std::size_t>(len_)));
+}
+
+void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
+  const RecordNumber count = static_cast<RecordNumber>(records.size()) / len_;
+  if (count == 0) return;
+  CheckUsable(first, 3);
+  CheckUsable(first + count - 1, 3);
+  const char* buf = records.data();
+  std::int64_t offset = static_cast<std::int64_t>(first - 1) * len_;
+  std::int64_t end = offset + count * len_;
   std::int64_t block_end = (end + kBlockLen - 1) / kBlockLen * kBlockLen;
   // The blocks are made first (zero bytes), so a cut in between never leaves a file that
   // is not whole blocks, nor a half-written record past the old end.
@@ -89,7 +94,7 @@ void RecordFile::Write(RecordNumber n, const void* buf) {
     length_ = block_end;
   }
   try {
-    WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(3));
+    WriteAt(fd_, buf, static_cast<std::size_t>(end - offset), offset, Location(3));
   } catch (const Failure&) {
     // A write cut off part-way leaves the file unknown here: read it afresh next time.
     window_.clear();
@@ -99,8 +104,7 @@ void RecordFile::Write(RecordNumber n, const void* buf) {
   std::int64_t window_end = window_at_ + static_cast<std::int64_t>(window_.size());
   std::int64_t from = std::max(offset, window_at_), to = std::min(end, window_end);
   if (from < to) {
-    std::memcpy(window_.data() + (from - window_at_),
-                static_cast<const char*>(buf) + (from - offset),
+    std::memcpy(window_.data() + (from - window_at_), buf + (from - offset),
                 static_cast<std::size_t>(to - from));
   }
   unsynced_ = true;

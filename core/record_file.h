@@ -4,7 +4,9 @@
 // end of file and reads the missing part as zero bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -51,8 +53,21 @@ class RecordFile {
 
   // Reads record n into buf (length bytes). Returns true when the read met the end of the
   // file. Record number 0 fails with 63, a negative one with 5.
-  bool Read(RecordNumber n, void* buf);
+  bool Read(RecordNumber n, void* buf) {
+    // The scans read record after record from the window: that much is done here, inline.
+    if (fd_ >= 0 && n >= 1 && n <= max_record_) {
+      const std::int64_t offset = (n - 1) * len_;
+      if (InWindow(offset)) {
+        std::memcpy(buf, window_.data() + (offset - window_at_), static_cast<std::size_t>(len_));
+        return AtEnd(offset);
+      }
+    }
+    return ReadThrough(n, buf);
+  }
   void Write(RecordNumber n, const void* buf);
+  // Writes whole records from `first` on, one after the other, in one call: for a pass that
+  // copies many records into a scratch file.
+  void WriteRun(RecordNumber first, std::string_view records);
   // Flushes the file to the disk.
   void Sync();
   // A scratch file is flushed once at its end instead of after every record.
@@ -60,7 +75,7 @@ class RecordFile {
   bool sync_each_write() const { return sync_each_write_; }
   // Records above `n` fail with overflow (6): for a file addressed by numbers the operator
   // types, whose every pass over it is bounded by such a number.
-  void set_max_record(RecordNumber n) { max_record_ = n; }
+  void set_max_record(RecordNumber n) { max_record_ = std::min(max_record_, n); }
   std::int64_t Length();
 
   // The whole file's bytes.
@@ -84,6 +99,11 @@ class RecordFile {
   friend class FlushOnce;
   int Location(int op) const { return 1000 + id_ * 10 + op; }
   void CheckUsable(RecordNumber n, int op) const;
+  bool ReadThrough(RecordNumber n, void* buf);
+  // End of file when the block holding the record's last byte starts at or past the end.
+  bool AtEnd(std::int64_t offset) const {
+    return (offset + len_ - 1) / kBlockLen * kBlockLen >= length_;
+  }
 
   // Records are read a window of blocks at a time instead of a call each: the window holds a
   // whole item file, so passes in stock-number order read it once. Writes go through to the

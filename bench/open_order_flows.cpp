@@ -1,0 +1,196 @@
+// The open-order flows, timed key by key in the bench's own process.
+#include "bench/open_order_flows.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/counting_io.h"
+#include "bench/shop_fixture.h"
+#include "core/data_files.h"
+#include "core/records.h"
+#include "core/screens.h"
+#include "core/system.h"
+#include "core/text_files.h"
+
+namespace qs::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Orders of ten lines for items 1 to 100 (on order in the shop), numbered in turn and
+// starting over after 90000, each placed eleven records past the end of the one before,
+// as order entry places them; the last order's lines are closed, received long ago.
+void WriteOpenLines(const fs::path& dir, long lines) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(lines / 10 * 20 + 10) * kOpenLineLen);
+  for (long k = 0; k < lines; ++k) {
+    if (k % 10 == 0 && k > 0) bytes.append(10 * kOpenLineLen, '\0');
+    OpenOrderLine l;
+    SetLeft(l.LITEM, std::to_string(k % 100 + 1));
+    SetLeft(l.LDATE, "12/20/26");
+    SetLeft(l.LPONO, std::to_string(k / 10 % 90000 + 1));
+    SetLeft(l.LSUPP, std::to_string(k / 10 % 20 + 1));
+    SetLeft(l.LQTY, "12");
+    l.LSTAT[0] = k >= lines - 10 ? ' ' : 'A';
+    bytes.append(reinterpret_cast<const char*>(&l), sizeof l);
+  }
+  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
+  std::ofstream(dir / "OPENPO.DAT", std::ios::binary | std::ios::trunc) << bytes;
+  WriteLpoFile(dir / kLpoName, 95000);
+}
+
+// Times the work of each key: from the return of one key to the request of the next.
+class TimedIo : public CountingIo {
+ public:
+  int ReadKey() override {
+    const Clock::time_point asked = Clock::now();
+    if (keys_read > 0) {
+      double ms = std::chrono::duration<double, std::milli>(asked - took_).count();
+      if (ms > worst_ms) {
+        worst_ms = ms;
+        worst_key = keys_read;
+      }
+    }
+    int key = CountingIo::ReadKey();
+    took_ = Clock::now();
+    return key;
+  }
+  double worst_ms = 0;
+  long worst_key = 0;  // 1-based position in the script
+
+ private:
+  Clock::time_point took_;
+};
+
+constexpr const char* kCompaction = "the compaction on leaving";
+
+struct Flow {
+  const char* name;
+  // The keys from the order/receive menu on, and a name for each key that can be slow.
+  std::vector<std::pair<std::string, const char*>> steps;
+  const char* ends_on;  // a text of the screen the keys end on
+};
+
+const std::vector<Flow>& Flows() {
+  static const std::vector<Flow> flows = {
+      {"open purchase-order list",
+       {{"4", "the list"}, {"\r", "back to the menu"}},
+       "ORDER/RECEIVE MENU"},
+      {"receiving",
+       {{"2", "the list"},
+        {"7\r", "the order's lines"},
+        {"1\r", "the receiving screen"},
+        {"12\r", "the quantity"},
+        {"Y", "the receipt posted"},
+        {"0\r", "the list again"},
+        {"0\r", kCompaction}},
+       "ORDER/RECEIVE MENU"},
+      {"purchase order",
+       {{"3", "where the order goes"},
+        {"N", "first question"},
+        {"N", "second question"},
+        {"3\r", "the supplier"},
+        {std::string("PART-0337") + "\r", "the stock number"},
+        {"Y", "the item confirmed"},
+        {"5\r", "the line filed"},
+        {"LL\r", "the listing"},
+        {"\r", "back to the order"},
+        {"E\r", "the order completed"},
+        {"Q", kCompaction}},
+       "ORDER/RECEIVE MENU"},
+      // 128 items to reorder: eight full pages, then the last one.
+      {"reorder list into order creation",
+       {{"1", "the hardcopy question"},
+        {"N", "the reorder list"},
+        {"\r\r\r\r\r\r\r\r", "its pages"},
+        {"\r", "on into order creation"},
+        {"Q", kCompaction}},
+       "ORDER/RECEIVE MENU"},
+  };
+  return flows;
+}
+
+double ReadWholeMs(const fs::path& path) {
+  std::vector<double> runs;
+  std::string buf(1 << 20, '\0');
+  for (int i = 0; i < 5; ++i) {
+    Clock::time_point t0 = Clock::now();
+    int fd = ::open(path.c_str(), O_RDONLY);
+    while (::read(fd, buf.data(), buf.size()) > 0) {
+    }
+    ::close(fd);
+    runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+}  // namespace
+
+std::vector<FlowFigure> MeasureOpenOrderFlows(const std::vector<long>& sizes) {
+  std::vector<FlowFigure> out;
+  for (long lines : sizes) {
+    for (const Flow& flow : Flows()) {
+      fs::path dir = TempFolder("openpo");
+      WriteShop(dir);
+      WriteOpenLines(dir, lines);
+      FlowFigure fig;
+      fig.flow = flow.name;
+      fig.lines = lines;
+      fig.reference_ms = ReadWholeMs(dir / "OPENPO.DAT");
+      {
+        TimedIo io;
+        System sys(&io, dir);
+        io.Watch(&sys.screen);
+        sys.chk = ReadSettingsFile(sys.File(kChkName));
+        sys.machine = ReadInstallationFile(sys.File(kMachineName));
+        OpenRecordFiles(sys);
+        ScanItems(sys);
+        sys.TodayDate = "12/21/26";
+        std::vector<std::pair<long, const char*>> names;  // last key of each step
+        std::string keys;
+        for (const auto& [k, what] : flow.steps) {
+          keys += k;
+          names.emplace_back(static_cast<long>(keys.size()), what);
+        }
+        io.Keys(keys);
+        try {
+          OrderReceiveMenu(sys);
+        } catch (const ScriptEnd&) {
+        }
+        // The wait for the key after the script is the end of the last step's work.
+        fig.worst_key_ms = io.worst_ms;
+        for (const auto& [last, what] : names) {
+          if (io.worst_key <= last) {
+            fig.worst_key = what;
+            break;
+          }
+        }
+        if (io.keys_read != static_cast<long>(keys.size()) ||
+            sys.screen.Dump().find(flow.ends_on) == std::string::npos ||
+            sys.OpenOrdersCompacted != (std::string(flow.steps.back().second) == kCompaction)) {
+          std::fprintf(stderr, "%s at %ld lines went astray after %ld keys\n", flow.name, lines,
+                       io.keys_read);
+          fig.worst_key = "astray";
+        }
+        CloseRecordFiles(sys);
+      }
+      fs::remove_all(dir);
+      out.push_back(fig);
+    }
+  }
+  return out;
+}
+
+}  // namespace qs::bench
