@@ -195,14 +195,14 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
-      rows.push_back(
-          {"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
-               " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" + f.worst_key + ")",
-           "one read of OPENPO.DAT whole: " + Format("%.1f ms", f.reference_ms),
-           "under 50 ms at 1000000",
-           f.lines < 1'000'000 ? Format("%.1fx the reference", f.worst_key_ms / f.reference_ms)
-                               : Format("%.1fx: ", f.worst_key_ms / f.reference_ms) +
-                                     (f.worst_key_ms < 50 ? "met" : "missed")});
+      const bool at_goal = f.lines >= 1'000'000;
+      rows.push_back({"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
+                          " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" +
+                          f.worst_key + ")",
+                      "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
+                          "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
+                      at_goal ? "under 50 ms" : "(for comparison)",
+                      at_goal ? (f.worst_key_ms < 50 ? "met" : "missed") : ""});
     }
   };
   auto print_rows = [&rows] {

@@ -136,57 +136,105 @@ double ReadWholeMs(const fs::path& path) {
   return runs[runs.size() / 2];
 }
 
+// The least a compaction must do besides reading: the file's bytes written anew and flushed.
+double RewriteMs(const fs::path& path) {
+  std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const fs::path copy = path.parent_path() / "COPY.DAT";
+  std::vector<double> runs;
+  for (int i = 0; i < 3; ++i) {
+    Clock::time_point t0 = Clock::now();
+    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (std::size_t at = 0; at < bytes.size();) {
+      ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    ::unlink(copy.c_str());
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+}  // namespace
+
+namespace {
+
+// One run of the flow on a fresh shop: the slowest key and what it was.
+std::pair<double, std::string> RunFlow(const Flow& flow, long lines, FlowFigure& fig) {
+  fs::path dir = TempFolder("openpo");
+  WriteShop(dir);
+  WriteOpenLines(dir, lines);
+  fig.reference_ms = ReadWholeMs(dir / "OPENPO.DAT");
+  fig.rewrite_ms = RewriteMs(dir / "OPENPO.DAT");
+  std::pair<double, std::string> worst;
+  {
+    TimedIo io;
+    System sys(&io, dir);
+    io.Watch(&sys.screen);
+    sys.chk = ReadSettingsFile(sys.File(kChkName));
+    sys.machine = ReadInstallationFile(sys.File(kMachineName));
+    OpenRecordFiles(sys);
+    ScanItems(sys);
+    sys.TodayDate = "12/21/26";
+    std::vector<std::pair<long, const char*>> names;  // last key of each step
+    std::string keys;
+    for (const auto& [k, what] : flow.steps) {
+      keys += k;
+      names.emplace_back(static_cast<long>(keys.size()), what);
+    }
+    ::sync();  // the shop's own write-back is not counted against the flow
+    io.Keys(keys);
+    try {
+      OrderReceiveMenu(sys);
+    } catch (const ScriptEnd&) {
+    }
+    // The wait for the key after the script is the end of the last step's work.
+    worst.first = io.worst_ms;
+    for (const auto& [last, what] : names) {
+      if (io.worst_key <= last) {
+        worst.second = what;
+        break;
+      }
+    }
+    if (io.keys_read != static_cast<long>(keys.size()) ||
+        sys.screen.Dump().find(flow.ends_on) == std::string::npos ||
+        sys.OpenOrdersCompacted != (std::string(flow.steps.back().second) == kCompaction)) {
+      std::fprintf(stderr, "%s at %ld lines went astray after %ld keys\n", flow.name, lines,
+                   io.keys_read);
+      worst.second = "astray";
+    }
+    CloseRecordFiles(sys);
+  }
+  fs::remove_all(dir);
+  return worst;
+}
+
 }  // namespace
 
 std::vector<FlowFigure> MeasureOpenOrderFlows(const std::vector<long>& sizes) {
+  // The machine is shared: each figure is the median of five runs.
+  constexpr int kRuns = 5;
   std::vector<FlowFigure> out;
   for (long lines : sizes) {
     for (const Flow& flow : Flows()) {
-      fs::path dir = TempFolder("openpo");
-      WriteShop(dir);
-      WriteOpenLines(dir, lines);
       FlowFigure fig;
       fig.flow = flow.name;
       fig.lines = lines;
-      fig.reference_ms = ReadWholeMs(dir / "OPENPO.DAT");
-      {
-        TimedIo io;
-        System sys(&io, dir);
-        io.Watch(&sys.screen);
-        sys.chk = ReadSettingsFile(sys.File(kChkName));
-        sys.machine = ReadInstallationFile(sys.File(kMachineName));
-        OpenRecordFiles(sys);
-        ScanItems(sys);
-        sys.TodayDate = "12/21/26";
-        std::vector<std::pair<long, const char*>> names;  // last key of each step
-        std::string keys;
-        for (const auto& [k, what] : flow.steps) {
-          keys += k;
-          names.emplace_back(static_cast<long>(keys.size()), what);
-        }
-        io.Keys(keys);
-        try {
-          OrderReceiveMenu(sys);
-        } catch (const ScriptEnd&) {
-        }
-        // The wait for the key after the script is the end of the last step's work.
-        fig.worst_key_ms = io.worst_ms;
-        for (const auto& [last, what] : names) {
-          if (io.worst_key <= last) {
-            fig.worst_key = what;
-            break;
-          }
-        }
-        if (io.keys_read != static_cast<long>(keys.size()) ||
-            sys.screen.Dump().find(flow.ends_on) == std::string::npos ||
-            sys.OpenOrdersCompacted != (std::string(flow.steps.back().second) == kCompaction)) {
-          std::fprintf(stderr, "%s at %ld lines went astray after %ld keys\n", flow.name, lines,
-                       io.keys_read);
-          fig.worst_key = "astray";
-        }
-        CloseRecordFiles(sys);
+      std::vector<std::pair<double, std::string>> runs;
+      for (int i = 0; i < kRuns; ++i) runs.push_back(RunFlow(flow, lines, fig));
+      std::sort(runs.begin(), runs.end());
+      fig.worst_key_ms = runs[kRuns / 2].first;
+      fig.worst_key = runs[kRuns / 2].second;
+      for (const auto& run : runs) {
+        if (run.second == "astray") fig.worst_key = "astray";
       }
-      fs::remove_all(dir);
       out.push_back(fig);
     }
   }

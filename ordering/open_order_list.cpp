@@ -9,28 +9,25 @@ namespace qs {
 
 namespace {
 
-// Lines are written a few records past the old end of the file, so a bound tied to
-// ItemCount would miss whole orders: both passes read up to the end of the file.
-RecordNumber CountLines(System& sys) {
-  RecordNumber count = 0;
-  OpenOrderLine line;
-  for (RecordNumber rec = 1; !sys.openpo.Get(rec, line); ++rec) {
-    if (line.LSTAT[0] != '\0') ++count;
-  }
-  return count;
-}
+struct Listed {
+  bool any_line = false;  // a line was ever written, open or closed
+  bool shown = false;     // at least one order was shown
+};
 
-// Shows the purchase-order numbers; true when at least one was shown.
-bool ShowOrders(System& sys) {
+// Shows the purchase-order numbers in one pass, which also tells whether the file holds any
+// line at all. Lines are written a few records past the old end of the file, so a bound
+// tied to ItemCount would miss whole orders: the pass reads up to the end of the file.
+Listed ShowOrders(System& sys) {
   int row = 3, col = 1;
   float last_shown = 0;
-  bool shown = false;
+  Listed listed;
   OpenOrderLine line;
   for (RecordNumber rec = 1; !sys.openpo.Get(rec, line); ++rec) {
+    if (line.LSTAT[0] != '\0') listed.any_line = true;
+    if (line.LSTAT[0] != 'A') continue;
     float po = ReadNumber(Field(line.LPONO));
     // Numbers rise through the file, so an order is shown at its first open line only.
     if (po <= last_shown) continue;
-    if (line.LSTAT[0] != 'A') continue;
     sys.screen.Locate(row, col);
     if (row == 22) {
       col = 10;
@@ -38,10 +35,10 @@ bool ShowOrders(System& sys) {
     }
     Write(sys, MaskNumber("#######", po));
     ++row;
-    shown = true;
+    listed.shown = true;
     last_shown = po;
   }
-  return shown;
+  return listed;
 }
 
 OrderStep NothingOnOrder(System& sys) {
@@ -56,8 +53,11 @@ OrderStep OpenOrderList(System& sys, bool receiving) {
   sys.screen.Clear();
   sys.screen.SetCursorVisible(false);
   WriteAt(sys, 1, 30, "OPEN PURCHASE ORDERS");
-  if (CountLines(sys) == 0) return NothingOnOrder(sys);
-  bool shown = ShowOrders(sys);
+  // With no line at all nothing is shown either: the screen is the same as if it were asked
+  // first.
+  const Listed listed = ShowOrders(sys);
+  if (!listed.any_line) return NothingOnOrder(sys);
+  const bool shown = listed.shown;
   if (receiving) {
     sys.screen.Beep();
     sys.screen.LineBreak();
