@@ -15,11 +15,12 @@
 
 #include "bench/counting_io.h"
 #include "bench/shop_fixture.h"
-#include "core/data_files.h"
-#include "core/records.h"
-#include "core/screens.h"
-#include "core/system.h"
-#include "core/text_files.h"
+#include "console/system.h"
+#include "model/data_files.h"
+#include "ordering/ordering.h"
+#include "program/program.h"
+#include "storage/records.h"
+#include "storage/text_files.h"
 
 namespace qs::bench {
 

@@ -1,8 +1,9 @@
 // The open purchase order list: every purchase order shown once, at its first open line,
 // in listing mode on its own and in receiving mode as the first screen of receiving.
-#include "core/console.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "model/number_field.h"
+#include "model/open_orders.h"
+#include "storage/number_text.h"
 #include "ordering/ordering.h"
 
 namespace qs {
@@ -15,19 +16,15 @@ struct Listed {
 };
 
 // Shows the purchase-order numbers in one pass, which also tells whether the file holds any
-// line at all. Lines are written a few records past the old end of the file, so a bound
-// tied to ItemCount would miss whole orders: the pass reads up to the end of the file.
+// line at all.
 Listed ShowOrders(System& sys) {
   int row = 3, col = 1;
   float last_shown = 0;
   Listed listed;
-  OpenOrderLine line;
-  for (RecordNumber rec = 1; !sys.openpo.Get(rec, line); ++rec) {
-    if (line.LSTAT[0] != '\0') listed.any_line = true;
-    if (line.LSTAT[0] != 'A') continue;
-    float po = ReadNumber(Field(line.LPONO));
+  listed.any_line = ForEachOpenLine(sys, [&](const OpenLine& open) {
+    const float po = Number(open.line.LPONO);
     // Numbers rise through the file, so an order is shown at its first open line only.
-    if (po <= last_shown) continue;
+    if (po <= last_shown) return true;
     sys.screen.Locate(row, col);
     if (row == 22) {
       col = 10;
@@ -37,13 +34,14 @@ Listed ShowOrders(System& sys) {
     ++row;
     listed.shown = true;
     last_shown = po;
-  }
+    return true;
+  });
   return listed;
 }
 
 OrderStep NothingOnOrder(System& sys) {
   WriteAt(sys, 3, 31, "NO ITEMS ON ORDER!");
-  Pause(sys, 1300);
+  Pause(sys, kBriefPause);
   return OrderStep::kOrderMenu;
 }
 
@@ -53,8 +51,8 @@ OrderStep OpenOrderList(System& sys, bool receiving) {
   sys.screen.Clear();
   sys.screen.SetCursorVisible(false);
   WriteAt(sys, 1, 30, "OPEN PURCHASE ORDERS");
-  // With no line at all nothing is shown either: the screen is the same as if it were asked
-  // first.
+  // With no line at all nothing is shown either: the screen is the same as if that were
+  // asked first.
   const Listed listed = ShowOrders(sys);
   if (!listed.any_line) return NothingOnOrder(sys);
   const bool shown = listed.shown;

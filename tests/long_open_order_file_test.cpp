@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/failure.h"
-#include "core/records.h"
-#include "core/screens.h"
+#include "ordering/ordering.h"
+#include "storage/failure.h"
+#include "storage/records.h"
 #include "tests/order_fixtures.h"
 
 namespace qs {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "removal/removal.h"
+#include "storage/failure.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 
