@@ -18,11 +18,11 @@
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
 #include "console/console.h"
-#include "model/data_files.h"
-#include "program/program.h"
 #include "console/system.h"
-#include "reports/item_report.h"
+#include "model/data_files.h"
 #include "model/sort_stock_numbers.h"
+#include "program/program.h"
+#include "reports/item_report.h"
 
 namespace qs::bench {
 namespace {
@@ -198,11 +198,15 @@ int main(int argc, char** argv) {
       const bool at_goal = f.lines >= 1'000'000;
       rows.push_back({"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
                           " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" +
-                          f.worst_key + ")",
+                          f.worst_key +
+                          "); besides the compaction: " + Format("%.1f ms", f.worst_other_ms),
                       "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
                           "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
                       at_goal ? "under 50 ms" : "(for comparison)",
-                      at_goal ? (f.worst_key_ms < 50 ? "met" : "missed") : ""});
+                      !at_goal                ? ""
+                      : f.worst_key_ms < 50   ? "met"
+                      : f.worst_other_ms < 50 ? "missed by the compaction alone"
+                                              : "missed"});
     }
   };
   auto print_rows = [&rows] {

@@ -56,19 +56,13 @@ class TimedIo : public CountingIo {
  public:
   int ReadKey() override {
     const Clock::time_point asked = Clock::now();
-    if (keys_read > 0) {
-      double ms = std::chrono::duration<double, std::milli>(asked - took_).count();
-      if (ms > worst_ms) {
-        worst_ms = ms;
-        worst_key = keys_read;
-      }
-    }
+    if (keys_read > 0)
+      key_ms.push_back(std::chrono::duration<double, std::milli>(asked - took_).count());
     int key = CountingIo::ReadKey();
     took_ = Clock::now();
     return key;
   }
-  double worst_ms = 0;
-  long worst_key = 0;  // 1-based position in the script
+  std::vector<double> key_ms;  // the work of key 1, 2, ... of the script
 
  private:
   Clock::time_point took_;
@@ -167,14 +161,20 @@ double RewriteMs(const fs::path& path) {
 
 namespace {
 
-// One run of the flow on a fresh shop: the slowest key and what it was.
-std::pair<double, std::string> RunFlow(const Flow& flow, long lines, FlowFigure& fig) {
+struct Run {
+  double worst_ms = 0;
+  std::string worst_key;
+  double worst_other_ms = 0;  // the slowest key that does not compact the file
+};
+
+// One run of the flow on a fresh shop.
+Run RunFlow(const Flow& flow, long lines, FlowFigure& fig) {
   fs::path dir = TempFolder("openpo");
   WriteShop(dir);
   WriteOpenLines(dir, lines);
   fig.reference_ms = ReadWholeMs(dir / "OPENPO.DAT");
   fig.rewrite_ms = RewriteMs(dir / "OPENPO.DAT");
-  std::pair<double, std::string> worst;
+  Run run;
   {
     TimedIo io;
     System sys(&io, dir);
@@ -184,11 +184,11 @@ std::pair<double, std::string> RunFlow(const Flow& flow, long lines, FlowFigure&
     OpenRecordFiles(sys);
     ScanItems(sys);
     sys.TodayDate = "12/21/26";
-    std::vector<std::pair<long, const char*>> names;  // last key of each step
     std::string keys;
+    std::vector<const char*> step_of_key;  // the step each key belongs to
     for (const auto& [k, what] : flow.steps) {
       keys += k;
-      names.emplace_back(static_cast<long>(keys.size()), what);
+      step_of_key.resize(keys.size(), what);
     }
     ::sync();  // the shop's own write-back is not counted against the flow
     io.Keys(keys);
@@ -196,25 +196,27 @@ std::pair<double, std::string> RunFlow(const Flow& flow, long lines, FlowFigure&
       OrderReceiveMenu(sys);
     } catch (const ScriptEnd&) {
     }
-    // The wait for the key after the script is the end of the last step's work.
-    worst.first = io.worst_ms;
-    for (const auto& [last, what] : names) {
-      if (io.worst_key <= last) {
-        worst.second = what;
-        break;
+    // The wait for the key after the script ends the last step's work.
+    for (std::size_t k = 0; k < io.key_ms.size() && k < step_of_key.size(); ++k) {
+      const double ms = io.key_ms[k];
+      if (ms > run.worst_ms) {
+        run.worst_ms = ms;
+        run.worst_key = step_of_key[k];
       }
+      if (step_of_key[k] != std::string(kCompaction))
+        run.worst_other_ms = std::max(run.worst_other_ms, ms);
     }
-    if (io.keys_read != static_cast<long>(keys.size()) ||
+    if (io.key_ms.size() != keys.size() ||
         sys.screen.Dump().find(flow.ends_on) == std::string::npos ||
         sys.OpenOrdersCompacted != (std::string(flow.steps.back().second) == kCompaction)) {
       std::fprintf(stderr, "%s at %ld lines went astray after %ld keys\n", flow.name, lines,
                    io.keys_read);
-      worst.second = "astray";
+      run.worst_key = "astray";
     }
     CloseRecordFiles(sys);
   }
   fs::remove_all(dir);
-  return worst;
+  return run;
 }
 
 }  // namespace
@@ -228,13 +230,18 @@ std::vector<FlowFigure> MeasureOpenOrderFlows(const std::vector<long>& sizes) {
       FlowFigure fig;
       fig.flow = flow.name;
       fig.lines = lines;
-      std::vector<std::pair<double, std::string>> runs;
+      std::vector<Run> runs;
       for (int i = 0; i < kRuns; ++i) runs.push_back(RunFlow(flow, lines, fig));
-      std::sort(runs.begin(), runs.end());
-      fig.worst_key_ms = runs[kRuns / 2].first;
-      fig.worst_key = runs[kRuns / 2].second;
-      for (const auto& run : runs) {
-        if (run.second == "astray") fig.worst_key = "astray";
+      std::vector<double> others;
+      for (const Run& r : runs) others.push_back(r.worst_other_ms);
+      std::sort(others.begin(), others.end());
+      fig.worst_other_ms = others[kRuns / 2];
+      std::sort(runs.begin(), runs.end(),
+                [](const Run& a, const Run& b) { return a.worst_ms < b.worst_ms; });
+      fig.worst_key_ms = runs[kRuns / 2].worst_ms;
+      fig.worst_key = runs[kRuns / 2].worst_key;
+      for (const Run& r : runs) {
+        if (r.worst_key == "astray") fig.worst_key = "astray";
       }
       out.push_back(fig);
     }

@@ -12,9 +12,10 @@ struct FlowFigure {
   std::string flow;
   long lines = 0;
   double worst_key_ms = 0;
-  std::string worst_key;    // what the slowest key was, as the script names it
-  double reference_ms = 0;  // one read of the whole OPENPO.DAT, for comparison
-  double rewrite_ms = 0;    // its bytes written to a new file and flushed, for comparison
+  std::string worst_key;      // what the slowest key was, as the script names it
+  double worst_other_ms = 0;  // the slowest key besides the compaction on leaving
+  double reference_ms = 0;    // one read of the whole OPENPO.DAT, for comparison
+  double rewrite_ms = 0;      // its bytes written to a new file and flushed, for comparison
 };
 
 // Every flow on shops of 10,000, 100,000 and 1,000,000 open-order lines (or `sizes`).
