@@ -72,7 +72,6 @@ class RecordFile {
   void Sync();
   // A scratch file is flushed once at its end instead of after every record.
   void set_sync_each_write(bool on) { sync_each_write_ = on; }
-  bool sync_each_write() const { return sync_each_write_; }
   // Records above `n` fail with overflow (6): for a file addressed by numbers the operator
   // types, whose every pass over it is bounded by such a number.
   void set_max_record(RecordNumber n) { max_record_ = std::min(max_record_, n); }
