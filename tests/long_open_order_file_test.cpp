@@ -66,6 +66,31 @@ TEST(LongOpenOrderFile, OrderFromTheReorderListGoesElevenRecordsPastTheEnd) {
   EXPECT_EQ(openpo.size(), (40014u * kOpenLineLen + 127) / 128 * 128);
 }
 
+// Many thousand open lines between closed ones and gaps: the compaction keeps every open line,
+// in order, whatever the runs it copies them in.
+TEST(LongOpenOrderFile, CompactionKeepsEveryOpenLineInOrder) {
+  std::string openpo, open;
+  for (int k = 1; k <= 9000; ++k) {
+    const std::string line = LineBytes(" " + std::to_string(k % 100 + 1),
+                                       " " + std::to_string(k / 10 + 1), std::to_string(k % 97));
+    if (k % 3 == 0) {
+      openpo += LineBytes(" 1", " 1", "1", ' ');
+    } else {
+      openpo += line;
+      open += line;
+    }
+    if (k % 10 == 0) openpo += std::string(10 * kOpenLineLen, '\0');
+  }
+  Rig rig;
+  OrderShop(rig, test::Blocks(openpo));
+  rig.Run(OpenOrderCompaction);
+  EXPECT_TRUE(rig.Bytes("OPENPO.DAT") == test::Blocks(open));
+  OpenOrderLine line;
+  EXPECT_FALSE(rig.sys.openpo.Get(6000, line));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&line), sizeof line),
+            open.substr(5999 * kOpenLineLen, kOpenLineLen));
+}
+
 // Numbers the operator types keep their limit: supplier 32768 names no record at all.
 TEST(LongOpenOrderFile, TypedRecordNumbersKeepTheirLimit) {
   Rig rig;
