@@ -21,6 +21,18 @@ constexpr int kOut = STDOUT_FILENO;
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kSequenceWaitMs = 50;
 
+long long MonotonicUs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+Paper PaperFromEnvironment() {
+  Paper paper = Paper::kLetter;
+  PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper);  // refused at start when unknown
+  return paper;
+}
+
 }  // namespace
 
 long TurnMicroseconds(const char* setting) {
@@ -41,7 +53,10 @@ ClockReading LocalClock(long long seconds_since_epoch) {
 
 Terminal::Terminal()
     : turn_us_(TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"))),
-      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER"))) {}
+      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), PaperFromEnvironment(),
+               [this] { return Now(); }) {
+  printer_.OnWait([this] { Show(); });
+}
 
 Terminal::~Terminal() {
   Stop();
@@ -94,6 +109,22 @@ void Terminal::Pause(long turns) {
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) Show();
 }
 
+void Terminal::Refresh() {
+  ShowEvery(kLongWorkShowMs);
+}
+
+void Terminal::PrinterWrite(std::string_view bytes) {
+  // Cheap enough before each line when the lines come fast; the port shows the screen at
+  // once before anything that makes it wait.
+  ShowEvery(kPrintingShowMs);
+  printer_.Write(bytes);
+}
+
+void Terminal::ShowEvery(long long ms) {
+  if (MonotonicUs() - shown_at_us_ < ms * 1000) return;
+  Show();
+}
+
 ClockReading Terminal::Now() {
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
@@ -102,6 +133,7 @@ ClockReading Terminal::Now() {
 
 bool Terminal::Show() {
   if (!started_ || screen_ == nullptr) return true;
+  shown_at_us_ = MonotonicUs();
   if (terminal_mode::TakeRedraw()) {
     large_enough_ = LargeEnough();
     small_message_shown_ = false;

@@ -12,6 +12,14 @@ have_cmd faketime || need+=(faketime)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)  # make bench only
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)  # make package, and its test
+have_cmd pkg-config || need+=(pkg-config)
+[ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)  # the pdf:DIR printer
+[ -f /usr/include/fontconfig/fontconfig.h ] || need+=(libfontconfig-dev)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
+have_cmd pdftotext || need+=(poppler-utils)  # reading printed PDFs back, in the tests
+have_cmd cupsd || need+=(cups)  # the print-queue test's own scheduler
+have_cmd lp || need+=(cups-client)
+[ -x /usr/lib/cups/backend/cups-pdf ] || need+=(printer-driver-cups-pdf)
 [ ${#need[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ] && have_cmd apt-get; then
   echo "Installing: ${need[*]}"

@@ -1,0 +1,252 @@
+// One print job as one PDF file, drawn with cairo's PDF surface. The font is found by
+// fontconfig and drawn through cairo's FreeType face, so the PDF embeds the subset it uses
+// and keeps the text as text (each glyph carries its character).
+#include "app/pdf_job.h"
+
+#include <cairo.h>
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/cp437.h"
+#include "app/printer_port.h"
+#include "core/failure.h"
+
+namespace qs {
+
+namespace {
+
+// A job's page on a line printer: 66 lines of 80 columns, 6 lines and 10 characters to the
+// inch, which fill a US Letter sheet (612 x 792 points) from top to bottom.
+constexpr int kPageLines = 66;
+constexpr double kLinePitch = 12.0;
+constexpr double kColumnPitch = 7.2;
+constexpr double kLetterWidth = 612.0;
+constexpr double kLetterHeight = 792.0;
+constexpr double kLeftMargin = (kLetterWidth - 80 * kColumnPitch) / 2;
+// The baseline within a line's 12 points: the glyphs' ascent and descent (about 11 and 3
+// points at this size) centred on the line.
+constexpr double kBaseline = 10.1;
+constexpr double kA4Width = 595.2756;
+constexpr double kA4Height = 841.8898;
+
+// The font face, made once: fontconfig's best match for DejaVu Sans Mono.
+cairo_font_face_t* MonospaceFace() {
+  static cairo_font_face_t* face = [] {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    cairo_font_face_t* f = cairo_ft_font_face_create_for_pattern(match != nullptr ? match : pattern);
+    if (match != nullptr) FcPatternDestroy(match);
+    return f;
+  }();
+  return face;
+}
+
+// The UTF-8 text of a line of PC characters, with its trailing blanks cut; 0x00 and 0xFF,
+// blanks on paper, are drawn as blanks.
+std::string LineText(const std::string& pc) {
+  std::size_t end = pc.size();
+  auto blank = [](unsigned char c) { return c == ' ' || c == 0x00 || c == 0xFF; };
+  while (end > 0 && blank(static_cast<unsigned char>(pc[end - 1]))) --end;
+  std::string text;
+  for (std::size_t i = 0; i < end; ++i) {
+    auto c = static_cast<unsigned char>(pc[i]);
+    text += blank(c) ? std::string(" ") : Cp437Glyph(c);
+  }
+  return text;
+}
+
+int HighestNumber(const std::string& dir, const std::string& stem) {
+  int highest = 0;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return 0;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.substr(0, stem.size()) != stem) continue;
+    int n = std::atoi(std::string(name.substr(stem.size())).c_str());
+    if (n > highest) highest = n;
+  }
+  ::closedir(d);
+  return highest;
+}
+
+cairo_status_t WriteOut(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<PdfJob*>(closure)->Out(data, length) ? CAIRO_STATUS_SUCCESS
+                                                          : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+bool PaperSetting(const char* setting, Paper& paper) {
+  std::string v = setting == nullptr ? "" : setting;
+  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (v.empty() || v == "letter") {
+    paper = Paper::kLetter;
+    return true;
+  }
+  if (v == "a4") {
+    paper = Paper::kA4;
+    return true;
+  }
+  return false;
+}
+
+std::string PdfNameStem(const ClockReading& when) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d%02d-", when.year % 10000, when.month % 100,
+                when.day % 100, when.hour % 100, when.minute % 100);
+  return buf;
+}
+
+PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
+    : dir_(std::move(dir)), stem_(PdfNameStem(when)) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  // A file of our own beside the others until the job is done: a job cut short leaves no
+  // half PDF under a name that looks finished.
+  std::string temp = dir_ + "/.quillstock-job-XXXXXX";
+  fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd_ < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
+  temp_ = temp;
+
+  double width = paper == Paper::kA4 ? kA4Width : kLetterWidth;
+  double height = paper == Paper::kA4 ? kA4Height : kLetterHeight;
+  surface_ = cairo_pdf_surface_create_for_stream(&WriteOut, this, width, height);
+  cr_ = cairo_create(surface_);
+  if (paper == Paper::kA4) {
+    // The Letter page scaled to fit the sheet's width, centred from top to bottom.
+    double scale = std::min(width / kLetterWidth, height / kLetterHeight);
+    cairo_translate(cr_, (width - kLetterWidth * scale) / 2, (height - kLetterHeight * scale) / 2);
+    cairo_scale(cr_, scale, scale);
+  }
+  cairo_set_font_face(cr_, MonospaceFace());
+  // The size at which one character advances exactly a tenth of an inch.
+  cairo_set_font_size(cr_, 1.0);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr_, &fe);
+  double advance = fe.max_x_advance > 0 ? fe.max_x_advance : 0.6;
+  cairo_set_font_size(cr_, kColumnPitch / advance);
+  font_ = cairo_scaled_font_reference(cairo_get_scaled_font(cr_));
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Fail(kPrinterOpenLocation);
+}
+
+PdfJob::~PdfJob() {
+  // An abandoned job: whatever cairo still writes goes nowhere, and its file is removed.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (font_ != nullptr) cairo_scaled_font_destroy(font_);
+  if (cr_ != nullptr) cairo_destroy(cr_);
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool PdfJob::Out(const unsigned char* data, unsigned int length) {
+  if (fd_ < 0 || write_errno_ != 0) return false;
+  while (length > 0) {
+    ssize_t n = ::write(fd_, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      write_errno_ = n < 0 ? errno : EIO;
+      return false;
+    }
+    data += n;
+    length -= static_cast<unsigned int>(n);
+  }
+  return true;
+}
+
+void PdfJob::Write(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\n') {
+      // CR LF ends a printed line; the CR is not a character of it.
+      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+      DrawLine();
+      continue;
+    }
+    line_ += c;
+  }
+}
+
+void PdfJob::DrawLine() {
+  std::string text = LineText(line_);
+  line_.clear();
+  page_open_ = true;
+  if (!text.empty()) {
+    double y = line_on_page_ * kLinePitch + kBaseline;
+    cairo_glyph_t* glyphs = nullptr;
+    int num_glyphs = 0;
+    cairo_text_cluster_t* clusters = nullptr;
+    int num_clusters = 0;
+    cairo_text_cluster_flags_t flags{};
+    cairo_status_t s = cairo_scaled_font_text_to_glyphs(
+        font_, kLeftMargin, y, text.data(), static_cast<int>(text.size()), &glyphs, &num_glyphs,
+        &clusters, &num_clusters, &flags);
+    if (s == CAIRO_STATUS_SUCCESS) {
+      // Each PC character has one glyph and one column: place them on the printer's grid
+      // whatever the font's own spacing.
+      for (int i = 0; i < num_glyphs; ++i) glyphs[i].x = kLeftMargin + i * kColumnPitch;
+      cairo_show_text_glyphs(cr_, text.data(), static_cast<int>(text.size()), glyphs, num_glyphs,
+                             clusters, num_clusters, flags);
+      cairo_glyph_free(glyphs);
+      cairo_text_cluster_free(clusters);
+    }
+  }
+  if (++line_on_page_ < kPageLines) return;
+  // The 66th line ends the page; the next line begins another, as on a line printer.
+  cairo_show_page(cr_);
+  line_on_page_ = 0;
+  page_open_ = false;
+  if (write_errno_ != 0 || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Fail(kPrinterWriteLocation);
+}
+
+std::string PdfJob::Finish() {
+  if (!line_.empty()) DrawLine();
+  if (page_open_) cairo_show_page(cr_);
+  cairo_surface_finish(surface_);
+  if (write_errno_ != 0 || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    Fail(kPrinterWriteLocation);
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(kPrinterWriteLocation);
+  // The next number of the minute; a name that is taken is never written over.
+  for (int n = HighestNumber(dir_, stem_) + 1;; ++n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", n);
+    std::string name = stem_ + number + ".pdf";
+    std::string path = dir_ + "/" + name;
+    int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (held < 0 && errno == EEXIST) continue;
+    if (held < 0) Fail(kPrinterWriteLocation);
+    ::close(held);
+    if (::rename(temp_.c_str(), path.c_str()) != 0) {
+      ::unlink(path.c_str());
+      Fail(kPrinterWriteLocation);
+    }
+    temp_.clear();
+    return name;
+  }
+}
+
+void PdfJob::Fail(int location) {
+  throw Failure(kDeviceFault, location);
+}
+
+}  // namespace qs
