@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +125,10 @@ PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
   fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd_ < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
   temp_ = temp;
+  // Readable as any file the program makes (mkostemp makes it private).
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd_, 0666 & ~mask);
 
   double width = paper == Paper::kA4 ? kA4Width : kLetterWidth;
   double height = paper == Paper::kA4 ? kA4Height : kLetterHeight;
