@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
     return status;
   }
   // Settings that could only go wrong later, and then quietly, are refused before anything.
-  std::string problem = qs::PrinterDestinationProblem(
-      qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), ".");
+  std::string problem =
+      qs::PrinterDestinationProblem(qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), ".");
   qs::Paper paper;
   if (problem.empty() && !qs::PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper)) {
     problem = "QUILLSTOCK_PAPER must be letter or a4";

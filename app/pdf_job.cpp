@@ -3,9 +3,9 @@
 // and keeps the text as text (each glyph carries its character).
 #include "app/pdf_job.h"
 
-#include <cairo.h>
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
+#include <cairo.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
@@ -52,7 +52,8 @@ cairo_font_face_t* MonospaceFace() {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    cairo_font_face_t* f = cairo_ft_font_face_create_for_pattern(match != nullptr ? match : pattern);
+    cairo_font_face_t* f =
+        cairo_ft_font_face_create_for_pattern(match != nullptr ? match : pattern);
     if (match != nullptr) FcPatternDestroy(match);
     return f;
   }();

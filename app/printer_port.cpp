@@ -47,7 +47,8 @@ std::filesystem::path Resolved(std::filesystem::path p) {
 // The same file: one path, or two names (a link) of one file.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (Resolved(a) == Resolved(b)) return true;
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
@@ -86,8 +87,7 @@ std::string PrinterDestinationProblem(const std::string& destination,
   return "";
 }
 
-PrinterPort::PrinterPort(std::string destination, Paper paper,
-                         std::function<ClockReading()> clock)
+PrinterPort::PrinterPort(std::string destination, Paper paper, std::function<ClockReading()> clock)
     : destination_(std::move(destination)), paper_(paper), clock_(std::move(clock)) {
   if (!clock_) {
     clock_ = [] {
@@ -160,7 +160,7 @@ void PrinterPort::Open() {
     may_block_ = true;
     return;
   }
-  struct stat st{};
+  struct stat st {};
   if (::stat(destination_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
     OpenFifo();
     may_block_ = true;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/pdf_job.h"
+#include "app/printer_port.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
-#include "app/pdf_job.h"
-#include "app/printer_port.h"
 #include "core/console.h"
 #include "core/data_files.h"
 #include "core/screens.h"

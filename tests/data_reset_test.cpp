@@ -359,9 +359,8 @@ TEST(Resets, TheTerminalIsOfferedEachCountAsTheRecordsAreWritten) {
       std::string row = Pad(27, "WRITING NEW FILE --->");
       row.resize(48, ' ');
       row += c.mark + std::string(" ") + std::to_string(count);
-      bool shown = std::any_of(seen.begin(), seen.end(), [&](const std::string& dump) {
-        return DumpRow(dump, 12) == row;
-      });
+      bool shown = std::any_of(seen.begin(), seen.end(),
+                               [&](const std::string& dump) { return DumpRow(dump, 12) == row; });
       EXPECT_TRUE(shown) << "count " << count << " never offered:\n" << row;
     }
   }

@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -124,7 +124,9 @@ std::vector<Page> PdfGrid(const fs::path& pdf) {
     int row = static_cast<int>(mid / 12.0);
     int col = static_cast<int>(std::lround((attr(tag, "xMin") / scale - 18.0) / 7.2));
     for (const auto& [from, to] : {std::pair<const char*, const char*>{"&amp;", "&"},
-                                   {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}}) {
+                                   {"&lt;", "<"},
+                                   {"&gt;", ">"},
+                                   {"&quot;", "\""}}) {
       for (std::size_t at; (at = word.find(from)) != std::string::npos;) {
         word.replace(at, std::strlen(from), to);
       }
@@ -309,7 +311,8 @@ TEST_F(PdfPrinterTest, AFolderThatCannotBeWrittenIsThePrinterFault) {
 
 TEST_F(PdfPrinterTest, RunningOutOfRoomIsThePrinterFaultAndLeavesNoFile) {
   std::string bytes;
-  for (int i = 1; i <= 66 * 20; ++i) bytes += "A LINE OF A LONG REPORT " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 66 * 20; ++i)
+    bytes += "A LINE OF A LONG REPORT " + std::to_string(i) + "\r\n";
   // A file-size limit stands in for a full disk; it is set in a child, which reports back
   // through its exit status.
   pid_t pid = ::fork();

@@ -166,8 +166,8 @@ class PrintQueueEndToEnd : public test::TmuxTest {
     std::string invent, invent2;
     for (int i = 1; i <= 60; ++i) {
       invent += ItemBytes("P" + std::to_string(100 + i), 'A');
-      invent2 += DetailBytes("PART " + std::to_string(i) + (i == 3 ? " \xB1\xDB" : ""), "1.5",
-                             "EA", "2", "5", "10", "2", "3");
+      invent2 += DetailBytes("PART " + std::to_string(i) + (i == 3 ? " \xB1\xDB" : ""), "1.5", "EA",
+                             "2", "5", "10", "2", "3");
     }
     Write("INVENT.DAT", Blocks(invent));
     Write("INVENT2.DAT", Blocks(invent2));
@@ -243,7 +243,8 @@ TEST_F(PrintQueueEndToEnd, ARawQueueDeliversExactlyTheBytesOfTheFileDestination)
   // The same through the queue, each a job of its own.
   Restore(before);
   scheduler_.AddFileQueue("shop");
-  ToMainMenu({}, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d shop -o raw\"");
+  ToMainMenu({},
+             "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d shop -o raw\"");
   MasterInventory();
   BackFromPrintMenu();
   ASSERT_TRUE(scheduler_.Completed("shop", 1)) << scheduler_.Log();
@@ -276,14 +277,17 @@ TEST_F(PrintQueueEndToEnd, ACupsPdfQueueMakesAPdfAndAMissingQueueIsThePrinterErr
       if (e.path().filename().string().rfind(title, 0) == 0) pdf = e.path();
     }
     return !pdf.empty();
-  })) << "no PDF in " << out << "\n" << scheduler_.Log();
+  })) << "no PDF in "
+      << out << "\n"
+      << scheduler_.Log();
   EXPECT_EQ(Shell("head -c 5 '" + pdf.string() + "'"), "%PDF-");
   EXPECT_GE(std::atoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'").c_str()),
             2);
   fs::remove(pdf);
 
   // lp refuses a queue that does not exist: the printer error, then the main menu.
-  ToMainMenu({}, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d nosuchqueue\"");
+  ToMainMenu({},
+             "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d nosuchqueue\"");
   MasterInventory();
   ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
   Keys(" ");

@@ -133,8 +133,8 @@ TEST(PrinterSettings, RefusedAtStartWithALineAndStatusTwo) {
       {"QUILLSTOCK_PAPER=a5", "quillstock: QUILLSTOCK_PAPER must be letter or a4\n"},
   };
   for (const Case& c : cases) {
-    std::string out = test::Shell("cd '" + dir + "' && env " + c.env + " '" QS_BINARY
-                                  "' </dev/null 2>&1; echo \"status $?\"");
+    std::string out = test::Shell("cd '" + dir + "' && env " + c.env +
+                                  " '" QS_BINARY "' </dev/null 2>&1; echo \"status $?\"");
     EXPECT_EQ(out, c.line + "status 2\n") << c.env;
   }
   EXPECT_EQ(test::Shell("cd '" + dir + "' && ls"), "CHK.DAT\nLPO.DAT\nMACHINE.DAT\nstock\n")

@@ -2,13 +2,12 @@
 // failure each kind of trouble gives.
 #include "app/printer_port.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -152,12 +151,18 @@ TEST_F(PrinterPortTest, DestinationsThatCannotWorkAreNamed) {
       {"|", "QUILLSTOCK_PRINTER names no command after '|'"},
       {"|   ", "QUILLSTOCK_PRINTER names no command after '|'"},
       {"pdf:", "QUILLSTOCK_PRINTER names no folder after 'pdf:'"},
-      {data + "/INVENT.DAT", "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
-      {data + "/./sub/../INVENT.DAT", "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
-      {data + "/stock-link", "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
-      {data + "/orders-link", "QUILLSTOCK_PRINTER names the data file OPENPO.DAT; printed lines would break it"},
-      {data + "/hard", "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
-      {data + "/MACHINE.DAT", "QUILLSTOCK_PRINTER names the data file MACHINE.DAT; printed lines would break it"},
+      {data + "/INVENT.DAT",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/./sub/../INVENT.DAT",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/stock-link",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/orders-link",
+       "QUILLSTOCK_PRINTER names the data file OPENPO.DAT; printed lines would break it"},
+      {data + "/hard",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/MACHINE.DAT",
+       "QUILLSTOCK_PRINTER names the data file MACHINE.DAT; printed lines would break it"},
       {data + "/PRINTER.TXT", ""},
       {data + "/INVENT.TXT", ""},
       {"|lp -d shop", ""},
