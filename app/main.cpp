@@ -8,8 +8,8 @@
 #include "app/pdf_job.h"
 #include "app/printer_port.h"
 #include "app/terminal.h"
-#include "core/screens.h"
-#include "core/system.h"
+#include "program/program.h"
+#include "console/system.h"
 
 int main(int argc, char* argv[]) {
   int status = 0;

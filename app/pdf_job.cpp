@@ -23,7 +23,7 @@
 
 #include "app/cp437.h"
 #include "app/printer_port.h"
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/io.h"
+#include "console/io.h"
 
 // cairo's own types, kept out of the callers' way.
 struct _cairo;

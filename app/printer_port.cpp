@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "core/data_files.h"
-#include "core/failure.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "app/pdf_job.h"
-#include "core/io.h"
+#include "console/io.h"
 
 namespace qs {
 

@@ -18,9 +18,9 @@
 
 #include "app/cp437.h"
 #include "app/printer_port.h"
-#include "core/failure.h"
-#include "core/screens.h"
-#include "core/text_files.h"
+#include "storage/failure.h"
+#include "program/program.h"
+#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "tests/harness.h"

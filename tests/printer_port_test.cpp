@@ -13,7 +13,7 @@
 #include <optional>
 #include <sstream>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 namespace {
