@@ -16,6 +16,7 @@ namespace {
 
 using test::Blocks;
 using test::DetailBytes;
+using test::How;
 using test::ItemBytes;
 
 class PrinterEndToEnd : public test::TmuxTest {
@@ -40,6 +41,8 @@ class PrinterEndToEnd : public test::TmuxTest {
     ASSERT_TRUE(WaitFor("ALIGN PRINTER THEN PRESS  <RETURN>")) << Screen();
     Keys("\r");
   }
+  // The start of the names of PDF files printed now: "YYYY-MM-DD-HHMM-".
+  static std::string Stem() { return test::Shell("date +%Y-%m-%d-%H%M-").substr(0, 16); }
   void ExpectPrinterErrorThenMainMenu() {
     ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
     Keys(" ");
@@ -94,15 +97,24 @@ TEST_F(PrinterEndToEnd, APdfFolderThatCannotBeWrittenIsThePrinterErrorAndTheProg
 
 TEST_F(PrinterEndToEnd, PdfFolderGetsOneFileForTheReport) {
   WriteShop();
-  ToMainMenu({}, "QUILLSTOCK_PRINTER=pdf:" + Path("pdf/reports").string());
+  // On the real clock: the sanitizer build's leak check at exit does not survive libfaketime
+  // once fontconfig is loaded.
+  const std::string before = Stem();
+  How how;
+  how.fake_clock = false;
+  ToMainMenu(how, "QUILLSTOCK_PRINTER=pdf:" + Path("pdf/reports").string());
   StartMasterInventory();
   ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
   Keys("3");
   ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
   ExitProgram();
-  // Named by the program's clock, faked to 12/21/26 09:30.
+  const std::string after = Stem();
+  // Named by the minute it was printed, the first of that minute.
   std::string files = test::Shell("cd '" + Path("pdf/reports").string() + "' && ls -A");
-  ASSERT_EQ(files.substr(0, 16), "2026-12-21-0930-") << files;
+  ASSERT_EQ(files.size(), 23u) << files;
+  const std::string stem = files.substr(0, 16);
+  EXPECT_TRUE(stem == before || stem == after)
+      << files << " printed between " << before << " and " << after;
   EXPECT_EQ(files.substr(16), "01.pdf\n");
   std::string text =
       test::Shell("pdftotext -layout '" + Path("pdf/reports").string() + "'/*.pdf -");
