@@ -21,11 +21,11 @@ using test::ItemBytes;
 
 class PrinterEndToEnd : public test::TmuxTest {
  protected:
-  // 60 items: a master inventory list of two pages, more than a small pipe holds.
+  // 100 items: a master inventory list of three pages, twice what a small pipe holds.
   void WriteShop() {
     WriteInstallation();
     std::string invent, invent2;
-    for (int i = 1; i <= 60; ++i) {
+    for (int i = 1; i <= 100; ++i) {
       invent += ItemBytes("P" + std::to_string(100 + i), 'A');
       invent2 += DetailBytes("PART " + std::to_string(i), "1.5", "EA", "2", "5", "10", "2", "3");
     }
@@ -64,10 +64,11 @@ TEST_F(PrinterEndToEnd, AHeldBackPrinterShowsTheScreenThenAReaderThatLeavesIsThe
   ASSERT_TRUE(WaitFor("SORTING;STAND-BY")) << Screen();
   EXPECT_EQ(Row(23).substr(32), "SORTING;STAND-BY");
 
-  // Reads the first page's worth, then goes away in the middle of the report.
+  // Reads a little, then goes away in the middle of the report with more still to come than
+  // the pipe holds.
   std::string got;
-  char buf[4096];
-  while (got.size() < 3000) {
+  char buf[512];
+  while (got.empty()) {
     ssize_t n = ::read(reader, buf, sizeof buf);
     if (n > 0) got.append(buf, static_cast<std::size_t>(n));
   }
