@@ -13,8 +13,9 @@ constexpr const char* kHelpText =
     "data files are kept in the current directory.\n"
     "  --version  print the version and exit\n"
     "  --help     print this text and exit\n"
-    "Environment: QUILLSTOCK_PRINTER (a file, a device or |command; default PRINTER.TXT),\n"
-    "QUILLSTOCK_TURN_US (microseconds per pause turn; default 600).\n"
+    "Environment: QUILLSTOCK_PRINTER (a file, a device, |command or pdf:DIR; default\n"
+    "PRINTER.TXT), QUILLSTOCK_PAPER (letter or a4, for pdf:DIR), QUILLSTOCK_TURN_US\n"
+    "(microseconds per pause turn; default 600).\n"
     "See quillstock(1).\n";
 
 }  // namespace
