@@ -18,11 +18,11 @@
 
 #include "app/cp437.h"
 #include "app/printer_port.h"
-#include "storage/failure.h"
-#include "program/program.h"
-#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "program/program.h"
+#include "storage/failure.h"
+#include "storage/text_files.h"
 #include "tests/harness.h"
 #include "tests/order_fixtures.h"
 #include "tests/tmux_session.h"
@@ -294,6 +294,27 @@ TEST_F(PdfPrinterTest, NamesSortByTimeAndNeverOverwrite) {
   EXPECT_EQ(PdfPages(dir_ / "pdf" / "2026-12-21-1307-02.pdf"), std::vector<Page>{{"SECOND"}});
   EXPECT_EQ(test::Shell("cat '" + (dir_ / "pdf" / "2026-12-21-1307-05.pdf").string() + "'"),
             "kept");
+}
+
+TEST(PaperSetting, LetterUnlessA4AndNothingElse) {
+  struct Case {
+    const char* setting;
+    bool known;
+    Paper paper;
+  };
+  const Case cases[] = {
+      {nullptr, true, Paper::kLetter},  {"", true, Paper::kLetter},
+      {"letter", true, Paper::kLetter}, {"LETTER", true, Paper::kLetter},
+      {"a4", true, Paper::kA4},         {"A4", true, Paper::kA4},
+      {"a5", false, Paper::kLetter},    {"legal", false, Paper::kLetter},
+  };
+  for (const Case& c : cases) {
+    Paper paper = Paper::kLetter;
+    EXPECT_EQ(PaperSetting(c.setting, paper), c.known) << (c.setting ? c.setting : "(unset)");
+    if (c.known) {
+      EXPECT_EQ(paper, c.paper) << (c.setting ? c.setting : "(unset)");
+    }
+  }
 }
 
 TEST_F(PdfPrinterTest, AFolderThatCannotBeWrittenIsThePrinterFault) {
