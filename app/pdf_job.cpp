@@ -60,18 +60,9 @@ cairo_font_face_t* MonospaceFace() {
   return face;
 }
 
-// The UTF-8 text of a line of PC characters, with its trailing blanks cut; 0x00 and 0xFF,
-// blanks on paper, are drawn as blanks.
-std::string LineText(const std::string& pc) {
-  std::size_t end = pc.size();
-  auto blank = [](unsigned char c) { return c == ' ' || c == 0x00 || c == 0xFF; };
-  while (end > 0 && blank(static_cast<unsigned char>(pc[end - 1]))) --end;
-  std::string text;
-  for (std::size_t i = 0; i < end; ++i) {
-    auto c = static_cast<unsigned char>(pc[i]);
-    text += blank(c) ? std::string(" ") : Cp437Glyph(c);
-  }
-  return text;
+// 0x00 and 0xFF are blanks on paper, as the blank itself.
+bool Blank(unsigned char c) {
+  return c == ' ' || c == 0x00 || c == 0xFF;
 }
 
 int HighestNumber(const std::string& dir, const std::string& stem) {
@@ -149,6 +140,19 @@ PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
   double advance = fe.max_x_advance > 0 ? fe.max_x_advance : 0.6;
   cairo_set_font_size(cr_, kColumnPitch / advance);
   font_ = cairo_scaled_font_reference(cairo_get_scaled_font(cr_));
+  // The glyph of each PC character, looked up once.
+  for (int c = 0; c < 256; ++c) {
+    glyph_text_[c] = Cp437Glyph(static_cast<unsigned char>(c));
+    cairo_glyph_t* glyphs = nullptr;
+    int n = 0;
+    if (cairo_scaled_font_text_to_glyphs(font_, 0, 0, glyph_text_[c].data(),
+                                         static_cast<int>(glyph_text_[c].size()), &glyphs, &n,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        n == 1) {
+      glyph_index_[c] = glyphs[0].index;
+    }
+    cairo_glyph_free(glyphs);
+  }
   cairo_set_source_rgb(cr_, 0, 0, 0);
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Fail(kPrinterOpenLocation);
 }
@@ -191,40 +195,48 @@ void PdfJob::Write(std::string_view bytes) {
 }
 
 void PdfJob::DrawLine() {
-  std::string text = LineText(line_);
-  line_.clear();
+  std::size_t end = line_.size();
+  while (end > 0 && Blank(static_cast<unsigned char>(line_[end - 1]))) --end;
   page_open_ = true;
-  if (!text.empty()) {
-    double y = line_on_page_ * kLinePitch + kBaseline;
-    cairo_glyph_t* glyphs = nullptr;
-    int num_glyphs = 0;
-    cairo_text_cluster_t* clusters = nullptr;
-    int num_clusters = 0;
-    cairo_text_cluster_flags_t flags{};
-    cairo_status_t s = cairo_scaled_font_text_to_glyphs(
-        font_, kLeftMargin, y, text.data(), static_cast<int>(text.size()), &glyphs, &num_glyphs,
-        &clusters, &num_clusters, &flags);
-    if (s == CAIRO_STATUS_SUCCESS) {
-      // Each PC character has one glyph and one column: place them on the printer's grid
-      // whatever the font's own spacing.
-      for (int i = 0; i < num_glyphs; ++i) glyphs[i].x = kLeftMargin + i * kColumnPitch;
-      cairo_show_text_glyphs(cr_, text.data(), static_cast<int>(text.size()), glyphs, num_glyphs,
-                             clusters, num_clusters, flags);
-      cairo_glyph_free(glyphs);
-      cairo_text_cluster_free(clusters);
+  if (end > 0) {
+    const double y = line_on_page_ * kLinePitch + kBaseline;
+    // Each PC character has one glyph and one column: the glyphs are placed on the printer's
+    // grid whatever the font's own spacing, and blanks need none. The page is drawn at once.
+    for (std::size_t col = 0; col < end; ++col) {
+      auto c = static_cast<unsigned char>(line_[col]);
+      if (Blank(c)) continue;
+      const std::string& utf8 = glyph_text_[c];
+      page_text_ += utf8;
+      page_glyphs_.push_back(
+          {glyph_index_[c], kLeftMargin + static_cast<double>(col) * kColumnPitch, y});
+      page_clusters_.push_back({static_cast<int>(utf8.size()), 1});
     }
   }
+  line_.clear();
   if (++line_on_page_ < kPageLines) return;
   // The 66th line ends the page; the next line begins another, as on a line printer.
-  cairo_show_page(cr_);
+  ShowPage();
   line_on_page_ = 0;
   page_open_ = false;
   if (write_errno_ != 0 || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Fail(kPrinterWriteLocation);
 }
 
+void PdfJob::ShowPage() {
+  if (!page_glyphs_.empty()) {
+    cairo_show_text_glyphs(cr_, page_text_.data(), static_cast<int>(page_text_.size()),
+                           page_glyphs_.data(), static_cast<int>(page_glyphs_.size()),
+                           page_clusters_.data(), static_cast<int>(page_clusters_.size()),
+                           cairo_text_cluster_flags_t{});
+  }
+  page_text_.clear();
+  page_glyphs_.clear();
+  page_clusters_.clear();
+  cairo_show_page(cr_);
+}
+
 std::string PdfJob::Finish() {
   if (!line_.empty()) DrawLine();
-  if (page_open_) cairo_show_page(cr_);
+  if (page_open_) ShowPage();
   cairo_surface_finish(surface_);
   if (write_errno_ != 0 || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     Fail(kPrinterWriteLocation);

@@ -2,16 +2,15 @@
 // columns, in DejaVu Sans Mono, one of the job's pages to each sheet of US Letter or A4.
 #pragma once
 
+#include <cairo.h>
+
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/io.h"
-
-// cairo's own types, kept out of the callers' way.
-struct _cairo;
-struct _cairo_surface;
-struct _cairo_scaled_font;
 
 namespace qs {
 
@@ -44,6 +43,7 @@ class PdfJob {
 
  private:
   void DrawLine();
+  void ShowPage();
   void Fail(int location);
 
   std::string dir_;
@@ -51,10 +51,16 @@ class PdfJob {
   std::string temp_;
   int fd_ = -1;
   int write_errno_ = 0;
-  _cairo_surface* surface_ = nullptr;
-  _cairo* cr_ = nullptr;
-  _cairo_scaled_font* font_ = nullptr;
-  std::string line_;  // the PC characters of the line being received
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  cairo_scaled_font_t* font_ = nullptr;
+  std::string line_;                              // the PC characters of the line being received
+  std::array<std::string, 256> glyph_text_;       // each PC character's UTF-8 text
+  std::array<unsigned long, 256> glyph_index_{};  // and its glyph in the font
+  // The page being drawn, shown whole when it ends.
+  std::string page_text_;
+  std::vector<cairo_glyph_t> page_glyphs_;
+  std::vector<cairo_text_cluster_t> page_clusters_;
   int line_on_page_ = 0;
   bool page_open_ = false;
 };
