@@ -17,6 +17,7 @@
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
 #include "console/console.h"
+#include "model/item_store.h"
 #include "model/data_files.h"
 #include "program/program.h"
 #include "console/system.h"
@@ -61,18 +62,18 @@ std::vector<std::string> IndexCopy(const System& sys) {
   return {sys.StockIndex.begin() + 1, sys.StockIndex.begin() + 1 + sys.ItemCount};
 }
 
-void BM_StockNumberLookupLast(benchmark::State& state) {
+void BM_FindSlotLast(benchmark::State& state) {
   Shop shop("lookup");
   shop.FillIndex();
   const std::string last = shop.sys.StockIndex[kIndexSlots];
+  RecordNumber slot = 0;
   for (auto _ : state) {
-    std::string text = last;
-    StockNumberLookup(shop.sys, text);
-    benchmark::DoNotOptimize(shop.sys.CurrentSlot);
+    slot = FindSlot(shop.sys, last);
+    benchmark::DoNotOptimize(slot);
   }
-  if (shop.sys.CurrentSlot != kIndexSlots) state.SkipWithError("the last slot was not found");
+  if (slot != kIndexSlots) state.SkipWithError("the last slot was not found");
 }
-BENCHMARK(BM_StockNumberLookupLast);
+BENCHMARK(BM_FindSlotLast);
 
 // Reference: std::find over the same 1000 strings.
 void BM_RefFindInVector(benchmark::State& state) {
@@ -195,11 +196,11 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   auto& ns = keeper.ns;
   rows.push_back(
-      {"StockNumberLookup, last of 1000 slots: " +
-           Format("%.2f us", ns["BM_StockNumberLookupLast"] / 1e3),
+      {"FindSlot, last of 1000 slots: " +
+           Format("%.2f us", ns["BM_FindSlotLast"] / 1e3),
        "std::find over the same strings: " + Format("%.2f us", ns["BM_RefFindInVector"] / 1e3),
        "none",
-       Format("%.1fx the reference", ns["BM_StockNumberLookupLast"] / ns["BM_RefFindInVector"])});
+       Format("%.1fx the reference", ns["BM_FindSlotLast"] / ns["BM_RefFindInVector"])});
   rows.push_back({"SortStockNumbers, 1000 stock numbers: " +
                       Format("%.1f us", ns["BM_SortStockNumbers"] / 1e3),
                   "std::sort of a copy: " + Format("%.1f us", ns["BM_RefStdSort"] / 1e3), "none",

@@ -115,18 +115,6 @@ int MenuKey(System& sys, int last) {
   }
 }
 
-void StockNumberLookup(System& sys, std::string& text) {
-  if (text.size() < kStockNumberLen) text.resize(kStockNumberLen, ' ');
-  long bound = sys.ItemCount;
-  for (long slot = 1; slot <= bound && slot <= kIndexSlots; ++slot) {
-    if (sys.StockIndex[static_cast<std::size_t>(slot)] == text) {
-      sys.CurrentSlot = slot;
-      return;
-    }
-  }
-  sys.CurrentSlot = bound + 1;
-}
-
 std::string DateText(const ClockReading& now) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", now.month % 100, now.day % 100, now.year % 100);

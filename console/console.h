@@ -1,5 +1,5 @@
 // The screen helpers every screen is built from: positioned writes, single-key answers,
-// typed lines, timed pauses, ConfirmPrompt, ReturnPause, MenuFrame and StockNumberLookup.
+// typed lines, timed pauses, ConfirmPrompt, ReturnPause and MenuFrame.
 #pragma once
 
 #include <initializer_list>
@@ -55,10 +55,6 @@ void MenuEntries(System& sys, int col, std::initializer_list<const char*> entrie
 int DigitValue(int key);
 // Waits for a key whose value is 1 to `last`, ignoring the others; returns the value.
 int MenuKey(System& sys, int last);
-
-// Pads `text` to 18 characters and finds the lowest slot up to ItemCount whose StockIndex
-// entry equals it; sets CurrentSlot to that slot or to ItemCount + 1.
-void StockNumberLookup(System& sys, std::string& text);
 
 // Shows "SORTING;STAND-BY" on row 23 and sorts the stock numbers into `sorted`.
 void SortStockNumbers(System& sys, SortedStockNumbers& sorted);

@@ -1,11 +1,10 @@
-// Deleting the item in view: the slot is blanked in place and keeps its detail record;
-// StockIndex keeps the old stock number, so the slot is found again in this run.
+// Deleting the item in view, after its question.
 #include "console/console.h"
 #include "items/items.h"
 
 namespace qs {
 
-ItemStep ItemDelete(System& sys, SlotRecords& slot) {
+ItemStep ItemDelete(System& sys, ItemInHand& slot) {
   WriteAt(sys, 1, 13, " ITEM DELETE ", true);
   ClearAt(sys, 23, 1, 79);
   sys.screen.Locate(23, 1);
@@ -19,9 +18,7 @@ ItemStep ItemDelete(System& sys, SlotRecords& slot) {
   for (;;) {
     int key = GetKey(sys);
     if (key == 'Y') {
-      SetLeft(slot.item.ITEM, "");
-      slot.item.STAT[0] = ' ';
-      WriteSlot(sys, slot);
+      DeleteItem(sys, sys.CurrentSlot, slot);
       return ItemStep::kSearch;
     }
     if (key == 'N') {

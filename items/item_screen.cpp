@@ -5,7 +5,7 @@
 namespace qs {
 
 void ItemScreen(System& sys) {
-  SlotRecords slot;
+  ItemInHand slot;
   ItemStep step = ItemStep::kSearch;
   while (step != ItemStep::kMainMenu) {
     switch (step) {

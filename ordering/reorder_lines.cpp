@@ -4,6 +4,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "model/item_store.h"
+#include "model/number_field.h"
 #include "storage/number_text.h"
 
 namespace qs {
@@ -25,15 +27,15 @@ void PutItemLine(LineWriter& out, const ItemRecord& item, const ItemDetailRecord
 
 }  // namespace
 
-bool SelectForReorder(System& sys, long slot, ItemDetailRecord& detail, ItemRecord& item,
-                      float& quantity) {
-  sys.invent2.Get(slot, detail);
-  const double on_hand = ReadNumber(Field(detail.SOH));
-  const double level = ReadNumber(Field(detail.ROL));
+bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail,
+                      ItemRecord& item, float& quantity) {
+  detail = ReadDetail(stock, slot);
+  const double on_hand = Number(detail.SOH);
+  const double level = Number(detail.ROL);
   if (on_hand > level) return false;
-  sys.invent.Get(slot, item);
-  if (Status(item.STAT) != 'A') return false;
-  const double average = ReadNumber(Field(detail.QTR));
+  item = ReadItem(stock, slot);
+  if (StatusOf(item) != ItemStatus::kActive) return false;
+  const double average = Number(detail.QTR);
   // An item with neither a level nor an average is not kept in stock at all.
   if (level == 0 && average == 0) return false;
   quantity = static_cast<float>(average - on_hand);

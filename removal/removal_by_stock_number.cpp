@@ -13,14 +13,12 @@ namespace {
 constexpr long kSearchingFrom = 51;
 
 // The slot of a removable item with that stock number, or 0.
-long FindItem(System& sys, std::string number) {
+RecordNumber FindItem(System& sys, const std::string& number) {
   if (number.size() > kStockNumberLen) return 0;
   if (sys.ItemCount >= kSearchingFrom) WriteAt(sys, 4, 10, "SEARCHING");
-  StockNumberLookup(sys, number);
-  if (sys.CurrentSlot > sys.ItemCount) return 0;
-  ItemRecord item;
-  sys.invent.Get(sys.CurrentSlot, item);
-  return Removable(item) ? sys.CurrentSlot : 0;
+  const RecordNumber slot = FindSlot(sys, number);
+  if (slot > sys.ItemCount) return 0;
+  return Removable(ReadItem(sys, slot)) ? slot : 0;
 }
 
 void ItemNotFound(System& sys) {
@@ -29,9 +27,8 @@ void ItemNotFound(System& sys) {
   sys.screen.Clear();
 }
 
-void RemoveFromItem(System& sys, long slot) {
-  ItemDetailRecord d;
-  sys.invent2.Get(slot, d);
+void RemoveFromItem(System& sys, RecordNumber slot) {
+  ItemDetailRecord d = ReadDetail(sys, slot);
   std::string number = sys.StockIndex[slot];
   WriteAt(sys, 4, 10, "ITEM:         ");
   Write(sys, number);
@@ -44,16 +41,15 @@ void RemoveFromItem(System& sys, long slot) {
     ClearAt(sys, 16, 1, 79);
     WriteAt(sys, 16, 1, "Number of Items Removed  ? ");
     float n = ReadNumber(ReadLine(sys));
-    float s = OnHand(d);
+    float s = Number(d.SOH);
     if (n > 0 && s <= 0) {
       NoStockMessage(sys);
       continue;
     }
-    if (!StoreOnHand(d, s - n)) {
+    if (!StoreOnHand(sys, slot, d, s - n)) {
       TooLargeMessage(sys);
       continue;
     }
-    sys.invent2.Put(slot, d);
     return;
   }
 }
@@ -71,7 +67,7 @@ void RemoveByStockNumber(System& sys) {
       text = ReadLine(sys);
     } while (text.empty());
     if (text == "Q") return;
-    long slot = FindItem(sys, text);
+    RecordNumber slot = FindItem(sys, text);
     if (slot == 0) {
       ItemNotFound(sys);
       continue;

@@ -28,7 +28,7 @@ void DrawListingPage(System& sys) {
 // From `number` on, the next supplier in use; false when the numbers ran out.
 bool FindNextInUse(System& sys, long& number, SupplierRecord& rec) {
   for (; number <= sys.machine.SUPPMAX; ++number) {
-    sys.supplier.Get(number, rec);
+    rec = ReadSupplier(sys, number);
     if (InUse(rec)) return true;
   }
   return false;

@@ -34,7 +34,7 @@ SupplierStep SupplierSearch(System& sys, SupplierSession& s) {
 }
 
 SupplierStep SupplierLookup(System& sys, SupplierSession& s) {
-  sys.supplier.Get(s.record, s.rec);
+  s.rec = ReadSupplier(sys, s.record);
   return InUse(s.rec) ? SupplierStep::kRecordScreen : SupplierStep::kNewListing;
 }
 

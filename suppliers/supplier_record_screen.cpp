@@ -52,9 +52,7 @@ SupplierStep SupplierDeletion(System& sys, SupplierSession& s) {
     int key = GetKey(sys);
     if (key == 'N') return SupplierStep::kRecordScreen;
     if (key != 'Y') continue;
-    // Only the status goes: the old text stays in the file until a new entry overwrites it.
-    s.rec.SSTAT[0] = ' ';
-    sys.supplier.Put(s.record, s.rec);
+    DeleteSupplier(sys, s.record, s.rec);
     return SupplierStep::kSearch;
   }
 }

@@ -6,8 +6,9 @@
 #include <array>
 #include <string>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "model/supplier_store.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -47,7 +48,7 @@ SupplierStep SupplierMasterListing(System& sys);
 
 // True when the record holds a supplier in use.
 inline bool InUse(const SupplierRecord& rec) {
-  return Status(rec.SSTAT) == 'A';
+  return IsActive(rec);
 }
 
 // The three lines of a supplier's block, the same on the screen and on the printer.

@@ -1,6 +1,7 @@
-// Screen helpers: typed lines, single keys, ConfirmPrompt, ReturnPause, MenuFrame and
-// StockNumberLookup.
+// Screen helpers: typed lines, single keys, ConfirmPrompt, ReturnPause and MenuFrame; the
+// slot of a typed stock number.
 #include "console/console.h"
+#include "model/item_store.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(Console, MenuFrameAndEntryNumbers) {
   EXPECT_EQ(rig.At(7, 26, 24), " 1 .... Enter/Edit Items");
 }
 
-TEST(Console, StockNumberLookup) {
+TEST(Console, FindSlot) {
   Rig rig;
   rig.sys.ItemCount = 4;
   auto pad = [](std::string s) {
@@ -104,15 +105,11 @@ TEST(Console, StockNumberLookup) {
     long slot;
   } cases[] = {{"AB", 3}, {"AB  ", 3}, {"ab", 5}, {" AB", 5}, {"XY", 2}};
   for (const auto& c : cases) {
-    std::string text = c.typed;
-    StockNumberLookup(rig.sys, text);
-    EXPECT_EQ(rig.sys.CurrentSlot, c.slot) << "[" << c.typed << "]";
-    EXPECT_EQ(text.size(), 18u);
+    EXPECT_EQ(FindSlot(rig.sys, c.typed), c.slot) << "[" << c.typed << "]";
+    EXPECT_EQ(IndexText(c.typed).size(), 18u);
   }
   rig.sys.ItemCount = 0;
-  std::string text = "AB";
-  StockNumberLookup(rig.sys, text);
-  EXPECT_EQ(rig.sys.CurrentSlot, 1);
+  EXPECT_EQ(FindSlot(rig.sys, "AB"), 1);
 }
 
 TEST(Console, ReturnIsTheCharacterOfRetkey) {
