@@ -60,24 +60,37 @@ std::string ReadLine(System& sys, bool next_row) {
   return text;
 }
 
+void KeyBar(System& sys, int row, std::initializer_list<KeyLabel> keys) {
+  for (const KeyLabel& k : keys) WriteAt(sys, row, k.col, k.text);
+}
+
+char WaitForKey(System& sys, std::string_view keys) {
+  for (;;) {
+    const int key = GetKey(sys);
+    if (key < 0 || key > 255) continue;
+    const char c = static_cast<char>(key);
+    if (keys.find(c) != std::string_view::npos) return c;
+  }
+}
+
+bool AskYesNo(System& sys) {
+  return WaitForKey(sys, "YN") == 'Y';
+}
+
 void Pause(System& sys, long turns) {
   sys.io->Pause(turns);
 }
 
 char ConfirmPrompt(System& sys) {
   WriteAt(sys, 23, 1, "Is Info Correct    [Y/N] ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y' || key == 'N') {
-      Write(sys, std::string(1, static_cast<char>(key)), true);
-      return static_cast<char>(key);
-    }
-    if (key == 'y' || key == 'n') {
-      WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY!!!", true);
-      Pause(sys, kMessagePause);
-      return static_cast<char>(key);
-    }
+  const char key = WaitForKey(sys, "YNyn");
+  if (key == 'Y' || key == 'N') {
+    Write(sys, std::string(1, key), true);
+    return key;
   }
+  WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY!!!", true);
+  Pause(sys, kMessagePause);
+  return key;
 }
 
 void ReturnPause(System& sys) {

@@ -22,6 +22,12 @@ void ClearAt(System& sys, int row, int col, int n);
 
 // A single-key answer: no echo, keys typed ahead are taken in order.
 int GetKey(System& sys);
+// Waits for one of `keys` (capital letters are not the lower-case ones), ignoring every other
+// key; returns the one pressed. Nothing is shown.
+char WaitForKey(System& sys, std::string_view keys);
+// WaitForKey(sys, "YN") == 'Y'.
+bool AskYesNo(System& sys);
+
 // True when the key is the Return key (the character of RETKEY).
 bool IsReturn(const System& sys, int key);
 
@@ -47,6 +53,14 @@ char ConfirmPrompt(System& sys);
 void ReturnPause(System& sys);
 // Clears the screen and draws the frame of a menu with its title on row 2.
 void MenuFrame(System& sys, int title_col, std::string_view title);
+
+// One key and what it does, at a column of the key bar.
+struct KeyLabel {
+  int col;
+  const char* text;
+};
+// The keys open at this point, each at its column of `row` (the bottom row, mostly).
+void KeyBar(System& sys, int row, std::initializer_list<KeyLabel> keys);
 
 // The numbered entries of a menu: number k in its display form at (6 + k, col), each with a
 // line break, then the entry texts at col + 2, over the numbers' trailing blanks.

@@ -15,17 +15,15 @@ ItemStep ItemDelete(System& sys, ItemInHand& slot) {
   sys.screen.Tab(53);
   Write(sys, "Q = Quit", true);
   WriteAt(sys, 21, 1, "ARE YOU SURE YOU WANT THIS ITEM DELETED  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y') {
+  switch (WaitForKey(sys, "YNQ")) {
+    case 'Y':
       DeleteItem(sys, sys.CurrentSlot, slot);
       return ItemStep::kSearch;
-    }
-    if (key == 'N') {
+    case 'N':
       ClearAt(sys, 21, 1, 70);
       return ItemStep::kView;
-    }
-    if (key == 'Q') return ItemStep::kSearch;
+    default:
+      return ItemStep::kSearch;
   }
 }
 

@@ -20,11 +20,7 @@ bool SetupDisplay(System& sys, float po_number) {
   ClearAt(sys, 20, 1, 79);
   // Too long for the one column left on row 20, so it opens row 21.
   Write(sys, "DO YOU NEED TO EDIT   [Y/N]  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y') return true;
-    if (key == 'N') return false;
-  }
+  return AskYesNo(sys);
 }
 
 // True once the operator calls the typed values correct.
@@ -39,11 +35,7 @@ bool SetupEntry(System& sys, float& po_number) {
   WriteAt(sys, 7, 20, "CURRENT PURCHASE ORDER #: ");
   po_number = ReadNumber(ReadLine(sys));
   WriteAt(sys, 15, 27, "IS INFO CORRECT  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y') return true;
-    if (key == 'N') return false;
-  }
+  return AskYesNo(sys);
 }
 
 }  // namespace

@@ -17,13 +17,9 @@ namespace {
 
 // 'Y', 'N' or 'Q', shown after the question unless it is 'Q'.
 char YesNoOrQuit(System& sys) {
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Q') return 'Q';
-    if (key != 'Y' && key != 'N') continue;
-    Write(sys, std::string(1, static_cast<char>(key)), true);
-    return static_cast<char>(key);
-  }
+  const char key = WaitForKey(sys, "QYN");
+  if (key != 'Q') Write(sys, std::string(1, key), true);
+  return key;
 }
 
 EntryStep NoSupplier(System& sys, float number) {

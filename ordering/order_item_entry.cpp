@@ -41,11 +41,7 @@ EntryStep OfferItem(System& sys, OrderInProgress& order, RecordNumber slot, Item
     WriteAt(sys, 10, 6, Field(detail.CCD));
   }
   WriteAt(sys, 14, 1, "IS THIS THE ITEM YOU WANT  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'N') return EntryStep::kDraw;
-    if (key == 'Y') break;
-  }
+  if (!AskYesNo(sys)) return EntryStep::kDraw;
   Write(sys, "Y");
   Write(sys, "                QUANTITY TO ORDER  ? ");
   std::string quantity = ReadLine(sys);

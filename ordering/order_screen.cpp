@@ -37,10 +37,9 @@ void DrawOrderScreen(System& sys, OrderInProgress& order) {
   if (order.show_costs == 'Y') WriteAt(sys, 8, 70, "COST");
   WriteAt(sys, 9, 1, std::string(79, '-'));
   if (order.lines_filed != 0) {
-    WriteAt(sys, 23, 4, "LL = List items on this PO");
-    WriteAt(sys, 23, 44, "E = End");
+    KeyBar(sys, 23, {{4, "LL = List items on this PO"}, {44, "E = End"}});
   } else {
-    WriteAt(sys, 23, 66, "Q = Quit");
+    KeyBar(sys, 23, {{66, "Q = Quit"}});
   }
 }
 

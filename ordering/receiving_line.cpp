@@ -83,8 +83,7 @@ bool ReceiveOnce(System& sys, const ReceivingState& st, LineInHand& c) {
   WriteAt(sys, 2, 25, Field(c.item.ITEM));
   WriteAt(sys, 4, 1, "MODEL#/TYPE        >> ");
   WriteAt(sys, 4, 25, Field(detail.TYP));
-  WriteAt(sys, 23, 10, "DELETE = Delete Item");
-  WriteAt(sys, 23, 45, "Ret = Just Looking");
+  KeyBar(sys, 23, {{10, "DELETE = Delete Item"}, {45, "Ret = Just Looking"}});
   WriteAt(sys, 10, 20, "HOW MANY ITEMS RECEIVED THIS ORDER  ? ");
   const std::string answer = ReadLine(sys);
   if (answer == "DELETE") return DeleteLine(sys, c);

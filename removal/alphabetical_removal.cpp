@@ -55,8 +55,7 @@ void AlphabeticalRemoval(System& sys) {
   SortStockNumbers(sys, sorted);
   sys.screen.Clear();
   WriteAt(sys, 1, 33, "ALPHABETICAL SORT");
-  WriteAt(sys, 23, 10, "Q = Quit");
-  WriteAt(sys, 23, 50, "Ret = Next Item");
+  KeyBar(sys, 23, {{10, "Q = Quit"}, {50, "Ret = Next Item"}});
   const long n = std::min<long>(sys.ItemCount, kIndexSlots);
   for (long pos = 0; pos <= n; ++pos) {
     // Passes over the empty position 0 and entries of zero bytes; 18 blanks go on to the

@@ -32,11 +32,7 @@ SupplierStep EntryDialogue(System& sys, SupplierSession& s, bool edit) {
   v.phone = Entry(sys, "PHONE #  : ", edit, Field(r.SPHONE));
   v.acct = Entry(sys, "ACCOUNT #: ", edit, Field(r.SACCT));
   WriteAt(sys, 23, 1, "Is Info Correct  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'N') return SupplierStep::kLookup;
-    if (key == 'Y') break;
-  }
+  if (!AskYesNo(sys)) return SupplierStep::kLookup;
   s.record = WholeNumber(ReadNumber(s.search), kWriteNumberLocation);
   EnterSupplier(sys, s.record, s.rec, v);
   return SupplierStep::kRecordScreen;

@@ -13,10 +13,7 @@ constexpr int kBlocksPerScreen = 5;
 
 char AskHardCopy(System& sys) {
   WriteAt(sys, 12, 20, "DO YOU WANT A HARD COPY OF SUPPLIERS  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y' || key == 'N') return static_cast<char>(key);
-  }
+  return WaitForKey(sys, "YN");
 }
 
 void DrawListingPage(System& sys) {
