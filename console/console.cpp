@@ -77,6 +77,11 @@ bool AskYesNo(System& sys) {
   return WaitForKey(sys, "YN") == 'Y';
 }
 
+void TimedMessage(System& sys, int row, int col, std::string_view text, long pause) {
+  WriteAt(sys, row, col, text);
+  Pause(sys, pause);
+}
+
 void Pause(System& sys, long turns) {
   sys.io->Pause(turns);
 }

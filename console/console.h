@@ -44,6 +44,9 @@ inline constexpr long kStandByPause = 2000;  // "STAND-BY", "FILING", a notice b
 inline constexpr long kMessagePause = 2500;  // a message or refusal, then the same screen
 inline constexpr long kLongPause = 3500;     // a refusal after a search of the items
 
+// A message at (row, col) left for `pause` turns; keys typed meanwhile wait.
+void TimedMessage(System& sys, int row, int col, std::string_view text, long pause);
+
 // An idle pause of `turns` turns; keys typed meanwhile wait.
 void Pause(System& sys, long turns);
 

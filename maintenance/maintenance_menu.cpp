@@ -1,5 +1,6 @@
 // The maintenance menu: its entry, its screen and the dispatch of its three choices.
 #include "console/console.h"
+#include "console/steps.h"
 #include "model/data_files.h"
 #include "storage/file_io.h"
 #include "maintenance/maintenance.h"
@@ -29,27 +30,14 @@ MaintenanceStep MaintenanceMenuScreen(System& sys) {
 
 Reinitialisation MaintenanceScreens(System& sys) {
   float po_number = ReadPurchaseOrderNumber(sys);
-  MaintenanceStep step = MaintenanceStep::kMenu;
-  for (;;) {
-    switch (step) {
-      case MaintenanceStep::kMenu:
-        step = MaintenanceMenuScreen(sys);
-        break;
-      case MaintenanceStep::kSetup:
-        step = ProgramSetup(sys, po_number);
-        break;
-      case MaintenanceStep::kResetMenu:
-        step = ResetMenu(sys);
-        break;
-      case MaintenanceStep::kSave:
-        step = SaveSettings(sys, po_number);
-        break;
-      case MaintenanceStep::kReset:
-        return Reinitialisation::kFull;
-      case MaintenanceStep::kSaved:
-        return Reinitialisation::kBySetup;
-    }
-  }
+  const MaintenanceStep end = RunSteps<MaintenanceStep, float>(
+      sys, po_number, MaintenanceStep::kMenu, {MaintenanceStep::kReset, MaintenanceStep::kSaved},
+      {{MaintenanceStep::kMenu, [](System& s, float&) { return MaintenanceMenuScreen(s); }},
+       {MaintenanceStep::kSetup, ProgramSetup},
+       {MaintenanceStep::kResetMenu, [](System& s, float&) { return ResetMenu(s); }},
+       {MaintenanceStep::kSave,
+        [](System& s, float& po) { return SaveSettings(s, po); }}});
+  return end == MaintenanceStep::kReset ? Reinitialisation::kFull : Reinitialisation::kBySetup;
 }
 
 }  // namespace qs

@@ -34,8 +34,7 @@ bool ShowOrders(System& sys) {
 }
 
 OrderStep NothingOnOrder(System& sys) {
-  WriteAt(sys, 3, 31, "NO ITEMS ON ORDER!");
-  Pause(sys, kBriefPause);
+  TimedMessage(sys, 3, 31, "NO ITEMS ON ORDER!", kBriefPause);
   return OrderStep::kOrderMenu;
 }
 

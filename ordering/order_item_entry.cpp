@@ -55,8 +55,7 @@ EntryStep OfferItem(System& sys, OrderInProgress& order, RecordNumber slot, Item
   }
   WriteAt(sys, 10, 1, NumberDisplay(qty));
   ClearAt(sys, 14, 1, 79);
-  WriteAt(sys, 15, 20, "FILING, STAND-BY");
-  Pause(sys, kStandByPause);
+  TimedMessage(sys, 15, 20, "FILING, STAND-BY", kStandByPause);
   FileLine(sys, order, slot, item, quantity);
   return EntryStep::kDraw;
 }
@@ -81,8 +80,7 @@ EntryStep StockNumberEntry(System& sys, OrderInProgress& order) {
   if (Field(item.ITEM) != text) return NotFound(sys);
   const ItemStatus status = StatusOf(item);
   if (status == ItemStatus::kOnOrderBeingEntered) {
-    WriteAt(sys, 14, 1, "ITEM IS ALREADY CONTAINED IN THIS PURCHASE ORDER!");
-    Pause(sys, kMessagePause);
+    TimedMessage(sys, 14, 1, "ITEM IS ALREADY CONTAINED IN THIS PURCHASE ORDER!", kMessagePause);
     return EntryStep::kOrderNumber;
   }
   if (!IsStocked(status)) return NotFound(sys);

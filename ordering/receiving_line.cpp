@@ -16,8 +16,7 @@ namespace {
 bool PostReceipt(System& sys, const LineInHand& c, float received) {
   ItemDetailRecord updated;
   if (!PrepareReceipt(sys, c, received, updated)) {
-    WriteAt(sys, 14, 9, "QUANTITY TOO LARGE: ON HAND OR YEAR-TO-DATE TOTAL WOULD NOT FIT!");
-    Pause(sys, kMessagePause);
+    TimedMessage(sys, 14, 9, "QUANTITY TOO LARGE: ON HAND OR YEAR-TO-DATE TOTAL WOULD NOT FIT!", kMessagePause);
     return true;
   }
   sys.screen.LineBreak();

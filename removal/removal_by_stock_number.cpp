@@ -22,8 +22,7 @@ RecordNumber FindItem(System& sys, const std::string& number) {
 }
 
 void ItemNotFound(System& sys) {
-  WriteAt(sys, 20, 33, "ITEM NOT FOUND!");
-  Pause(sys, kLongPause);
+  TimedMessage(sys, 20, 33, "ITEM NOT FOUND!", kLongPause);
   sys.screen.Clear();
 }
 
