@@ -61,12 +61,6 @@ void Screen::Locate(int row, int col) {
   col_ = col;
 }
 
-void Screen::LocateRow(int row) {
-  if (row < 1 || row > kRows) throw Failure(kIllegalFunctionCall, 2002);
-  row_ = row;
-  if (col_ > kCols) col_ = kCols;
-}
-
 void Screen::StepBack() {
   if (col_ > 1) {
     --col_;

@@ -15,6 +15,7 @@
 #include "model/item_store.h"
 #include "model/data_files.h"
 #include "storage/failure.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
 #include "program/program.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "program/program.h"
 #include "tests/reliability_shop.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/data_files.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
 #include "program/program.h"
