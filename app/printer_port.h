@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace qs {
+#include "storage/locations.h"
 
-// Failure locations of the printer port.
-inline constexpr int kPrinterOpenLocation = 4001;
-inline constexpr int kPrinterStartLocation = 4002;
-inline constexpr int kPrinterWriteLocation = 4003;
-inline constexpr int kPrinterCommandLocation = 4004;
+namespace qs {
 
 // Where printed lines go when QUILLSTOCK_PRINTER names nothing: beside the data files.
 inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "storage/failure.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -56,7 +57,7 @@ void Screen::Clear() {
 }
 
 void Screen::Locate(int row, int col) {
-  if (row < 1 || row > kRows || col < 1 || col > kCols) throw Failure(kIllegalFunctionCall, 2001);
+  if (row < 1 || row > kRows || col < 1 || col > kCols) throw Failure(kIllegalFunctionCall, kScreenPositionLocation);
   row_ = row;
   col_ = col;
 }

@@ -4,6 +4,7 @@
 #include "storage/failure.h"
 #include "storage/number_text.h"
 #include "ordering/purchase_order.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -48,7 +49,7 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
   ForEachOpenLine(sys, [&](const OpenLine& open) {
     const OpenOrderLine& line = open.line;
     if (!IsLineOf(line, order.po_number)) return true;
-    LineItem li = ReadLineItem(sys, line, 5302);
+    LineItem li = ReadLineItem(sys, line, kOrderCopySlotLocation);
     p.Tab(2);
     p.Put(Field(line.LQTY));
     p.Tab(9);

@@ -4,6 +4,7 @@
 #include "model/open_orders.h"
 #include "storage/number_text.h"
 #include "ordering/purchase_order.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -21,7 +22,7 @@ void ListOrderLines(System& sys, const OrderInProgress& order) {
   OpenOrderLine line;
   for (RecordNumber rec = 1; !ReadOrderLine(sys, rec, line); ++rec) {
     if (!IsLineOf(line, order.po_number)) continue;
-    LineItem li = ReadLineItem(sys, line, 5301);
+    LineItem li = ReadLineItem(sys, line, kOrderListSlotLocation);
     float cost = ExtendedCost(li, line);
     Write(sys, Field(li.item.ITEM));
     sys.screen.Tab(41);

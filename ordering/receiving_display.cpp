@@ -11,6 +11,7 @@
 #include "model/supplier_store.h"
 #include "storage/number_text.h"
 #include "ordering/receiving_state.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -31,7 +32,7 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
   const float supplier_no = Number(line.LSUPP);
   // Without a supplier number there is no supplier to show at all.
   if (supplier_no > 0) {
-    const SupplierRecord supplier = ReadSupplier(sys, WholeNumber(supplier_no, 5403));
+    const SupplierRecord supplier = ReadSupplier(sys, WholeNumber(supplier_no, kReceivingSupplierLocation));
     name = Field(supplier.SNAME);
     phone = Field(supplier.SPHONE);
     if (IsActive(supplier)) account = Field(supplier.SACCT);
@@ -56,13 +57,13 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
 
 // Only lines whose item is marked on order may be received.
 bool ReadOnOrderItem(System& sys, const OpenOrderLine& line, ItemRecord& item) {
-  item = ReadItem(sys, SlotOfLine(line, 5401));
+  item = ReadItem(sys, SlotOfLine(line, kReceivingListedSlotLocation));
   return StatusOf(item) == ItemStatus::kOnOrder;
 }
 
 void ListLine(System& sys, ReceivingState& st, const OpenOrderLine& line, const ItemRecord& item) {
   st.shown = true;
-  const ItemDetailRecord detail = ReadDetail(sys, SlotOfLine(line, 5401));
+  const ItemDetailRecord detail = ReadDetail(sys, SlotOfLine(line, kReceivingListedSlotLocation));
   st.listed.push_back(Field(line.LITEM));
   WriteNumber(sys, static_cast<float>(st.listed.size()));
   sys.screen.Tab(10);

@@ -7,6 +7,7 @@
 #include "model/open_orders.h"
 #include "ordering/receiving_state.h"
 #include "storage/number_text.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -96,7 +97,7 @@ bool ReceiveOnce(System& sys, const ReceivingState& st, LineInHand& c) {
 void ReceiveLine(System& sys, const ReceivingState& st, std::size_t item) {
   LineInHand c;
   c.slot_value = ReadNumber(st.listed[item - 1]);
-  c.slot = WholeNumber(c.slot_value, 5402);
+  c.slot = WholeNumber(c.slot_value, kReceivingChosenSlotLocation);
   while (ReceiveOnce(sys, st, c)) {
   }
 }

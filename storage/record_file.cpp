@@ -19,9 +19,9 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
   len_ = length;
   path_ = path;
   bool existed = FileExists(path);
-  fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(1));
-  if (!existed) SyncFolder(path.parent_path(), Location(1));
-  length_ = FileLength(fd_, Location(1));
+  fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(kOpenOp));
+  if (!existed) SyncFolder(path.parent_path(), Location(kOpenOp));
+  length_ = FileLength(fd_, Location(kOpenOp));
 }
 
 void RecordFile::Close() {
@@ -40,7 +40,7 @@ void RecordFile::TakeOver(RecordFile& other) {
   other.Close();
 }
 
-void RecordFile::CheckUsable(long n, int op) const {
+void RecordFile::CheckUsable(long n, RecordFileOp op) const {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(op));
   if (n == 0) throw Failure(kBadRecordNumber, Location(op));
   if (n < 0) throw Failure(kIllegalFunctionCall, Location(op));
@@ -48,7 +48,7 @@ void RecordFile::CheckUsable(long n, int op) const {
 }
 
 bool RecordFile::Read(long n, void* buf) {
-  CheckUsable(n, 2);
+  CheckUsable(n, kReadOp);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
   std::int64_t file_len = length_;
   auto* p = static_cast<char*>(buf);
@@ -60,7 +60,7 @@ bool RecordFile::Read(long n, void* buf) {
       std::int64_t at = offset / kBlockLen * kBlockLen;
       std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
       std::string fresh(static_cast<std::size_t>(std::min(want, file_len - at)), '\0');
-      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(2)));
+      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(kReadOp)));
       window_ = std::move(fresh);
       window_at_ = at;
     }
@@ -75,18 +75,18 @@ bool RecordFile::Read(long n, void* buf) {
 }
 
 void RecordFile::Write(long n, const void* buf) {
-  CheckUsable(n, 3);
+  CheckUsable(n, kWriteOp);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
   std::int64_t end = offset + len_;
   std::int64_t block_end = (end + kBlockLen - 1) / kBlockLen * kBlockLen;
   // The blocks are made first (zero bytes), so a cut in between never leaves a file that
   // is not whole blocks, nor a half-written record past the old end.
   if (length_ < block_end) {
-    ExtendTo(fd_, block_end, Location(4));
+    ExtendTo(fd_, block_end, Location(kExtendOp));
     length_ = block_end;
   }
   try {
-    WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(3));
+    WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(kWriteOp));
   } catch (const Failure&) {
     // A write cut off part-way leaves the file unknown here: read it afresh next time.
     window_.clear();
@@ -100,17 +100,17 @@ void RecordFile::Write(long n, const void* buf) {
                 static_cast<const char*>(buf) + (from - offset),
                 static_cast<std::size_t>(to - from));
   }
-  if (sync_each_write_) SyncFile(fd_, Location(5));
+  if (sync_each_write_) SyncFile(fd_, Location(kFlushOp));
 }
 
 void RecordFile::Sync() {
-  if (fd_ < 0) throw Failure(kBadFileNumber, Location(5));
-  SyncFile(fd_, Location(5));
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(kFlushOp));
+  SyncFile(fd_, Location(kFlushOp));
 }
 
 long RecordFile::Length() {
-  if (fd_ < 0) throw Failure(kBadFileNumber, Location(6));
-  return static_cast<long>(FileLength(fd_, Location(6)));
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(kLengthOp));
+  return static_cast<long>(FileLength(fd_, Location(kLengthOp)));
 }
 
 long WholeNumber(double value, int location) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "storage/failure.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -63,8 +64,8 @@ class RecordFile {
   }
 
  private:
-  int Location(int op) const { return 1000 + id_ * 10 + op; }
-  void CheckUsable(long n, int op) const;
+  int Location(RecordFileOp op) const { return kRecordFileLocationBase + id_ * 10 + op; }
+  void CheckUsable(long n, RecordFileOp op) const;
 
   // Records are read a window of blocks at a time instead of a call each: the window holds a
   // whole item file, so passes in stock-number order read it once. Writes go through to the

@@ -9,6 +9,7 @@
 #include "console/system.h"
 #include "model/supplier_store.h"
 #include "storage/records.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -60,9 +61,5 @@ std::string SupplierRule();
 // that make up 66 lines. On return `number` is where the page stopped: the last supplier
 // printed when the page filled, else past SUPPMAX.
 void PrintSupplierPage(System& sys, long& number, int page);
-
-// Failure locations of the supplier screens.
-inline constexpr int kSearchNumberLocation = 5701;
-inline constexpr int kWriteNumberLocation = 5702;
 
 }  // namespace qs
