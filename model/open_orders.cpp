@@ -7,12 +7,15 @@
 
 namespace qs {
 
-void ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit) {
+long ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit) {
+  long written = 0;
   OpenOrderLine line;
   for (RecordNumber rec = 1; !stock.openpo.Get(rec, line); ++rec) {
+    if (IsWritten(line)) ++written;
     if (!IsOpen(line)) continue;
-    if (!visit(OpenLine{rec, line})) return;
+    if (!visit(OpenLine{rec, line})) break;
   }
+  return written;
 }
 
 OpenOrderLine ReadOrderLine(Stock& stock, RecordNumber record) {
@@ -26,12 +29,7 @@ bool ReadOrderLine(Stock& stock, RecordNumber record, OpenOrderLine& line) {
 }
 
 long CountWrittenLines(Stock& stock) {
-  long count = 0;
-  OpenOrderLine line;
-  for (RecordNumber rec = 1; !stock.openpo.Get(rec, line); ++rec) {
-    if (IsWritten(line)) ++count;
-  }
-  return count;
+  return ForEachOpenLine(stock, [](const OpenLine&) { return true; });
 }
 
 RecordNumber FirstLineRecord(Stock& stock) {

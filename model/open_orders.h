@@ -22,7 +22,9 @@ struct OpenLine {
 // Calls `visit` for each open line from record 1 to the end of the file, in record order;
 // `visit` returns false to stop. No number is read here: the status is tested first, so a
 // closed line never fails on its numbers, and each visitor reads only the ones it needs.
-void ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit);
+// Returns the number of written (not zero-byte) records read, open or closed, so a pass that
+// also needs that count is one pass.
+long ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit);
 
 OpenOrderLine ReadOrderLine(Stock& stock, RecordNumber record);
 // The line at `record`; false when the read met the end of the file.

@@ -10,12 +10,18 @@ namespace qs {
 
 namespace {
 
-// Shows the purchase-order numbers; true when at least one was shown.
-bool ShowOrders(System& sys) {
+struct Shown {
+  long written_lines;  // open or closed
+  bool any;            // at least one order was shown
+};
+
+// Shows the purchase-order numbers, counting the written lines in the same pass: with none
+// there is nothing to show either.
+Shown ShowOrders(System& sys) {
   int row = 3, col = 1;
   float last_shown = 0;
   bool shown = false;
-  ForEachOpenLine(sys, [&](const OpenLine& open) {
+  const long written = ForEachOpenLine(sys, [&](const OpenLine& open) {
     const float po = Number(open.line.LPONO);
     // Numbers rise through the file, so an order is shown at its first open line only.
     if (po <= last_shown) return true;
@@ -30,7 +36,7 @@ bool ShowOrders(System& sys) {
     last_shown = po;
     return true;
   });
-  return shown;
+  return {written, shown};
 }
 
 OrderStep NothingOnOrder(System& sys) {
@@ -44,8 +50,9 @@ OrderStep OpenOrderList(System& sys, bool receiving) {
   sys.screen.Clear();
   sys.screen.SetCursorVisible(false);
   WriteAt(sys, 1, 30, "OPEN PURCHASE ORDERS");
-  if (CountWrittenLines(sys) == 0) return NothingOnOrder(sys);
-  bool shown = ShowOrders(sys);
+  const Shown orders = ShowOrders(sys);
+  if (orders.written_lines == 0) return NothingOnOrder(sys);
+  const bool shown = orders.any;
   if (receiving) {
     sys.screen.Beep();
     sys.screen.LineBreak();
