@@ -17,12 +17,12 @@
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
 #include "console/console.h"
-#include "model/item_store.h"
-#include "model/data_files.h"
-#include "program/program.h"
 #include "console/system.h"
-#include "reports/item_report.h"
+#include "model/data_files.h"
+#include "model/item_store.h"
 #include "model/sort_stock_numbers.h"
+#include "program/program.h"
+#include "reports/item_report.h"
 
 namespace qs::bench {
 namespace {
@@ -196,11 +196,9 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   auto& ns = keeper.ns;
   rows.push_back(
-      {"FindSlot, last of 1000 slots: " +
-           Format("%.2f us", ns["BM_FindSlotLast"] / 1e3),
+      {"FindSlot, last of 1000 slots: " + Format("%.2f us", ns["BM_FindSlotLast"] / 1e3),
        "std::find over the same strings: " + Format("%.2f us", ns["BM_RefFindInVector"] / 1e3),
-       "none",
-       Format("%.1fx the reference", ns["BM_FindSlotLast"] / ns["BM_RefFindInVector"])});
+       "none", Format("%.1fx the reference", ns["BM_FindSlotLast"] / ns["BM_RefFindInVector"])});
   rows.push_back({"SortStockNumbers, 1000 stock numbers: " +
                       Format("%.1f us", ns["BM_SortStockNumbers"] / 1e3),
                   "std::sort of a copy: " + Format("%.1f us", ns["BM_RefStdSort"] / 1e3), "none",

@@ -60,6 +60,10 @@ std::string ReadLine(System& sys, bool next_row) {
   return text;
 }
 
+void PaintLabels(System& sys, std::initializer_list<ScreenLabel> labels) {
+  for (const ScreenLabel& l : labels) WriteAt(sys, l.row, l.col, l.text);
+}
+
 void KeyBar(System& sys, int row, std::initializer_list<KeyLabel> keys) {
   for (const KeyLabel& k : keys) WriteAt(sys, row, k.col, k.text);
 }

@@ -57,6 +57,14 @@ void ReturnPause(System& sys);
 // Clears the screen and draws the frame of a menu with its title on row 2.
 void MenuFrame(System& sys, int title_col, std::string_view title);
 
+// A fixed text of a painted screen.
+struct ScreenLabel {
+  int row, col;
+  const char* text;
+};
+// Writes the labels in their order (the cursor ends after the last one).
+void PaintLabels(System& sys, std::initializer_list<ScreenLabel> labels);
+
 // One key and what it does, at a column of the key bar.
 struct KeyLabel {
   int col;

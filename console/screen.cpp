@@ -57,7 +57,8 @@ void Screen::Clear() {
 }
 
 void Screen::Locate(int row, int col) {
-  if (row < 1 || row > kRows || col < 1 || col > kCols) throw Failure(kIllegalFunctionCall, kScreenPositionLocation);
+  if (row < 1 || row > kRows || col < 1 || col > kCols)
+    throw Failure(kIllegalFunctionCall, kScreenPositionLocation);
   row_ = row;
   col_ = col;
 }

@@ -1,9 +1,9 @@
 // The maintenance menu: its entry, its screen and the dispatch of its three choices.
 #include "console/console.h"
 #include "console/steps.h"
+#include "maintenance/maintenance.h"
 #include "model/data_files.h"
 #include "storage/file_io.h"
-#include "maintenance/maintenance.h"
 
 namespace qs {
 
@@ -35,8 +35,7 @@ Reinitialisation MaintenanceScreens(System& sys) {
       {{MaintenanceStep::kMenu, [](System& s, float&) { return MaintenanceMenuScreen(s); }},
        {MaintenanceStep::kSetup, ProgramSetup},
        {MaintenanceStep::kResetMenu, [](System& s, float&) { return ResetMenu(s); }},
-       {MaintenanceStep::kSave,
-        [](System& s, float& po) { return SaveSettings(s, po); }}});
+       {MaintenanceStep::kSave, [](System& s, float& po) { return SaveSettings(s, po); }}});
   return end == MaintenanceStep::kReset ? Reinitialisation::kFull : Reinitialisation::kBySetup;
 }
 

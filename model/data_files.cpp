@@ -2,8 +2,8 @@
 #include "model/data_files.h"
 
 #include "storage/file_io.h"
-#include "storage/records.h"
 #include "storage/locations.h"
+#include "storage/records.h"
 
 namespace qs {
 

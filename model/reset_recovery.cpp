@@ -3,8 +3,8 @@
 
 #include "model/data_files.h"
 #include "storage/file_io.h"
-#include "storage/text_files.h"
 #include "storage/locations.h"
+#include "storage/text_files.h"
 
 namespace qs {
 

@@ -6,8 +6,8 @@
 #include "model/reset_recovery.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
-#include "storage/records.h"
 #include "storage/locations.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -17,7 +17,8 @@ namespace {
 void WriteScratchCopies(Stock& stock, const Progress& on_copy) {
   // Item files left closed by a start-up cut short (the capacity then 0 as well) would give
   // empty copies, put in place of every item: the reset fails as other functions do.
-  if (!stock.invent.IsOpen() || !stock.invent2.IsOpen()) throw Failure(kBadFileNumber, kResetRefusedLocation);
+  if (!stock.invent.IsOpen() || !stock.invent2.IsOpen())
+    throw Failure(kBadFileNumber, kResetRefusedLocation);
   // Copies left by a reset that never committed are replaced.
   DeleteFile(stock.File(kHold1Name), kResetDeleteHold1Location);
   DeleteFile(stock.File(kHold2Name), kResetDeleteHold2Location);

@@ -7,10 +7,10 @@
 #include "console/console.h"
 #include "console/steps.h"
 #include "model/data_files.h"
-#include "storage/number_text.h"
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
 #include "ordering/ordering.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -64,34 +64,33 @@ EntryStep Questions(System& sys, OrderInProgress& order) {
 
 OrderStep CreatePurchaseOrders(System& sys) {
   OrderInProgress order;
-  RunSteps<EntryStep, OrderInProgress>(
-      sys, order, EntryStep::kFindLineRecord, {EntryStep::kQuit},
-      {{EntryStep::kFindLineRecord,
-        [](System& s, OrderInProgress& o) {
-          o.next_line_record = FirstLineRecord(s);
-          return EntryStep::kQuestions;
-        }},
-       {EntryStep::kQuestions, Questions},
-       {EntryStep::kOrderNumber,
-        [](System& s, OrderInProgress& o) {
-          o.po_number = NextOrderNumber(s);
-          return EntryStep::kDraw;
-        }},
-       {EntryStep::kDraw,
-        [](System& s, OrderInProgress& o) {
-          DrawOrderScreen(s, o);
-          return EntryStep::kStockNumber;
-        }},
-       {EntryStep::kStockNumber, StockNumberEntry},
-       {EntryStep::kList,
-        [](System& s, OrderInProgress& o) {
-          ListOrderLines(s, o);
-          return EntryStep::kOrderNumber;
-        }},
-       {EntryStep::kComplete, [](System& s, OrderInProgress& o) {
-          CompleteOrder(s, o);
-          return EntryStep::kFindLineRecord;
-        }}});
+  RunSteps<EntryStep, OrderInProgress>(sys, order, EntryStep::kFindLineRecord, {EntryStep::kQuit},
+                                       {{EntryStep::kFindLineRecord,
+                                         [](System& s, OrderInProgress& o) {
+                                           o.next_line_record = FirstLineRecord(s);
+                                           return EntryStep::kQuestions;
+                                         }},
+                                        {EntryStep::kQuestions, Questions},
+                                        {EntryStep::kOrderNumber,
+                                         [](System& s, OrderInProgress& o) {
+                                           o.po_number = NextOrderNumber(s);
+                                           return EntryStep::kDraw;
+                                         }},
+                                        {EntryStep::kDraw,
+                                         [](System& s, OrderInProgress& o) {
+                                           DrawOrderScreen(s, o);
+                                           return EntryStep::kStockNumber;
+                                         }},
+                                        {EntryStep::kStockNumber, StockNumberEntry},
+                                        {EntryStep::kList,
+                                         [](System& s, OrderInProgress& o) {
+                                           ListOrderLines(s, o);
+                                           return EntryStep::kOrderNumber;
+                                         }},
+                                        {EntryStep::kComplete, [](System& s, OrderInProgress& o) {
+                                           CompleteOrder(s, o);
+                                           return EntryStep::kFindLineRecord;
+                                         }}});
   OpenOrderCompaction(sys);
   return OrderStep::kOrderMenu;
 }

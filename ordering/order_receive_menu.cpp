@@ -39,13 +39,10 @@ void OrderReceiveMenu(System& sys) {
       sys, none, OrderStep::kOrderMenu, {OrderStep::kMainMenu},
       {{OrderStep::kOrderMenu, [](System& s, NoFlowState&) { return MenuScreen(s); }},
        {OrderStep::kReorderList, [](System& s, NoFlowState&) { return ReorderList(s); }},
-       {OrderStep::kReceiveList,
-        [](System& s, NoFlowState&) { return OpenOrderList(s, true); }},
+       {OrderStep::kReceiveList, [](System& s, NoFlowState&) { return OpenOrderList(s, true); }},
        {OrderStep::kReceiving, [](System& s, NoFlowState&) { return Receiving(s); }},
-       {OrderStep::kCreateOrders,
-        [](System& s, NoFlowState&) { return CreatePurchaseOrders(s); }},
-       {OrderStep::kListOrders,
-        [](System& s, NoFlowState&) { return OpenOrderList(s, false); }}});
+       {OrderStep::kCreateOrders, [](System& s, NoFlowState&) { return CreatePurchaseOrders(s); }},
+       {OrderStep::kListOrders, [](System& s, NoFlowState&) { return OpenOrderList(s, false); }}});
 }
 
 }  // namespace qs

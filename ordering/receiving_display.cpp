@@ -9,9 +9,9 @@
 #include "model/number_field.h"
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
-#include "storage/number_text.h"
 #include "ordering/receiving_state.h"
 #include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -32,7 +32,8 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
   const float supplier_no = Number(line.LSUPP);
   // Without a supplier number there is no supplier to show at all.
   if (supplier_no > 0) {
-    const SupplierRecord supplier = ReadSupplier(sys, WholeNumber(supplier_no, kReceivingSupplierLocation));
+    const SupplierRecord supplier =
+        ReadSupplier(sys, WholeNumber(supplier_no, kReceivingSupplierLocation));
     name = Field(supplier.SNAME);
     phone = Field(supplier.SPHONE);
     if (IsActive(supplier)) account = Field(supplier.SACCT);
@@ -47,10 +48,10 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
   WriteAt(sys, 2, 61, account);
   WriteAt(sys, 3, 1, "PHONE:");
   WriteAt(sys, 3, 11, phone);
-  WriteAt(sys, 5, 1, "ITEM #");
-  WriteAt(sys, 5, 10, "STOCK NUMBER");
-  WriteAt(sys, 5, 35, "MODEL #/TYPE");
-  WriteAt(sys, 5, 67, "QTY. ON ORDER");
+  PaintLabels(sys, {{5, 1, "ITEM #"},
+                    {5, 10, "STOCK NUMBER"},
+                    {5, 35, "MODEL #/TYPE"},
+                    {5, 67, "QTY. ON ORDER"}});
   WriteAt(sys, 6, 1, std::string(80, '-'));
   sys.screen.Locate(7, 1);
 }

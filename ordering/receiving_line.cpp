@@ -6,8 +6,8 @@
 #include "model/item_store.h"
 #include "model/open_orders.h"
 #include "ordering/receiving_state.h"
-#include "storage/number_text.h"
 #include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -17,7 +17,8 @@ namespace {
 bool PostReceipt(System& sys, const LineInHand& c, float received) {
   ItemDetailRecord updated;
   if (!PrepareReceipt(sys, c, received, updated)) {
-    TimedMessage(sys, 14, 9, "QUANTITY TOO LARGE: ON HAND OR YEAR-TO-DATE TOTAL WOULD NOT FIT!", kMessagePause);
+    TimedMessage(sys, 14, 9, "QUANTITY TOO LARGE: ON HAND OR YEAR-TO-DATE TOTAL WOULD NOT FIT!",
+                 kMessagePause);
     return true;
   }
   sys.screen.LineBreak();

@@ -27,8 +27,8 @@ void PutItemLine(LineWriter& out, const ItemRecord& item, const ItemDetailRecord
 
 }  // namespace
 
-bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail,
-                      ItemRecord& item, float& quantity) {
+bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, ItemRecord& item,
+                      float& quantity) {
   detail = ReadDetail(stock, slot);
   const double on_hand = Number(detail.SOH);
   const double level = Number(detail.ROL);
@@ -45,11 +45,11 @@ bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail,
 
 void DrawReorderPage(System& sys) {
   sys.screen.Clear();
-  WriteAt(sys, 1, 23, " NOW LISTING ITEMS AT REORDER LEVEL ");
-  WriteAt(sys, 2, 2, "STOCK NUMBER");
-  WriteAt(sys, 2, 30, "DESCRIPTION");
-  WriteAt(sys, 2, 56, "QTY. TO ORDER");
-  WriteAt(sys, 2, 72, "SUPPLIER");
+  PaintLabels(sys, {{1, 23, " NOW LISTING ITEMS AT REORDER LEVEL "},
+                    {2, 2, "STOCK NUMBER"},
+                    {2, 30, "DESCRIPTION"},
+                    {2, 56, "QTY. TO ORDER"},
+                    {2, 72, "SUPPLIER"}});
   WriteAt(sys, 3, 1, std::string(79, '-'), true);
 }
 

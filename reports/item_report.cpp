@@ -7,10 +7,10 @@
 
 #include "console/company_heading.h"
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "model/item_store.h"
 #include "model/number_field.h"
 #include "model/sort_stock_numbers.h"
+#include "storage/number_text.h"
 #include "storage/records.h"
 
 namespace qs {

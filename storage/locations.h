@@ -37,8 +37,8 @@ inline constexpr int kPrinterWriteLocation = 4003;
 inline constexpr int kPrinterCommandLocation = 4004;
 
 // Item slots and supplier numbers read from order lines.
-inline constexpr int kOrderListSlotLocation = 5301;       // "LL"
-inline constexpr int kOrderCopySlotLocation = 5302;       // the printed purchase order
+inline constexpr int kOrderListSlotLocation = 5301;  // "LL"
+inline constexpr int kOrderCopySlotLocation = 5302;  // the printed purchase order
 inline constexpr int kReceivingListedSlotLocation = 5401;
 inline constexpr int kReceivingChosenSlotLocation = 5402;
 inline constexpr int kReceivingSupplierLocation = 5403;
@@ -61,17 +61,38 @@ inline constexpr int kResetRefusedLocation = 5812;  // the item files are not op
 
 // Every location but the record files', for the check that the guide lists them all.
 inline constexpr int kFixedLocations[] = {
-    kCompactionDeleteLocation,    kCompactionRenameLocation,    kCompactionSyncLocation,
-    kChkLocation,                 kChkLocation + 1,             kMachineLocation,
-    kMachineLocation + 1,         kLpoLocation,                 kLpoLocation + 1,
-    kScreenPositionLocation,      kNumberReadLocation,          kPrinterOpenLocation,
-    kPrinterStartLocation,        kPrinterWriteLocation,        kPrinterCommandLocation,
-    kOrderListSlotLocation,       kOrderCopySlotLocation,       kReceivingListedSlotLocation,
-    kReceivingChosenSlotLocation, kReceivingSupplierLocation,   kSearchNumberLocation,
-    kWriteNumberLocation,         kResetMarkerWriteLocation,    kResetRenameHold1Location,
-    kResetRenameHold2Location,    kResetDeleteOpenPoLocation,   kResetSyncLocation,
-    kResetRemoveMarkerLocation,   kResetSyncAgainLocation,      kResetDeleteHold1Location,
-    kResetDeleteHold2Location,    kResetRefusedLocation,
+    kCompactionDeleteLocation,
+    kCompactionRenameLocation,
+    kCompactionSyncLocation,
+    kChkLocation,
+    kChkLocation + 1,
+    kMachineLocation,
+    kMachineLocation + 1,
+    kLpoLocation,
+    kLpoLocation + 1,
+    kScreenPositionLocation,
+    kNumberReadLocation,
+    kPrinterOpenLocation,
+    kPrinterStartLocation,
+    kPrinterWriteLocation,
+    kPrinterCommandLocation,
+    kOrderListSlotLocation,
+    kOrderCopySlotLocation,
+    kReceivingListedSlotLocation,
+    kReceivingChosenSlotLocation,
+    kReceivingSupplierLocation,
+    kSearchNumberLocation,
+    kWriteNumberLocation,
+    kResetMarkerWriteLocation,
+    kResetRenameHold1Location,
+    kResetRenameHold2Location,
+    kResetDeleteOpenPoLocation,
+    kResetSyncLocation,
+    kResetRemoveMarkerLocation,
+    kResetSyncAgainLocation,
+    kResetDeleteHold1Location,
+    kResetDeleteHold2Location,
+    kResetRefusedLocation,
 };
 
 }  // namespace qs

@@ -139,7 +139,8 @@ float ReadNumber(std::string_view field) {
   }
   double d = std::strtod(clean.c_str(), nullptr);
   float f = static_cast<float>(std::strtof(clean.c_str(), nullptr));
-  if (std::isinf(f) || std::fabs(d) > 3.4028234663852886e38) throw Failure(kOverflow, kNumberReadLocation);
+  if (std::isinf(f) || std::fabs(d) > 3.4028234663852886e38)
+    throw Failure(kOverflow, kNumberReadLocation);
   return f;
 }
 

@@ -8,8 +8,8 @@
 
 #include "console/system.h"
 #include "model/supplier_store.h"
-#include "storage/records.h"
 #include "storage/locations.h"
+#include "storage/records.h"
 
 namespace qs {
 

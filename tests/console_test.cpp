@@ -1,10 +1,10 @@
 // Screen helpers: typed lines, single keys, ConfirmPrompt, ReturnPause and MenuFrame; the
 // slot of a typed stock number.
 #include "console/console.h"
-#include "model/item_store.h"
 
 #include <gtest/gtest.h>
 
+#include "model/item_store.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "console/console.h"
-#include "model/item_store.h"
+#include "maintenance/maintenance.h"
 #include "model/data_files.h"
+#include "model/item_store.h"
+#include "model/reset_recovery.h"
+#include "program/program.h"
 #include "storage/failure.h"
 #include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
-#include "program/program.h"
-#include "maintenance/maintenance.h"
-#include "model/reset_recovery.h"
 #include "tests/harness.h"
 
 namespace qs {

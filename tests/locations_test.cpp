@@ -1,4 +1,6 @@
 // The operator's page of failure locations lists every location the program can show.
+#include "storage/locations.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "storage/locations.h"
 #include "storage/record_file.h"
 
 namespace qs {
@@ -24,8 +25,8 @@ std::string LocationsPage() {
 std::set<int> ListedNumbers(const std::string& page) {
   std::set<int> listed;
   const std::regex cell(R"(\|\s*(\d+)(?:\s*/\s*(\d+))?\s*\|)");
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), cell);
-       it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), cell); it != std::sregex_iterator();
+       ++it) {
     listed.insert(std::stoi((*it)[1]));
     if ((*it)[2].matched) listed.insert(std::stoi((*it)[2]));
   }

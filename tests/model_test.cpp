@@ -29,15 +29,14 @@ std::string Line(const std::string& litem, const std::string& lpono, const std::
 // BOLT and NUT on order; BOLT on orders 7 and 8, NUT on order 7.
 void OrderedShop(Rig& rig) {
   rig.Install();
-  rig.WriteBytes("INVENT.DAT", Blocks(ItemBytes("BOLT", 'O', " 7    ") +
-                                      ItemBytes("NUT", 'O', " 7    ")));
-  rig.WriteBytes("INVENT2.DAT",
-                 Blocks(DetailBytes("HEX BOLT", "2", "EA", "3", "     5", "     4", "    2", "1",
-                                    "     10") +
-                        DetailBytes("HEX NUT", "1", "EA", "2", "     1", "     4", "    2", "1",
-                                    "      0")));
-  rig.WriteBytes("OPENPO.DAT", Blocks(Line(" 1", " 7", "5") + Line(" 2", " 7", "3") +
-                                      Line(" 1", " 8", "2")));
+  rig.WriteBytes("INVENT.DAT",
+                 Blocks(ItemBytes("BOLT", 'O', " 7    ") + ItemBytes("NUT", 'O', " 7    ")));
+  rig.WriteBytes(
+      "INVENT2.DAT",
+      Blocks(DetailBytes("HEX BOLT", "2", "EA", "3", "     5", "     4", "    2", "1", "     10") +
+             DetailBytes("HEX NUT", "1", "EA", "2", "     1", "     4", "    2", "1", "      0")));
+  rig.WriteBytes("OPENPO.DAT",
+                 Blocks(Line(" 1", " 7", "5") + Line(" 2", " 7", "3") + Line(" 1", " 8", "2")));
   rig.Start();
 }
 
@@ -76,10 +75,8 @@ TEST(NumberField, WritesOnlyTextThatFits) {
     bool fits;
     std::string field;
   } cases[] = {
-      {5, Align::kRight, true, "     5"},
-      {5, Align::kLeft, true, " 5    "},
-      {-2.5f, Align::kRight, true, "  -2.5"},
-      {99999, Align::kRight, true, " 99999"},
+      {5, Align::kRight, true, "     5"},        {5, Align::kLeft, true, " 5    "},
+      {-2.5f, Align::kRight, true, "  -2.5"},    {99999, Align::kRight, true, " 99999"},
       {100000, Align::kRight, false, "xxxxxx"},  // " 100000" is seven characters
       {1.25e9f, Align::kRight, false, "xxxxxx"},
   };
@@ -161,7 +158,7 @@ TEST(OpenOrders, FirstLineOfANewOrder) {
     RecordNumber record;
   } cases[] = {
       {"", 11},
-      {Blocks(Line(" 1", " 1", "1")), 5 + 11},  // a block holds 4 lines; record 5 meets the end
+      {Blocks(Line(" 1", " 1", "1")), 5 + 11},      // a block holds 4 lines; record 5 meets the end
       {Blocks(std::string(5 * 31, '\0')), 9 + 11},  // zero-byte records are read past
   };
   for (const auto& c : cases) {
@@ -180,12 +177,14 @@ TEST(OrderTransactions, FiledLinesAreMarkedOnOrderWhenTheOrderCompletes) {
   rig.Start();
   ItemRecord nut = ReadItem(rig.sys, 2);
   FileOrderLine(rig.sys, 11, 2, nut, {" 12", "12/21/26", "07X", "4"});
-  EXPECT_EQ(rig.Bytes("INVENT.DAT"), Blocks(ItemBytes("BOLT", 'A') + ItemBytes("NUT", 'C', " 12   ")));
+  EXPECT_EQ(rig.Bytes("INVENT.DAT"),
+            Blocks(ItemBytes("BOLT", 'A') + ItemBytes("NUT", 'C', " 12   ")));
   EXPECT_EQ(rig.Bytes("OPENPO.DAT"),
             Blocks(std::string(10 * 31, '\0') +
                    test::LineBytes(" 2", " 12", "4", 'A', "07", "12/21/26")));
   MarkOrderedItems(rig.sys);
-  EXPECT_EQ(rig.Bytes("INVENT.DAT"), Blocks(ItemBytes("BOLT", 'A') + ItemBytes("NUT", 'O', " 12   ")));
+  EXPECT_EQ(rig.Bytes("INVENT.DAT"),
+            Blocks(ItemBytes("BOLT", 'A') + ItemBytes("NUT", 'O', " 12   ")));
 }
 
 TEST(OrderTransactions, ReceiptsCloseOrLowerTheLineAndReleaseTheLastOne) {
@@ -206,15 +205,15 @@ TEST(OrderTransactions, ReceiptsCloseOrLowerTheLineAndReleaseTheLastOne) {
   EXPECT_EQ(Field(d.SOH), "    11");
   EXPECT_EQ(Field(d.YTD), "     16");
   // Order 8 still names BOLT: it stays on order.
-  EXPECT_EQ(rig.Bytes("OPENPO.DAT"), Blocks(Line(" 1", " 7", " 3", ' ') + Line(" 2", " 7", "3") +
-                                            Line(" 1", " 8", "2")));
+  EXPECT_EQ(rig.Bytes("OPENPO.DAT"),
+            Blocks(Line(" 1", " 7", " 3", ' ') + Line(" 2", " 7", "3") + Line(" 1", " 8", "2")));
   EXPECT_EQ(StatusOf(ReadItem(rig.sys, 1)), ItemStatus::kOnOrder);
 
   LineInHand bolt8{1, 1, FindOrderLine(rig.sys, 8, 1), ReadItem(rig.sys, 1)};
   DeleteOrderLine(rig.sys, bolt8);
   EXPECT_EQ(Field(ReadDetail(rig.sys, 1).SOH), "    11");
-  EXPECT_EQ(rig.Bytes("INVENT.DAT"), Blocks(ItemBytes("BOLT", 'A', " 7    ") +
-                                            ItemBytes("NUT", 'O', " 7    ")));
+  EXPECT_EQ(rig.Bytes("INVENT.DAT"),
+            Blocks(ItemBytes("BOLT", 'A', " 7    ") + ItemBytes("NUT", 'O', " 7    ")));
 
   LineInHand nut{2, 2, FindOrderLine(rig.sys, 7, 2), ReadItem(rig.sys, 2)};
   ASSERT_TRUE(PrepareReceipt(rig.sys, nut, 3, updated));
@@ -224,9 +223,7 @@ TEST(OrderTransactions, ReceiptsCloseOrLowerTheLineAndReleaseTheLastOne) {
 }
 
 TEST(OrderTransactions, ReceiptThatWouldNotFitChangesNothing) {
-  const struct {
-    std::string soh, ytd;
-  } cases[] = {{" 99999", "      0"}, {"     1", " 999999"}};
+  const struct { std::string soh, ytd; } cases[] = {{" 99999", "      0"}, {"     1", " 999999"}};
   for (const auto& c : cases) {
     Rig rig;
     rig.Install();

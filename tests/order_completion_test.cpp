@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "model/data_files.h"
-#include "storage/failure.h"
-#include "program/program.h"
-#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "program/program.h"
+#include "storage/failure.h"
+#include "storage/text_files.h"
 #include "tests/order_fixtures.h"
 
 namespace qs {
