@@ -57,14 +57,14 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
 }
 
 // Only lines whose item is marked on order may be received.
-bool ReadOnOrderItem(System& sys, const OpenOrderLine& line, ItemRecord& item) {
-  item = ReadItem(sys, SlotOfLine(line, kReceivingListedSlotLocation));
+bool IsOnOrderItem(const ItemRecord& item) {
   return StatusOf(item) == ItemStatus::kOnOrder;
 }
 
-void ListLine(System& sys, ReceivingState& st, const OpenOrderLine& line, const ItemRecord& item) {
+void ListLine(System& sys, ReceivingState& st, const OpenOrderLine& line, RecordNumber slot,
+              const ItemRecord& item) {
   st.shown = true;
-  const ItemDetailRecord detail = ReadDetail(sys, SlotOfLine(line, kReceivingListedSlotLocation));
+  const ItemDetailRecord detail = ReadDetail(sys, slot);
   st.listed.push_back(Field(line.LITEM));
   WriteNumber(sys, static_cast<float>(st.listed.size()));
   sys.screen.Tab(10);
@@ -132,13 +132,15 @@ DisplayResult ShowPurchaseOrder(System& sys, ReceivingState& st) {
       line_scan = true;
       continue;
     }
-    ItemRecord item;
-    if (!ReadOnOrderItem(sys, line, item)) {
+    // The line's slot is read once, for both of its records.
+    const RecordNumber slot = SlotOfLine(line, kReceivingListedSlotLocation);
+    const ItemRecord item = ReadItem(sys, slot);
+    if (!IsOnOrderItem(item)) {
       ++st.cursor;
       line_scan = true;
       continue;
     }
-    ListLine(sys, st, line, item);
+    ListLine(sys, st, line, slot, item);
     line_scan = false;
     if (st.page_lines <= kLastPageLine) {
       ++st.page_lines;
