@@ -1,6 +1,8 @@
 // Reading and writing the records of a slot, and finding the slot of a stock number.
 #include "model/item_store.h"
 
+#include <algorithm>
+
 #include "model/number_field.h"
 
 namespace qs {
@@ -44,7 +46,13 @@ std::string IndexText(std::string_view stock_number) {
 }
 
 RecordNumber FindSlot(const Stock& stock, std::string_view stock_number) {
-  const std::string text = IndexText(stock_number);
+  // Padded in place on the stack: a search runs at every typed stock number.
+  char padded[kStockNumberLen];
+  std::string_view text = stock_number;
+  if (text.size() < kStockNumberLen) {
+    std::fill(std::copy(text.begin(), text.end(), padded), padded + kStockNumberLen, ' ');
+    text = std::string_view(padded, kStockNumberLen);
+  }
   const RecordNumber bound = stock.ItemCount;
   for (RecordNumber slot = 1; slot <= bound && slot <= kIndexSlots; ++slot) {
     if (stock.StockIndex[static_cast<std::size_t>(slot)] == text) return slot;
