@@ -2,16 +2,9 @@
 #include "console/console.h"
 #include "console/steps.h"
 #include "maintenance/maintenance.h"
-#include "model/data_files.h"
-#include "storage/file_io.h"
+#include "model/order_number.h"
 
 namespace qs {
-
-float ReadPurchaseOrderNumber(System& sys) {
-  // Only a missing file reads as 1; a file without a number still fails.
-  if (!FileExists(sys.File(kLpoName))) return 1;
-  return ReadLpoFile(sys.File(kLpoName));
-}
 
 MaintenanceStep MaintenanceMenuScreen(System& sys) {
   sys.screen.Clear();
@@ -29,7 +22,7 @@ MaintenanceStep MaintenanceMenuScreen(System& sys) {
 }
 
 Reinitialisation MaintenanceScreens(System& sys) {
-  float po_number = ReadPurchaseOrderNumber(sys);
+  float po_number = StoredOrderNumber(sys);
   const MaintenanceStep end = RunSteps<MaintenanceStep, float>(
       sys, po_number, MaintenanceStep::kMenu, {MaintenanceStep::kReset, MaintenanceStep::kSaved},
       {{MaintenanceStep::kMenu, [](System& s, float&) { return MaintenanceMenuScreen(s); }},
