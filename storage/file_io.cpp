@@ -38,6 +38,7 @@ int FailureCodeForErrno(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit (ulimit -f): as full as the disk is for this file
       return kDiskFull;
     case EROFS:
     case EACCES:
