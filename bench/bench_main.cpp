@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/pdf_job.h"
+#include "app/printer_port.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
+#include "bench/open_order_flows.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
 #include "console/console.h"
@@ -128,6 +131,42 @@ void BM_MasterList(benchmark::State& state) {
 }
 BENCHMARK(BM_MasterList)->Unit(benchmark::kMicrosecond);
 
+// The benchmark shop's Io with the printer a real destination of the printer port.
+class PortIo : public CountingIo {
+ public:
+  explicit PortIo(const std::string& destination)
+      : port_(destination, Paper::kLetter, [] { return ClockReading{2026, 12, 21, 9, 30, 0}; }) {}
+  void PrinterWrite(std::string_view bytes) override { port_.Write(bytes); }
+  void PrinterEnd() override { port_.End(); }
+
+ private:
+  PrinterPort port_;
+};
+
+// The master inventory list through the printer port to `destination` (relative to the shop).
+void MasterListThroughPort(benchmark::State& state, const char* tag, bool pdf) {
+  Shop shop(tag);
+  const fs::path out = shop.dir / (pdf ? "pdf" : "PRINTER.TXT");
+  PortIo io((pdf ? "pdf:" : "") + out.string());
+  shop.sys.io = &io;
+  shop.sys.printer.set_io(&io);
+  for (auto _ : state) {
+    PrintItemReport(shop.sys, ReportKind::kMasterList, 'Y');
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    state.ResumeTiming();
+  }
+}
+void BM_MasterListFileDestination(benchmark::State& state) {
+  MasterListThroughPort(state, "masterfile", false);
+}
+BENCHMARK(BM_MasterListFileDestination)->Unit(benchmark::kMillisecond);
+void BM_MasterListPdf(benchmark::State& state) {
+  MasterListThroughPort(state, "masterpdf", true);
+}
+BENCHMARK(BM_MasterListPdf)->Unit(benchmark::kMillisecond);
+
 std::string ReadWhole(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
@@ -186,14 +225,45 @@ std::string Format(const char* fmt, double a, double b = 0) {
 
 int main(int argc, char** argv) {
   using namespace qs::bench;
-  // --routines: Google Benchmark alone, for profiling one routine.
+  // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
+  // open-order flows alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
+  bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
+  if (open_orders_only) --argc;
+  std::vector<Row> rows;
+  auto open_order_rows = [&rows] {
+    for (const FlowFigure& f : MeasureOpenOrderFlows()) {
+      const bool at_goal = f.lines >= 1'000'000;
+      rows.push_back({"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
+                          " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" +
+                          f.worst_key +
+                          "); besides the compaction: " + Format("%.1f ms", f.worst_other_ms),
+                      "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
+                          "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
+                      at_goal ? "under 50 ms" : "(for comparison)",
+                      !at_goal                ? ""
+                      : f.worst_key_ms < 50   ? "met"
+                      : f.worst_other_ms < 50 ? "missed by the compaction alone"
+                                              : "missed"});
+    }
+  };
+  auto print_rows = [&rows] {
+    std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
+    for (const Row& r : rows) {
+      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                  r.result.c_str());
+    }
+  };
+  if (open_orders_only) {
+    open_order_rows();
+    print_rows();
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   Keeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
   if (routines_only) return 0;
-  std::vector<Row> rows;
   auto& ns = keeper.ns;
   rows.push_back(
       {"FindSlot, last of 1000 slots: " + Format("%.2f us", ns["BM_FindSlotLast"] / 1e3),
@@ -209,6 +279,15 @@ int main(int argc, char** argv) {
                       Format("%.0f us", ns["BM_RefReportFileWork"] / 1e3),
                   "none",
                   Format("%.1fx the reference", ns["BM_MasterList"] / ns["BM_RefReportFileWork"])});
+  {
+    const double pdf_ms = ns["BM_MasterListPdf"] / 1e6;
+    const double file_ms = ns["BM_MasterListFileDestination"] / 1e6;
+    const bool met = pdf_ms < 10 * file_ms && pdf_ms < 200;
+    rows.push_back({"Master inventory list, 999 items, to pdf:DIR: " + Format("%.1f ms", pdf_ms),
+                    "the same to the file destination: " + Format("%.1f ms", file_ms),
+                    "under 10x and under 200 ms",
+                    Format("%.1fx, ", pdf_ms / file_ms) + (met ? "met" : "missed")});
+  }
 
   // Start-up to the title screen against cat of the same files, taken in turns.
   fs::path shop = TempFolder("startup");
@@ -332,10 +411,7 @@ int main(int argc, char** argv) {
   rows.push_back({"Peak resident memory: " + Format("%.2f MiB", peak / 1024.0), "", "under 8 MiB",
                   peak < 8 * 1024 ? "met" : "missed"});
 
-  std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
-  for (const Row& r : rows) {
-    std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                r.result.c_str());
-  }
+  open_order_rows();
+  print_rows();
   return 0;
 }

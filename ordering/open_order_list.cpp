@@ -10,18 +10,18 @@ namespace qs {
 
 namespace {
 
-struct Shown {
-  long written_lines;  // open or closed
-  bool any;            // at least one order was shown
+struct Listed {
+  bool any_line = false;  // a line was ever written, open or closed
+  bool shown = false;     // at least one order was shown
 };
 
-// Shows the purchase-order numbers, counting the written lines in the same pass: with none
-// there is nothing to show either.
-Shown ShowOrders(System& sys) {
+// Shows the purchase-order numbers in one pass, which also tells whether the file holds any
+// line at all.
+Listed ShowOrders(System& sys) {
   int row = 3, col = 1;
   float last_shown = 0;
-  bool shown = false;
-  const long written = ForEachOpenLine(sys, [&](const OpenLine& open) {
+  Listed listed;
+  listed.any_line = ForEachOpenLine(sys, [&](const OpenLine& open) {
     const float po = Number(open.line.LPONO);
     // Numbers rise through the file, so an order is shown at its first open line only.
     if (po <= last_shown) return true;
@@ -32,15 +32,16 @@ Shown ShowOrders(System& sys) {
     }
     Write(sys, MaskNumber("#######", po));
     ++row;
-    shown = true;
+    listed.shown = true;
     last_shown = po;
     return true;
   });
-  return {written, shown};
+  return listed;
 }
 
 OrderStep NothingOnOrder(System& sys) {
-  TimedMessage(sys, 3, 31, "NO ITEMS ON ORDER!", kBriefPause);
+  WriteAt(sys, 3, 31, "NO ITEMS ON ORDER!");
+  Pause(sys, kBriefPause);
   return OrderStep::kOrderMenu;
 }
 
@@ -50,9 +51,11 @@ OrderStep OpenOrderList(System& sys, bool receiving) {
   sys.screen.Clear();
   sys.screen.SetCursorVisible(false);
   WriteAt(sys, 1, 30, "OPEN PURCHASE ORDERS");
-  const Shown orders = ShowOrders(sys);
-  if (orders.written_lines == 0) return NothingOnOrder(sys);
-  const bool shown = orders.any;
+  // With no line at all nothing is shown either: the screen is the same as if that were
+  // asked first.
+  const Listed listed = ShowOrders(sys);
+  if (!listed.any_line) return NothingOnOrder(sys);
+  const bool shown = listed.shown;
   if (receiving) {
     sys.screen.Beep();
     sys.screen.LineBreak();

@@ -59,11 +59,11 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
     p.Put(":");
     p.Put(Field(li.detail.TYP));
     if (costs) {
-      float cost = ExtendedCost(li, line);
+      float cost = ExtendedCost(li, line, kOrderCopyCostLocation);
       p.Tab(70);
       p.Put(":");
       p.Put(MaskNumber("#####.##", cost));
-      total += cost;
+      total = SingleResult(static_cast<double>(total) + cost, kOrderCopyTotalLocation);
     }
     p.LineBreak();
     p.LineBreak();

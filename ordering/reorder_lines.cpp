@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "model/item_store.h"
 #include "model/number_field.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 
 namespace qs {
@@ -38,7 +39,7 @@ bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail,
   const double average = Number(detail.QTR);
   // An item with neither a level nor an average is not kept in stock at all.
   if (level == 0 && average == 0) return false;
-  quantity = static_cast<float>(average - on_hand);
+  quantity = SingleResult(average - on_hand, kReorderQuantityLocation);
   if (quantity <= 0) quantity = 1;
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "removal/removal.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 
 namespace qs {
@@ -45,7 +46,9 @@ void RemoveFromItem(System& sys, RecordNumber slot) {
       NoStockMessage(sys);
       continue;
     }
-    if (!StoreOnHand(sys, slot, d, s - n)) {
+    // A negative quantity puts stock back: the sum can leave the range of the numbers.
+    if (!StoreOnHand(sys, slot, d,
+                     SingleResult(static_cast<double>(s) - n, kRemovalOnHandLocation))) {
       TooLargeMessage(sys);
       continue;
     }

@@ -8,14 +8,17 @@ namespace qs {
 // Record files: 1000 + 10 x file + operation, the file numbers in record_file.h.
 inline constexpr int kRecordFileLocationBase = 1000;
 enum RecordFileOp : int {
-  kOpenOp = 1,    // open (create)
-  kReadOp = 2,    // read a record
-  kWriteOp = 3,   // write a record
-  kExtendOp = 4,  // extend to the next block
-  kFlushOp = 5,   // flush
-  kLengthOp = 6,  // length
+  kOpenOp = 1,           // open (create)
+  kReadOp = 2,           // read a record
+  kWriteOp = 3,          // write a record
+  kExtendOp = 4,         // extend to the next block
+  kFlushOp = 5,          // flush
+  kLengthOp = 6,         // length
+  kReplaceWriteOp = 7,   // replaced whole: the new bytes written beside it and flushed
+  kReplaceRenameOp = 8,  // replaced whole: the copy renamed over it
+  kReplaceSyncOp = 9,    // replaced whole: the folder flushed
 };
-inline constexpr int kRecordFileOps = 6;
+inline constexpr int kRecordFileOps = 9;
 
 // The compaction of OPENPO.DAT.
 inline constexpr int kCompactionDeleteLocation = 1051;  // an old HOLD.DAT deleted
@@ -42,6 +45,17 @@ inline constexpr int kOrderCopySlotLocation = 5302;  // the printed purchase ord
 inline constexpr int kReceivingListedSlotLocation = 5401;
 inline constexpr int kReceivingChosenSlotLocation = 5402;
 inline constexpr int kReceivingSupplierLocation = 5403;
+
+// Results beyond single precision (overflow).
+inline constexpr int kOrderEntryCostLocation = 5303;   // quantity times cost of a line filed
+inline constexpr int kOrderListCostLocation = 5304;    // "LL": a line's extended cost
+inline constexpr int kOrderListTotalLocation = 5305;   // "LL": the running total
+inline constexpr int kOrderCopyCostLocation = 5306;    // printed order: a line's extended cost
+inline constexpr int kOrderCopyTotalLocation = 5307;   // printed order: the running total
+inline constexpr int kReorderQuantityLocation = 5308;  // average less on hand
+inline constexpr int kReceivingYtdLocation = 5404;     // year to date plus the quantity received
+inline constexpr int kReceivingOnHandLocation = 5405;  // on hand plus the quantity received
+inline constexpr int kRemovalOnHandLocation = 5501;    // on hand less the quantity removed
 
 // The supplier screens.
 inline constexpr int kSearchNumberLocation = 5701;  // the searched number as a record number
@@ -80,6 +94,15 @@ inline constexpr int kFixedLocations[] = {
     kOrderCopySlotLocation,
     kReceivingListedSlotLocation,
     kReceivingChosenSlotLocation,
+    kOrderEntryCostLocation,
+    kOrderListCostLocation,
+    kOrderListTotalLocation,
+    kOrderCopyCostLocation,
+    kOrderCopyTotalLocation,
+    kReorderQuantityLocation,
+    kReceivingYtdLocation,
+    kReceivingOnHandLocation,
+    kRemovalOnHandLocation,
     kReceivingSupplierLocation,
     kSearchNumberLocation,
     kWriteNumberLocation,
