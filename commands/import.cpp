@@ -25,6 +25,7 @@
 #include "storage/failure.h"
 #include "storage/file_io.h"
 #include "storage/file_replacement.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 #include "storage/records.h"
 
@@ -457,7 +458,7 @@ class Importer {
     }
     try {
       if (files.size() == 1) {
-        ReplaceFile(folder_.dir() / files[0].name, files[0].bytes, 1061);
+        ReplaceFile(folder_.dir() / files[0].name, files[0].bytes, kImportSupplierLocation);
       } else {
         ReplaceFilesTogether(folder_.dir(), files);
       }

@@ -5,19 +5,19 @@
 
 #include "storage/failure.h"
 #include "storage/file_io.h"
+#include "storage/locations.h"
 #include "storage/text_files.h"
 
 namespace qs {
 
 namespace {
 
-// Failure locations of the steps.
-constexpr int kWriteNew = 1061;
-constexpr int kCommit = 1062;
-constexpr int kRename = 1063;
-constexpr int kFlush = 1064;
-constexpr int kUncommit = 1065;
-constexpr int kReadMarker = 1066;
+constexpr int kWriteNew = kReplaceWriteNewLocation;
+constexpr int kCommit = kReplaceCommitLocation;
+constexpr int kRename = kReplaceRenameLocation;
+constexpr int kFlush = kReplaceSyncLocation;
+constexpr int kUncommit = kReplaceUncommitLocation;
+constexpr int kReadMarker = kReplaceMarkerReadLocation;
 
 bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&

@@ -7,7 +7,7 @@
 
 #include "commands/commands.h"
 #include "program/program.h"
-#include "storage/file_io.h"
+#include "storage/fault_seam.h"
 #include "tests/command_fixture.h"
 
 namespace qs {
