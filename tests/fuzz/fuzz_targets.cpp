@@ -8,7 +8,7 @@
 #include "core/file_io.h"
 #include "core/records.h"
 #include "core/screens.h"
-#include "tests/harness.h"
+#include "tests/support/harness.h"
 
 namespace qs::fuzz {
 
