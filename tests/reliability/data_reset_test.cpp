@@ -24,16 +24,13 @@
 namespace qs {
 namespace {
 
+using test::Indent;
 using test::Blocks;
 using test::DetailBytes;
 using test::DumpRow;
 using test::ItemBytes;
 using test::LineBytes;
 using test::Rig;
-
-std::string Pad(int blanks, const std::string& text) {
-  return std::string(blanks, ' ') + text;
-}
 
 // Slots 1 to 4 with status "A", blank (deleted), "O" and "C", two open lines.
 struct Fixture {
@@ -81,14 +78,14 @@ TEST(ResetMenu, DrawsTheMenuIgnoresOtherKeysAndReturns) {
   rig.Run(MaintenanceMenu);
   ASSERT_EQ(rig.io.screens_at_keys.size(), 14u);
   const std::string& menu = rig.io.screens_at_keys[1];
-  EXPECT_EQ(DumpRow(menu, 2), Pad(30, "RESET MENU SELECT"));
-  EXPECT_EQ(DumpRow(menu, 7), Pad(25, " 1 .... Open Purchase Order Reset"));
-  EXPECT_EQ(DumpRow(menu, 8), Pad(25, " 2 .... YTD Item Reset"));
-  EXPECT_EQ(DumpRow(menu, 9), Pad(25, " 3 .... Return to Menu"));
-  EXPECT_EQ(DumpRow(menu, 15), Pad(26, "Your Selection:"));
+  EXPECT_EQ(DumpRow(menu, 2), Indent(30, "RESET MENU SELECT"));
+  EXPECT_EQ(DumpRow(menu, 7), Indent(25, " 1 .... Open Purchase Order Reset"));
+  EXPECT_EQ(DumpRow(menu, 8), Indent(25, " 2 .... YTD Item Reset"));
+  EXPECT_EQ(DumpRow(menu, 9), Indent(25, " 3 .... Return to Menu"));
+  EXPECT_EQ(DumpRow(menu, 15), Indent(26, "Your Selection:"));
   for (std::size_t i = 2; i < 13; ++i) EXPECT_EQ(rig.io.screens_at_keys[i], menu);
   // Back on the maintenance menu, which waits for its key.
-  EXPECT_EQ(DumpRow(rig.io.screens_at_keys[13], 2), Pad(31, "MAINTENANCE MENU"));
+  EXPECT_EQ(DumpRow(rig.io.screens_at_keys[13], 2), Indent(31, "MAINTENANCE MENU"));
 }
 
 TEST(ResetMenu, NoAtTheQuestionChangesNothing) {
@@ -102,11 +99,11 @@ TEST(ResetMenu, NoAtTheQuestionChangesNothing) {
     ASSERT_EQ(rig.io.screens_at_keys.size(), 7u);
     const std::string& question = rig.io.screens_at_keys[2];
     EXPECT_EQ(DumpRow(question, 8),
-              choice == '1' ? Pad(18, "THIS ROUTINE WILL ERASE ALL CURRENT ORDER INFO") : "");
-    EXPECT_EQ(DumpRow(question, 12), Pad(33, "ARE YOU SURE  ?"));
+              choice == '1' ? Indent(18, "THIS ROUTINE WILL ERASE ALL CURRENT ORDER INFO") : "");
+    EXPECT_EQ(DumpRow(question, 12), Indent(33, "ARE YOU SURE  ?"));
     EXPECT_EQ(rig.io.screens_at_keys[3], question);
     EXPECT_EQ(rig.io.screens_at_keys[4], question);
-    EXPECT_EQ(DumpRow(rig.io.screens_at_keys[5], 2), Pad(30, "RESET MENU SELECT"));
+    EXPECT_EQ(DumpRow(rig.io.screens_at_keys[5], 2), Indent(30, "RESET MENU SELECT"));
     EXPECT_EQ(Snapshot(rig), before);
   }
 }
@@ -159,8 +156,8 @@ TEST(OpenOrderReset, WithTheItemFilesNotOpenItFailsAndKeepsEveryItem) {
   rig.RunProgram();
   ASSERT_GE(rig.io.screens_at_keys.size(), 6u);
   const std::string& error = rig.io.screens_at_keys[5];
-  EXPECT_EQ(DumpRow(error, 3), Pad(19, "EXECUTION ERROR"));
-  EXPECT_EQ(DumpRow(error, 14), Pad(20, " 52 ") + Pad(16, " 5812"));
+  EXPECT_EQ(DumpRow(error, 3), Indent(19, "EXECUTION ERROR"));
+  EXPECT_EQ(DumpRow(error, 14), Indent(20, " 52 ") + Indent(16, " 5812"));
   EXPECT_EQ(Snapshot(rig), before);
   EXPECT_FALSE(rig.Exists("RESET.DAT"));
   EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");

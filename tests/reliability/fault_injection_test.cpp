@@ -178,12 +178,6 @@ long StartUpOperations() {
   return FileOpsCounted();
 }
 
-std::string Record(const std::string& file, std::size_t i, int len) {
-  std::string rec = file.substr(std::min(file.size(), i * len), len);
-  rec.resize(static_cast<std::size_t>(len), '\0');
-  return rec;
-}
-
 bool HasNewItem(const Files& f, const std::string& stock) {
   std::string item = stock + std::string(18 - stock.size(), ' ') + "A";
   std::string detail = "MODEL 9";
@@ -215,9 +209,9 @@ void ExpectWhole(const Flow& flow, const Files& before, const std::vector<Files>
     EXPECT_GE(n.size(), before.at(name).size());
     int len = kShopRecordLength[k];
     for (std::size_t i = 0; i * len < n.size(); ++i) {
-      std::string rec = Record(n, i, len);
+      std::string rec = Record(n, len, static_cast<long>(i) + 1);
       bool known = false;
-      for (const Files& f : clean) known = known || rec == Record(f.at(name), i, len);
+      for (const Files& f : clean) known = known || rec == Record(f.at(name), len, static_cast<long>(i) + 1);
       EXPECT_TRUE(known) << "record " << i + 1;
     }
   }

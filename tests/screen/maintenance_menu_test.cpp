@@ -15,14 +15,11 @@
 namespace qs {
 namespace {
 
+using test::Indent;
 using test::Blocks;
 using test::DumpRow;
 using test::ItemBytes;
 using test::Rig;
-
-std::string Pad(int blanks, const std::string& text) {
-  return std::string(blanks, ' ') + text;
-}
 
 std::string Machine(const std::string& capacity, const std::string& taxrate,
                     const std::string& suppmax) {
@@ -47,11 +44,11 @@ TEST(MaintenanceMenu, DrawsTheMenuAndTakesOnly1To3) {
   rig.Run(MaintenanceMenu);
 
   const std::string& first = rig.io.screens_at_keys.front();
-  EXPECT_EQ(DumpRow(first, 2), Pad(31, "MAINTENANCE MENU"));
-  EXPECT_EQ(DumpRow(first, 7), Pad(25, " 1 .... Program Setup"));
-  EXPECT_EQ(DumpRow(first, 8), Pad(25, " 2 .... Reset Data Files"));
-  EXPECT_EQ(DumpRow(first, 9), Pad(25, " 3 .... Return to Main Menu"));
-  EXPECT_EQ(DumpRow(first, 15), Pad(26, "Your Selection:"));
+  EXPECT_EQ(DumpRow(first, 2), Indent(31, "MAINTENANCE MENU"));
+  EXPECT_EQ(DumpRow(first, 7), Indent(25, " 1 .... Program Setup"));
+  EXPECT_EQ(DumpRow(first, 8), Indent(25, " 2 .... Reset Data Files"));
+  EXPECT_EQ(DumpRow(first, 9), Indent(25, " 3 .... Return to Main Menu"));
+  EXPECT_EQ(DumpRow(first, 15), Indent(26, "Your Selection:"));
   for (const std::string& at_key : rig.io.screens_at_keys) EXPECT_EQ(at_key, first);
   EXPECT_EQ(rig.At(15, 27, 19), "Your Selection:  3 ");
   EXPECT_EQ(rig.sys.screen.beeps(), beeps + 1);
@@ -76,17 +73,17 @@ TEST(ProgramSetup, ShowsTheValuesThenTakesNewOnes) {
 
   ASSERT_EQ(rig.io.screens_at_keys.size(), 12u);
   const std::string& display = rig.io.screens_at_keys[1];
-  EXPECT_EQ(DumpRow(display, 1), Pad(31, "PROGRAM SETUP"));
-  EXPECT_EQ(DumpRow(display, 5), Pad(19, "CURRENT TAX RATE:") + Pad(8, " .04"));
-  EXPECT_EQ(DumpRow(display, 7), Pad(19, "CURRENT PURCHASE ORDER #:") + Pad(1, " 42"));
+  EXPECT_EQ(DumpRow(display, 1), Indent(31, "PROGRAM SETUP"));
+  EXPECT_EQ(DumpRow(display, 5), Indent(19, "CURRENT TAX RATE:") + Indent(8, " .04"));
+  EXPECT_EQ(DumpRow(display, 7), Indent(19, "CURRENT PURCHASE ORDER #:") + Indent(1, " 42"));
   EXPECT_EQ(DumpRow(display, 20), "");
   EXPECT_EQ(DumpRow(display, 21), "DO YOU NEED TO EDIT   [Y/N]  ?");
 
   const std::string& entry = rig.io.screens_at_keys[10];
   EXPECT_EQ(DumpRow(entry, 1), "");
-  EXPECT_EQ(DumpRow(entry, 5), Pad(19, "CURRENT TAX RATE:    .05") + Pad(16, "(example  4%= .04)"));
-  EXPECT_EQ(DumpRow(entry, 7), Pad(19, "CURRENT PURCHASE ORDER #: 123"));
-  EXPECT_EQ(DumpRow(entry, 15), Pad(26, "IS INFO CORRECT  ?"));
+  EXPECT_EQ(DumpRow(entry, 5), Indent(19, "CURRENT TAX RATE:    .05") + Indent(16, "(example  4%= .04)"));
+  EXPECT_EQ(DumpRow(entry, 7), Indent(19, "CURRENT PURCHASE ORDER #: 123"));
+  EXPECT_EQ(DumpRow(entry, 15), Indent(26, "IS INFO CORRECT  ?"));
 
   // Back on the menu with the new values in memory only.
   EXPECT_EQ(rig.At(2, 32, 16), "MAINTENANCE MENU");
@@ -150,7 +147,7 @@ TEST(MaintenanceMenu, MissingLpoFileReadsAsOne) {
   rig.Keys("1N3");
   rig.Run(MaintenanceMenu);
   EXPECT_EQ(rig.io.screens_at_keys.size(), 3u);
-  EXPECT_EQ(DumpRow(rig.io.screens_at_keys[1], 7), Pad(19, "CURRENT PURCHASE ORDER #:  1"));
+  EXPECT_EQ(DumpRow(rig.io.screens_at_keys[1], 7), Indent(19, "CURRENT PURCHASE ORDER #:  1"));
   EXPECT_EQ(rig.Bytes(kLpoName), Blocks("1\r\n\x1a"));
 }
 

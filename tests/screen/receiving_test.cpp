@@ -17,6 +17,9 @@
 namespace qs {
 namespace {
 
+using test::Place;
+using test::Pad;
+using test::DumpRow;
 using test::Blocks;
 using test::DetailBytes;
 using test::ItemBytes;
@@ -48,23 +51,9 @@ std::string Records(std::size_t len, const std::map<int, std::string>& records) 
   return Blocks(out);
 }
 
-// An 80-column row holding each text at its column.
-std::string Place(const std::vector<std::pair<int, std::string>>& texts) {
-  std::string row(80, ' ');
-  for (const auto& [col, text] : texts) row.replace(col - 1, text.size(), text);
-  return row;
-}
-
-std::string Pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 // Row `row` of a screen dump, as 80 columns.
 std::string RowOf(const std::string& dump, int row) {
-  std::size_t start = 0;
-  for (int r = 1; r < row; ++r) start = dump.find('\n', start) + 1;
-  return Pad(dump.substr(start, dump.find('\n', start) - start), 80);
+  return Pad(DumpRow(dump, row), 80);
 }
 
 std::string Dashes() {

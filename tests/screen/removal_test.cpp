@@ -14,6 +14,10 @@
 namespace qs {
 namespace {
 
+using test::ScreenRows;
+using test::Pad;
+using test::FromCol;
+
 struct Item {
   std::string item;
   char stat;
@@ -60,27 +64,6 @@ std::string MessageSeen(const test::Rig& rig) {
   return "";
 }
 
-// A whole screen as Dump shows it, from the texts of its rows.
-std::string ScreenOf(const std::map<int, std::string>& rows) {
-  std::string out;
-  for (int r = 1; r <= 25; ++r) {
-    auto it = rows.find(r);
-    std::string line = it == rows.end() ? "" : it->second;
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
-}
-
-std::string Cols(int col, const std::string& text) {
-  return std::string(col - 1, ' ') + text;
-}
-
-std::string Pad(std::string s) {
-  s.resize(18, ' ');
-  return s;
-}
-
 TEST(ItemSalesMenu, ShowsTheMenuAndTakesOnlyOneToThree) {
   test::Rig rig;
   StartWith(rig, {});
@@ -106,8 +89,8 @@ TEST(ItemSalesMenu, AsksHowToPickTheItems) {
   rig.Run(ItemSalesMenu);
   // The screen while "a", "i" and "X" were read and ignored.
   const std::string question =
-      ScreenOf({{10, Cols(26, "DO YOU WANT TO REMOVE ITEMS ")},
-                {11, Cols(20, "BY <A>lphabetical or <I>ndividual SORT  ? ")}});
+      ScreenRows({{10, FromCol(26, "DO YOU WANT TO REMOVE ITEMS ")},
+                {11, FromCol(20, "BY <A>lphabetical or <I>ndividual SORT  ? ")}});
   ASSERT_EQ(rig.io.screens_at_keys.size(), 6u);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(rig.io.screens_at_keys[k], question);
   EXPECT_EQ(rig.At(1, 33, 15), "INDIVIDUAL SORT");
@@ -153,12 +136,12 @@ TEST(AlphabeticalRemoval, ShowsTheItemAndItsLabels) {
   rig.Run(ItemSalesMenu);
   auto screen = [](const std::string& label, const std::string& item, const std::string& typ,
                    const std::string& soh) {
-    return ScreenOf({{1, Cols(33, "ALPHABETICAL SORT")},
-                     {4, Cols(10, label + Pad(item))},
-                     {8, Cols(10, "MODEL#/TYPE:  " + typ)},
-                     {12, Cols(10, "STK. ON HAND: " + soh)},
+    return ScreenRows({{1, FromCol(33, "ALPHABETICAL SORT")},
+                     {4, FromCol(10, label + Pad(item, 18))},
+                     {8, FromCol(10, "MODEL#/TYPE:  " + typ)},
+                     {12, FromCol(10, "STK. ON HAND: " + soh)},
                      {16, "Number of Items Removed  ? "},
-                     {23, Cols(10, "Q = Quit") + Cols(50 - 17, "Ret = Next Item")}});
+                     {23, FromCol(10, "Q = Quit") + FromCol(50 - 17, "Ret = Next Item")}});
   };
   ASSERT_EQ(rig.io.screens_at_keys.size(), 4u);
   EXPECT_EQ(rig.io.screens_at_keys[2], screen("ITEM:         ", "ALPHA", "FIRST TYPE", "     3"));
@@ -199,14 +182,14 @@ TEST(AlphabeticalRemoval, PassesOverDeletedAndOrderedItems) {
                   {"C3", 'C', "9"},
                   {"A1", 'A', "9"},
                   {"", ' ', "9"}});
-  rig.sys.StockIndex[6] = Pad("A0");
+  rig.sys.StockIndex[6] = Pad("A0", 18);
   rig.Keys("1A1\r2\r");
   rig.Run(ItemSalesMenu);
   EXPECT_EQ(Soh(rig, 5), "     8");
   EXPECT_EQ(Soh(rig, 3), "     7");
   for (int slot : {1, 2, 4, 6}) EXPECT_EQ(Soh(rig, slot), "     9") << slot;
   // D4 is offered next; the keys have run out there.
-  EXPECT_EQ(rig.At(4, 24, 18), Pad("D4"));
+  EXPECT_EQ(rig.At(4, 24, 18), Pad("D4", 18));
   EXPECT_EQ(rig.At(16, 1, 27), "Number of Items Removed  ? ");
 }
 
@@ -266,9 +249,9 @@ TEST(RemoveByStockNumber, QuantityRules) {
     EXPECT_EQ(Soh(rig, 1), c.stored);
     EXPECT_EQ(MessageSeen(rig), c.message);
     // Started over for the next stock number.
-    EXPECT_EQ(rig.Dump(), ScreenOf({{1, Cols(33, "INDIVIDUAL SORT")},
+    EXPECT_EQ(rig.Dump(), ScreenRows({{1, FromCol(33, "INDIVIDUAL SORT")},
                                     {16, "Enter Stock Number of Item to Remove  ? "},
-                                    {20, Cols(36, "Q = Quit")}}));
+                                    {20, FromCol(36, "Q = Quit")}}));
   }
 }
 
@@ -288,10 +271,10 @@ TEST(RemoveByStockNumber, ShowsTheItem) {
   StartWith(rig, {{"WIDGET", 'O', "5", "BLUE"}});
   rig.Keys("WIDGET\r");
   rig.Run(RemoveByStockNumber);
-  EXPECT_EQ(rig.Dump(), ScreenOf({{1, Cols(33, "INDIVIDUAL SORT")},
-                                  {4, Cols(10, "ITEM:         " + Pad("WIDGET"))},
-                                  {8, Cols(10, "MODEL#/TYPE:  BLUE")},
-                                  {12, Cols(10, "STK. ON HAND:     5")},
+  EXPECT_EQ(rig.Dump(), ScreenRows({{1, FromCol(33, "INDIVIDUAL SORT")},
+                                  {4, FromCol(10, "ITEM:         " + Pad("WIDGET", 18))},
+                                  {8, FromCol(10, "MODEL#/TYPE:  BLUE")},
+                                  {12, FromCol(10, "STK. ON HAND:     5")},
                                   {16, "Number of Items Removed  ? "}}));
 }
 

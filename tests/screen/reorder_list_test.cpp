@@ -15,6 +15,8 @@
 namespace qs {
 namespace {
 
+using test::Place;
+using test::Pad;
 using test::Blocks;
 using test::DetailBytes;
 using test::ItemBytes;
@@ -27,18 +29,6 @@ struct Item {
   std::string typ = "PART";
   std::string supp = "7";
 };
-
-// An 80-column row holding each text at its column.
-std::string Place(const std::vector<std::pair<int, std::string>>& texts) {
-  std::string row(80, ' ');
-  for (const auto& [col, text] : texts) row.replace(col - 1, text.size(), text);
-  return row;
-}
-
-std::string Pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 // The item line as it stands on screen and on paper.
 std::string ItemLine(const std::string& stock, const std::string& typ, const std::string& qty,

@@ -16,10 +16,6 @@ namespace {
 
 const std::string kDashes(79, '-');
 
-std::string Pad(const std::string& s, std::size_t n) {
-  return s + std::string(n - s.size(), ' ');
-}
-
 // The three lines of the block of NumberedSupplier(n).
 std::vector<std::string> BlockLines(int n) {
   SupplierText t = NumberedSupplier(n);

@@ -14,6 +14,7 @@
 #include "core/records.h"
 #include "core/screens.h"
 #include "core/text_files.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs::test {
 
@@ -23,10 +24,15 @@ void ScriptIo::Step() {
 
 int ScriptIo::ReadKey() {
   steps_since_key = 0;
-  if (screen) screens_at_keys.push_back(screen->Dump());
+  if (screen) {
+    screens_at_keys.push_back(screen->Dump());
+    auto [first, last] = save_at_key.equal_range(keys_taken);
+    for (auto it = first; it != last; ++it) saved_screens.insert_or_assign(it->second, *screen);
+  }
   if (keys.empty()) throw ScriptEnd{};
   int k = keys.front();
   keys.pop_front();
+  ++keys_taken;
   return k;
 }
 
@@ -61,6 +67,29 @@ Rig::~Rig() {
 Rig& Rig::Keys(std::string_view keys) {
   for (char c : keys) io.keys.push_back(static_cast<unsigned char>(c));
   return *this;
+}
+
+Rig& Rig::Script(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (!step.screen_name.empty()) {
+      io.save_at_key.emplace(io.keys_taken + static_cast<long>(io.keys.size()), step.screen_name);
+    }
+    Keys(step.keys);
+  }
+  return *this;
+}
+
+::testing::AssertionResult Rig::ScreenMatches(const std::string& name) const {
+  return MatchesSavedScreen(sys.screen, name);
+}
+
+::testing::AssertionResult Rig::SavedScreenMatches(const std::string& name) const {
+  auto it = io.saved_screens.find(name);
+  if (it == io.saved_screens.end()) {
+    return ::testing::AssertionFailure()
+           << "no key was read after SaveScreen(\"" << name << "\"): the flow ended first";
+  }
+  return MatchesSavedScreen(it->second, name);
 }
 
 void Rig::Run(const std::function<void(System&)>& flow) {

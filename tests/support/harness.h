@@ -7,11 +7,14 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/io.h"
 #include "core/system.h"
+#include "tests/support/key_steps.h"
+#include "tests/support/text_layout.h"
 
 namespace qs::test {
 
@@ -26,6 +29,10 @@ class ScriptIo : public Io {
   long printer_writes_before_failure = 0;
   std::vector<std::string> screens_at_keys;    // the screen when each key was read
   std::vector<std::string> screens_at_pauses;  // the screen when each pause began
+  long keys_taken = 0;
+  // Screens saved by name when the flow reads key n (from 0), even if the keys ran out there.
+  std::multimap<long, std::string> save_at_key;
+  std::map<std::string, Screen> saved_screens;
   const Screen* screen = nullptr;
   // A flow that pauses or prints this often without reading a key is taken as a hang.
   long max_steps_between_keys = 0;  // 0: no limit
@@ -48,6 +55,8 @@ class Rig {
 
   // Queues keys: each character is one key ("\r" is Enter, "\b" Backspace).
   Rig& Keys(std::string_view keys);
+  // Queues named key steps (tests/support/key_steps.h), marking the saved screens.
+  Rig& Script(const std::vector<Step>& steps);
   // Runs a flow until it returns or the keys run out.
   void Run(const std::function<void(System&)>& flow);
   // The whole program: start-up and the main menu, until exit or the keys run out.
@@ -58,6 +67,9 @@ class Rig {
   std::string Row(int row) const { return sys.screen.RowText(row); }
   // The screen, one line per row, trailing blanks cut.
   std::string Dump() const { return sys.screen.Dump(); }
+  // The screen now, or the one saved at a SaveScreen step, against tests/screens/<name>.txt.
+  ::testing::AssertionResult ScreenMatches(const std::string& name) const;
+  ::testing::AssertionResult SavedScreenMatches(const std::string& name) const;
 
   std::filesystem::path Path(const std::string& name) const { return dir / name; }
   std::string Bytes(const std::string& name) const;

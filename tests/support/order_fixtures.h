@@ -37,30 +37,6 @@ inline void OrderShop(Rig& rig, const std::string& openpo = "") {
   rig.Start();
 }
 
-// Record n of a file's bytes (zero bytes past the end).
-inline std::string Record(const std::string& bytes, int len, int n) {
-  std::string r = bytes.size() >= static_cast<std::size_t>(n * len)
-                      ? bytes.substr(static_cast<std::size_t>((n - 1) * len), len)
-                      : std::string();
-  r.resize(static_cast<std::size_t>(len), '\0');
-  return r;
-}
-
-// A line of texts placed at 1-based columns.
-inline std::string Cols(const std::vector<std::pair<int, std::string>>& parts) {
-  std::string line;
-  for (const auto& [col, text] : parts) {
-    line.resize(static_cast<std::size_t>(col - 1), ' ');
-    line += text;
-  }
-  return line;
-}
-
-// The text padded with blanks to n characters.
-inline std::string Pad(const std::string& s, std::size_t n) {
-  return s + std::string(n - s.size(), ' ');
-}
-
 // The heading block of order 7 to supplier 3, as every page carries it.
 inline std::vector<std::string> Heading(int page) {
   return {

@@ -28,20 +28,4 @@ inline std::string SupplierFile(const std::map<int, std::string>& records) {
   return Blocks(bytes);
 }
 
-// A screen as Rig::Dump shows it, from texts placed at (row, column).
-struct Placed {
-  int row, col;
-  std::string text;
-};
-inline std::string ScreenText(const std::vector<Placed>& texts) {
-  std::vector<std::string> rows(25, std::string(80, ' '));
-  for (const Placed& t : texts) rows[t.row - 1].replace(t.col - 1, t.text.size(), t.text);
-  std::string out;
-  for (std::string& r : rows) {
-    while (!r.empty() && r.back() == ' ') r.pop_back();
-    out += r + "\n";
-  }
-  return out;
-}
-
 }  // namespace qs::test

@@ -12,10 +12,7 @@
 namespace qs {
 namespace {
 
-std::string Pad(std::string s) {
-  s.resize(kStockNumberLen, ' ');
-  return s;
-}
+using test::Pad;
 
 // Sorts the given stock numbers, placed in StockIndex slots 1.., and returns positions
 // 1..n of the result.
@@ -33,13 +30,13 @@ TEST(SortStockNumbers, OrdersByCharacterCodes) {
   struct Case {
     std::vector<std::string> in, out;
   } cases[] = {
-      {{Pad("B"), Pad("A10"), Pad("A9"), Pad("A1")}, {Pad("A1"), Pad("A10"), Pad("A9"), Pad("B")}},
+      {{Pad("B", kStockNumberLen), Pad("A10", kStockNumberLen), Pad("A9", kStockNumberLen), Pad("A1", kStockNumberLen)}, {Pad("A1", kStockNumberLen), Pad("A10", kStockNumberLen), Pad("A9", kStockNumberLen), Pad("B", kStockNumberLen)}},
       // Zero bytes first, then blanks, a leading blank, digits, capitals, lower case, and
       // the upper half of the character set last.
-      {{Pad("a"), Pad("\xe9"), Pad("Z"), blanks, Pad(" Z"), Pad("1"), zeros, Pad("A")},
-       {zeros, blanks, Pad(" Z"), Pad("1"), Pad("A"), Pad("Z"), Pad("a"), Pad("\xe9")}},
-      {{Pad("AB"), Pad("A"), Pad("AB"), Pad("A")}, {Pad("A"), Pad("A"), Pad("AB"), Pad("AB")}},
-      {{Pad("ONLY")}, {Pad("ONLY")}},
+      {{Pad("a", kStockNumberLen), Pad("\xe9", kStockNumberLen), Pad("Z", kStockNumberLen), blanks, Pad(" Z", kStockNumberLen), Pad("1", kStockNumberLen), zeros, Pad("A", kStockNumberLen)},
+       {zeros, blanks, Pad(" Z", kStockNumberLen), Pad("1", kStockNumberLen), Pad("A", kStockNumberLen), Pad("Z", kStockNumberLen), Pad("a", kStockNumberLen), Pad("\xe9", kStockNumberLen)}},
+      {{Pad("AB", kStockNumberLen), Pad("A", kStockNumberLen), Pad("AB", kStockNumberLen), Pad("A", kStockNumberLen)}, {Pad("A", kStockNumberLen), Pad("A", kStockNumberLen), Pad("AB", kStockNumberLen), Pad("AB", kStockNumberLen)}},
+      {{Pad("ONLY", kStockNumberLen)}, {Pad("ONLY", kStockNumberLen)}},
       {{}, {}},
   };
   for (const auto& c : cases) {
@@ -54,7 +51,7 @@ TEST(SortStockNumbers, ShowsBusyMessageAndNeverWritesPositionZero) {
   SortedStockNumbers table;
   table[0] = "EARLIER";
   table[4] = "LEFT OVER";
-  Sorted(rig, {Pad("C"), Pad("A"), Pad("B")}, table);
+  Sorted(rig, {Pad("C", kStockNumberLen), Pad("A", kStockNumberLen), Pad("B", kStockNumberLen)}, table);
   EXPECT_EQ(table[0], "EARLIER");
   EXPECT_EQ(table[4], "LEFT OVER");
   EXPECT_EQ(rig.At(23, 33, 16), "SORTING;STAND-BY");
@@ -70,7 +67,7 @@ TEST(SortStockNumbers, ThousandEntriesComeOutInOrder) {
       seed = seed * 1103515245u + 12345u;
       s += static_cast<char>("0AZaz \xb1\x01"[(seed >> 16) % 8]);
     }
-    in.push_back(Pad(s));
+    in.push_back(Pad(s, kStockNumberLen));
   }
   std::vector<std::string> expect = in;
   std::sort(expect.begin(), expect.end(),

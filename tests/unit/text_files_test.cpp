@@ -11,19 +11,15 @@
 namespace qs {
 namespace {
 
+using test::Blocks;
 using test::Rig;
-
-std::string Padded(std::string s) {
-  s.resize(128, '\0');
-  return s;
-}
 
 TEST(TextFiles, SettingsFileAtExitIsEighteenCharactersThenCrLfAnd1A) {
   Rig rig;
   SettingsFile s;
   s.CHKDATE = "12/21/26";
   WriteSettingsFile(rig.Path(kChkName), s);
-  EXPECT_EQ(rig.Bytes(kChkName), Padded("\" \",\"12/21/26\",0,0\r\n\x1a"));
+  EXPECT_EQ(rig.Bytes(kChkName), Blocks("\" \",\"12/21/26\",0,0\r\n\x1a"));
   EXPECT_FALSE(rig.Exists("CHK.TMP"));
   SettingsFile back = ReadSettingsFile(rig.Path(kChkName));
   EXPECT_EQ(back.CHKMARK, " ");
@@ -45,14 +41,14 @@ TEST(TextFiles, InstallationFileTwoLinesNumbersWithoutLeadingBlank) {
   m.RETKEY = 13;
   WriteInstallationFile(rig.Path(kMachineName), m);
   EXPECT_EQ(rig.Bytes(kMachineName),
-            Padded("2000,\"ACME\",\"1 MAIN\",\"TOWN, ST\",2134,\"555\",.04\r\n\"\",99,13\r\n\x1a"));
+            Blocks("2000,\"ACME\",\"1 MAIN\",\"TOWN, ST\",2134,\"555\",.04\r\n\"\",99,13\r\n\x1a"));
   InstallationFile back = ReadInstallationFile(rig.Path(kMachineName));
   EXPECT_EQ(back.CITYST, "TOWN, ST");
   EXPECT_EQ(back.TAXRATE, 0.04f);
   EXPECT_EQ(back.RETKEY, 13.0f);
   // A negative number keeps its minus sign.
   WriteLpoFile(rig.Path(kLpoName), -5);
-  EXPECT_EQ(rig.Bytes(kLpoName), Padded("-5\r\n\x1a"));
+  EXPECT_EQ(rig.Bytes(kLpoName), Blocks("-5\r\n\x1a"));
 }
 
 TEST(TextFiles, ReadingSkipsLeadingBlanksAndStopsAt1A) {
@@ -97,7 +93,7 @@ TEST(TextFiles, AFailedReplaceLeavesTheOldFile) {
     }
     DisarmFaults();
     std::string now = rig.Bytes(kLpoName);
-    EXPECT_TRUE(now == before || now == Padded("8\r\n\x1a")) << n;
+    EXPECT_TRUE(now == before || now == Blocks("8\r\n\x1a")) << n;
   }
 }
 

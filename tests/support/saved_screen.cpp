@@ -1,0 +1,75 @@
+// Saved screens: reading, comparing and (on request) rewriting tests/screens/*.txt.
+#include "tests/support/saved_screen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/cp437.h"
+
+namespace qs::test {
+
+namespace {
+
+std::filesystem::path FileOf(const std::string& name) {
+  return std::filesystem::path(QS_SCREENS_DIR) / (name + ".txt");
+}
+
+bool Updating() {
+  const char* v = std::getenv("QS_UPDATE_SCREENS");
+  return v != nullptr && std::string(v) == "1";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+}  // namespace
+
+std::string ScreenFileText(const Screen& screen) {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) out += Cp437Glyph(screen.Cell(r, c));
+    out += '\n';
+  }
+  return out;
+}
+
+::testing::AssertionResult MatchesSavedScreen(const Screen& screen, const std::string& name) {
+  const std::string shown = ScreenFileText(screen);
+  const std::filesystem::path file = FileOf(name);
+  if (Updating()) {
+    std::ofstream(file, std::ios::binary) << shown;
+    return ::testing::AssertionSuccess();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return ::testing::AssertionFailure()
+           << file << " does not exist; run the test with QS_UPDATE_SCREENS=1 to write it "
+           << "from the screen below, then check it by eye:\n"
+           << shown;
+  }
+  std::stringstream saved;
+  saved << in.rdbuf();
+  if (saved.str() == shown) return ::testing::AssertionSuccess();
+  const std::vector<std::string> want = Lines(saved.str());
+  const std::vector<std::string> got = Lines(shown);
+  auto failure = ::testing::AssertionFailure();
+  failure << "the screen differs from " << file
+          << " (QS_UPDATE_SCREENS=1 rewrites it, if the change is meant):\n";
+  for (std::size_t r = 0; r < got.size() || r < want.size(); ++r) {
+    const std::string w = r < want.size() ? want[r] : "<no row>";
+    const std::string g = r < got.size() ? got[r] : "<no row>";
+    if (w == g) continue;
+    failure << "row " << r + 1 << " saved [" << w << "]\n"
+            << "       shown [" << g << "]\n";
+  }
+  return failure;
+}
+
+}  // namespace qs::test

@@ -1,0 +1,22 @@
+// Saved screens: a screen compared whole with a text file under tests/screens/, one file per
+// saved screen, 25 lines of 80 characters, each PC character written as its UTF-8 glyph (so
+// the file reads as the operator sees the screen). QS_UPDATE_SCREENS=1 writes the files
+// instead of comparing, for a change of screen made on purpose; review the diff.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/screen.h"
+
+namespace qs::test {
+
+// The screen as a saved screen file holds it.
+std::string ScreenFileText(const Screen& screen);
+
+// The screen against tests/screens/<name>.txt: a missing file or a different row fails,
+// naming the rows that differ and how to write the file.
+::testing::AssertionResult MatchesSavedScreen(const Screen& screen, const std::string& name);
+
+}  // namespace qs::test
