@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_files.h"
+#include "storage/text_files.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/tmux_session.h"
 

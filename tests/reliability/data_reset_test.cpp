@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/records.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/records.h"
+#include "program/program.h"
 #include "maintenance/maintenance.h"
-#include "maintenance/reset_recovery.h"
+#include "model/reset_recovery.h"
 #include "tests/support/harness.h"
 
 namespace qs {

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
-#include "core/screens.h"
+#include "storage/failure.h"
+#include "program/program.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 #include "tests/support/supplier_fixture.h"
 
 namespace qs::test {
@@ -44,7 +45,7 @@ class SupplierScreenTest : public ::testing::Test {
 TEST_F(SupplierScreenTest, DrawsTheListingScreen) {
   Start();
   EXPECT_FALSE(Run({}));
-  EXPECT_TRUE(rig.ScreenMatches("supplier_listing"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_listing"));
 }
 
 enum class Outcome { kMainMenu, kRedrawn, kMasterQuestion, kNewListing, kRecordScreen };
@@ -80,7 +81,7 @@ TEST(SupplierSearchTest, SearchTextRules) {
     bool back = RunOn(rig, {Line(c.text)});
     EXPECT_EQ(back, c.outcome == Outcome::kMainMenu);
     if (!c.screen.empty()) {
-      EXPECT_TRUE(rig.ScreenMatches(c.screen));
+      EXPECT_TRUE(ScreenMatches(rig, c.screen));
     }
     // Redrawn: the listing screen waits for a new search text, one key later.
     if (c.outcome == Outcome::kRedrawn) {
@@ -106,8 +107,8 @@ TEST_F(SupplierScreenTest, ReturnOnTheRecordScreenGoesBackToTheSearch) {
   Start({{4, SupplierBytes(kBolts)}});
   EXPECT_TRUE(Run({Line("4"), SaveScreen("supplier_record_4"), Enter(),
                    SaveScreen("supplier_listing"), Enter()}));
-  EXPECT_TRUE(rig.SavedScreenMatches("supplier_record_4"));
-  EXPECT_TRUE(rig.SavedScreenMatches("supplier_listing"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "supplier_record_4"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "supplier_listing"));
 }
 
 TEST_F(SupplierScreenTest, HalfNumberIsWrittenToTheRoundedRecord) {
@@ -115,16 +116,16 @@ TEST_F(SupplierScreenTest, HalfNumberIsWrittenToTheRoundedRecord) {
   EXPECT_FALSE(Run({Line("2.5"), SaveScreen("supplier_new_2.5"), Line("ACME BOLTS"),
                     Line("1 FORGE LANE"), Line("DAYTON, OH"), Line("45402"), Line("555-0199"),
                     Line("A-17"), Yes()}));
-  EXPECT_TRUE(rig.SavedScreenMatches("supplier_new_2.5"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "supplier_new_2.5"));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), SupplierFile({{3, SupplierBytes(kBolts)}}));
-  EXPECT_TRUE(rig.ScreenMatches("supplier_record_2.5"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_record_2.5"));
 }
 
 TEST_F(SupplierScreenTest, EntryDialogueScreenBeforeTheAnswer) {
   Start();
   Run({Line("7"), Line("ACME BOLTS"), Line("1 FORGE LANE"), Line("DAYTON, OH"), Line("45402"),
        Line("555-0199"), Line("A-17")});
-  EXPECT_TRUE(rig.ScreenMatches("supplier_entry_question"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_entry_question"));
 }
 
 TEST_F(SupplierScreenTest, NewSupplierInAnEmptyFileIsCutToTheFieldWidths) {
@@ -146,7 +147,7 @@ TEST_F(SupplierScreenTest, NewSupplierInAnEmptyFileIsCutToTheFieldWidths) {
 TEST_F(SupplierScreenTest, EmptyNameWritesNothing) {
   Start();
   EXPECT_FALSE(Run({Line("7"), Enter()}));
-  EXPECT_TRUE(rig.ScreenMatches("supplier_listing"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_listing"));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), "");
 }
 
@@ -154,14 +155,14 @@ TEST_F(SupplierScreenTest, NoToANewEntryStartsTheDialogueOver) {
   Start();
   EXPECT_FALSE(Run({Line("7"), Line("ACME BOLTS"), Enter(), Enter(), Enter(), Enter(), Enter(),
                     No()}));
-  EXPECT_TRUE(rig.ScreenMatches("supplier_new_7"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_new_7"));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), "");
 }
 
 TEST_F(SupplierScreenTest, EditScreenShowsStoredValuesBesideThePrompts) {
   Start({{4, SupplierBytes(kBolts)}});
   Run({Line("4"), Choose('E')});
-  EXPECT_TRUE(rig.ScreenMatches("supplier_edit_4"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_edit_4"));
 }
 
 TEST_F(SupplierScreenTest, EditWithEmptyLinesKeepsEveryField) {
@@ -170,7 +171,7 @@ TEST_F(SupplierScreenTest, EditWithEmptyLinesKeepsEveryField) {
   EXPECT_FALSE(Run({Line("4"), Choose('E'), Enter(), Enter(), Enter(), Enter(), Enter(), Enter(),
                     Yes()}));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), before);
-  EXPECT_TRUE(rig.ScreenMatches("supplier_record_4"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_record_4"));
 }
 
 TEST_F(SupplierScreenTest, EditReplacesOnlyTheTypedFields) {
@@ -182,7 +183,7 @@ TEST_F(SupplierScreenTest, EditReplacesOnlyTheTypedFields) {
   changed.acct = "B-1";
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"),
             SupplierFile({{4, SupplierBytes(changed)}, {5, SupplierBytes(kNuts)}}));
-  EXPECT_TRUE(rig.ScreenMatches("supplier_record_4_edited"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_record_4_edited"));
 }
 
 TEST_F(SupplierScreenTest, NoToAnEditShowsTheStoredSupplier) {
@@ -191,7 +192,7 @@ TEST_F(SupplierScreenTest, NoToAnEditShowsTheStoredSupplier) {
   EXPECT_FALSE(Run({Line("4"), Choose('E'), Line("CHANGED NAME"), Line("X"), Line("X"), Line("X"),
                     Line("X"), Line("X"), No()}));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), before);
-  EXPECT_TRUE(rig.ScreenMatches("supplier_record_4"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_record_4"));
 }
 
 TEST_F(SupplierScreenTest, DeletionBlanksOnlyTheStatus) {
@@ -200,12 +201,12 @@ TEST_F(SupplierScreenTest, DeletionBlanksOnlyTheStatus) {
   Start({{4, SupplierBytes(kBolts)}, {5, SupplierBytes(kNuts)}});
   EXPECT_FALSE(Run({Line("4"), Choose('D'), SaveScreen("supplier_deletion_question"), Yes(),
                     Line("4")}));
-  EXPECT_TRUE(rig.SavedScreenMatches("supplier_deletion_question"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "supplier_deletion_question"));
 
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"),
             SupplierFile({{4, SupplierBytes(erased)}, {5, SupplierBytes(kNuts)}}));
   // The old text is still in the file, yet the number is free and the dialogue starts empty.
-  EXPECT_TRUE(rig.ScreenMatches("supplier_new_4"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_new_4"));
 }
 
 TEST_F(SupplierScreenTest, NoToTheDeletionShowsTheRecordScreenAgain) {
@@ -213,7 +214,7 @@ TEST_F(SupplierScreenTest, NoToTheDeletionShowsTheRecordScreenAgain) {
   const std::string before = rig.Bytes("SUPPLIER.DAT");
   EXPECT_FALSE(Run({Line("4"), Choose('D'), No()}));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), before);
-  EXPECT_TRUE(rig.ScreenMatches("supplier_record_4"));
+  EXPECT_TRUE(ScreenMatches(rig, "supplier_record_4"));
 }
 
 TEST_F(SupplierScreenTest, LowerCaseKeysAreIgnored) {
@@ -225,7 +226,7 @@ TEST_F(SupplierScreenTest, LowerCaseKeysAreIgnored) {
   const auto& at = rig.io.screens_at_keys;
   for (std::size_t i = 3; i <= 6; ++i) EXPECT_EQ(at.at(i), at.at(2)) << "record screen key " << i;
   for (std::size_t i = 8; i <= 9; ++i) EXPECT_EQ(at.at(i), at.at(7)) << "deletion key " << i;
-  EXPECT_TRUE(rig.SavedScreenMatches("supplier_record_4"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "supplier_record_4"));
   const std::size_t answer = at.size() - 3;
   EXPECT_EQ(at.at(answer + 1), at.at(answer));
   EXPECT_EQ(at.at(answer + 2), at.at(answer));

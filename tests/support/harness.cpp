@@ -8,13 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/records.h"
-#include "core/screens.h"
-#include "core/text_files.h"
-#include "tests/support/saved_screen.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/records.h"
+#include "program/program.h"
+#include "storage/text_files.h"
 
 namespace qs::test {
 
@@ -77,19 +76,6 @@ Rig& Rig::Script(const std::vector<Step>& steps) {
     Keys(step.keys);
   }
   return *this;
-}
-
-::testing::AssertionResult Rig::ScreenMatches(const std::string& name) const {
-  return MatchesSavedScreen(sys.screen, name);
-}
-
-::testing::AssertionResult Rig::SavedScreenMatches(const std::string& name) const {
-  auto it = io.saved_screens.find(name);
-  if (it == io.saved_screens.end()) {
-    return ::testing::AssertionFailure()
-           << "no key was read after SaveScreen(\"" << name << "\"): the flow ended first";
-  }
-  return MatchesSavedScreen(it->second, name);
 }
 
 void Rig::Run(const std::function<void(System&)>& flow) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/io.h"
-#include "core/system.h"
+#include "console/io.h"
+#include "console/system.h"
 #include "tests/support/key_steps.h"
 #include "tests/support/text_layout.h"
 
@@ -67,9 +67,6 @@ class Rig {
   std::string Row(int row) const { return sys.screen.RowText(row); }
   // The screen, one line per row, trailing blanks cut.
   std::string Dump() const { return sys.screen.Dump(); }
-  // The screen now, or the one saved at a SaveScreen step, against tests/screens/<name>.txt.
-  ::testing::AssertionResult ScreenMatches(const std::string& name) const;
-  ::testing::AssertionResult SavedScreenMatches(const std::string& name) const;
 
   std::filesystem::path Path(const std::string& name) const { return dir / name; }
   std::string Bytes(const std::string& name) const;

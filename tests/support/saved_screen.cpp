@@ -72,4 +72,17 @@ std::string ScreenFileText(const Screen& screen) {
   return failure;
 }
 
+::testing::AssertionResult ScreenMatches(const Rig& rig, const std::string& name) {
+  return MatchesSavedScreen(rig.sys.screen, name);
+}
+
+::testing::AssertionResult SavedScreenMatches(const Rig& rig, const std::string& name) {
+  auto it = rig.io.saved_screens.find(name);
+  if (it == rig.io.saved_screens.end()) {
+    return ::testing::AssertionFailure()
+           << "no key was read after SaveScreen(\"" << name << "\"): the flow ended first";
+  }
+  return MatchesSavedScreen(it->second, name);
+}
+
 }  // namespace qs::test

@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "core/screen.h"
+#include "console/screen.h"
+#include "tests/support/harness.h"
 
 namespace qs::test {
 
@@ -18,5 +19,10 @@ std::string ScreenFileText(const Screen& screen);
 // The screen against tests/screens/<name>.txt: a missing file or a different row fails,
 // naming the rows that differ and how to write the file.
 ::testing::AssertionResult MatchesSavedScreen(const Screen& screen, const std::string& name);
+
+// The rig's screen now, or the one saved at its SaveScreen step of that name, against
+// tests/screens/<name>.txt.
+::testing::AssertionResult ScreenMatches(const Rig& rig, const std::string& name);
+::testing::AssertionResult SavedScreenMatches(const Rig& rig, const std::string& name);
 
 }  // namespace qs::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "storage/records.h"
 #include "tests/support/harness.h"
 
 namespace qs::test {

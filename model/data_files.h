@@ -1,8 +1,10 @@
 // The data files of the folder: their names, opening and closing the four record files,
-// and OpenOrderCompaction.
+// the item scan and the compaction of the open-order file.
 #pragma once
 
-#include "core/system.h"
+#include <functional>
+
+#include "model/stock.h"
 
 namespace qs {
 
@@ -18,11 +20,16 @@ inline constexpr const char* kHold1Name = "HOLD1.DAT";
 inline constexpr const char* kHold2Name = "HOLD2.DAT";
 
 // Opens INVENT.DAT, INVENT2.DAT, SUPPLIER.DAT and OPENPO.DAT, creating the missing ones.
-void OpenRecordFiles(System& sys);
-void CloseRecordFiles(System& sys);
+void OpenRecordFiles(Stock& stock);
+void CloseRecordFiles(Stock& stock);
+bool RecordFilesOpen(const Stock& stock);
+
+// Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount, up to the capacity and slot
+// 1000. `on_active` is told the count each time an active or on-order item is met.
+void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_active);
 
 // Rewrites OPENPO.DAT with only its open lines, in their order, from record 1 on. Every
 // record up to the end of the file is examined, so no open line is ever dropped.
-void OpenOrderCompaction(System& sys);
+void CompactOpenOrders(Stock& stock);
 
 }  // namespace qs

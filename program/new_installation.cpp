@@ -1,11 +1,11 @@
 // The first start in a folder that holds no data: the operator gives the company's name and
 // address, and MACHINE.DAT, CHK.DAT and LPO.DAT are written with the settings program
 // setup uses, so that start-up can go on as usual.
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/file_io.h"
-#include "core/number_text.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/file_io.h"
+#include "storage/number_text.h"
+#include "program/program.h"
 
 namespace qs {
 
@@ -22,7 +22,7 @@ constexpr Question kQuestions[] = {
     {"5.    PHONE NUMBER --------> ", 20},
 };
 constexpr int kFirstRow = 8;
-constexpr int kValueCol = 30;
+constexpr int kAnswerCol = 30;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void NewInstallation(System& sys) {
     for (int k = 0; k < 5; ++k) {
       const int row = kFirstRow + 2 * k;
       for (;;) {
-        WriteAt(sys, row, kValueCol + kQuestions[k].width, "*", true);
+        WriteAt(sys, row, kAnswerCol + kQuestions[k].width, "*", true);
         WriteAt(sys, row, 1, kQuestions[k].label);
         answers[k] = ReadLine(sys);
         // A double quote would end the text early in MACHINE.DAT.
@@ -48,9 +48,9 @@ void NewInstallation(System& sys) {
             answers[k].find('"') == std::string::npos) {
           break;
         }
-        ClearAt(sys, row, kValueCol, 40);
+        ClearAt(sys, row, kAnswerCol, 40);
       }
-      ClearAt(sys, row, kValueCol + kQuestions[k].width, 1);
+      ClearAt(sys, row, kAnswerCol + kQuestions[k].width, 1);
     }
     char answer = ConfirmPrompt(sys);
     if (answer == 'Y' || answer == 'y') break;

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/system.h"
+#include "console/system.h"
+#include "model/sort_stock_numbers.h"
 
 namespace qs {
 
@@ -31,6 +32,12 @@ std::string ReadLine(System& sys, bool next_row = false);
 
 inline constexpr int kMaxLine = 255;
 
+// How long a message stays before the screen goes on, in pause turns.
+inline constexpr long kBriefPause = 1300;    // a message that ends a function at once
+inline constexpr long kStandByPause = 2000;  // "STAND-BY", "FILING", a notice before a clear
+inline constexpr long kMessagePause = 2500;  // a message or refusal, then the same screen
+inline constexpr long kLongPause = 3500;     // a refusal after a search of the items
+
 // An idle pause of `turns` turns; keys typed meanwhile wait.
 void Pause(System& sys, long turns);
 
@@ -52,6 +59,9 @@ int MenuKey(System& sys, int last);
 // Pads `text` to 18 characters and finds the lowest slot up to ItemCount whose StockIndex
 // entry equals it; sets CurrentSlot to that slot or to ItemCount + 1.
 void StockNumberLookup(System& sys, std::string& text);
+
+// Shows "SORTING;STAND-BY" on row 23 and sorts the stock numbers into `sorted`.
+void SortStockNumbers(System& sys, SortedStockNumbers& sorted);
 
 // TodayDate from the clock: mm/dd/yy.
 std::string DateText(const ClockReading& now);

@@ -1,19 +1,19 @@
 // The commit marker of the open purchase-order reset and the finishing of a committed reset.
-#include "maintenance/reset_recovery.h"
+#include "model/reset_recovery.h"
 
-#include "core/data_files.h"
-#include "core/file_io.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "storage/file_io.h"
+#include "storage/text_files.h"
 
 namespace qs {
 
-void CommitReset(System& sys) {
+void CommitReset(Stock& sys) {
   // Written beside, flushed and renamed over: the marker is either whole or absent.
   ReplaceFile(sys.File(kResetMarkerName), FormatTextFile({{Txt("HOLD1.DAT"), Txt("HOLD2.DAT")}}),
               5801);
 }
 
-void FinishCommittedReset(System& sys) {
+void FinishCommittedReset(Stock& sys) {
   if (!FileExists(sys.File(kResetMarkerName))) return;
   // A scratch file already gone was renamed before the cut.
   if (FileExists(sys.File(kHold1Name))) {

@@ -1,5 +1,5 @@
 // Number text, number reading and print masks.
-#include "core/number_text.h"
+#include "storage/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 

@@ -1,7 +1,7 @@
 // The company's address block of the printed reports.
-#include "core/company_heading.h"
+#include "console/company_heading.h"
 
-#include "core/number_text.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

@@ -1,10 +1,10 @@
 // The text files' one format: writing, reading, and the three files built on it.
-#include "core/text_files.h"
+#include "storage/text_files.h"
 
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/number_text.h"
-#include "core/record_file.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/number_text.h"
+#include "storage/record_file.h"
 
 namespace qs {
 

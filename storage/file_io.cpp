@@ -1,5 +1,5 @@
 // Operating-system file calls, errno mapping and the fault-injection seam.
-#include "core/file_io.h"
+#include "storage/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 

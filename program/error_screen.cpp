@@ -1,6 +1,6 @@
 // The error screen: the failure code and its location, or the printer message.
-#include "core/console.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "program/program.h"
 
 namespace qs {
 

@@ -1,9 +1,9 @@
 // The console model and the write rules of an 80-column line.
-#include "core/screen.h"
+#include "console/screen.h"
 
 #include <cstring>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 

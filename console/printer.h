@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/io.h"
-#include "core/screen.h"
+#include "console/io.h"
+#include "console/screen.h"
 
 namespace qs {
 

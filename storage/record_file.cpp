@@ -1,5 +1,5 @@
 // Record files by record number in 128-byte blocks.
-#include "core/record_file.h"
+#include "storage/record_file.h"
 
 #include <fcntl.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/file_io.h"
+#include "storage/file_io.h"
 
 namespace qs {
 

@@ -1,31 +1,19 @@
 // Start-up from a cold start to the main menu, the item scan and the re-initialisation.
 #include <cstdio>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/records.h"
-#include "core/screens.h"
-#include "maintenance/reset_recovery.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "program/program.h"
+#include "model/reset_recovery.h"
 
 namespace qs {
 
 void ScanItems(System& sys) {
-  sys.ActiveCount = 0;
-  sys.ItemCount = 0;
   WriteAt(sys, 23, 30, "SCANNING ITEM:");
-  ItemRecord rec;
-  // StockIndex ends at slot 1000, whatever the capacity says.
-  for (long slot = 1; static_cast<float>(slot) < sys.machine.CAPACITY && slot <= kIndexSlots;
-       ++slot) {
-    if (sys.invent.Get(slot, rec)) break;
-    sys.StockIndex[static_cast<std::size_t>(slot)] = Field(rec.ITEM);
-    if (rec.STAT[0] == 'A' || rec.STAT[0] == 'O') {
-      ++sys.ActiveCount;
-      WriteAt(sys, 23, 44, "");
-      WriteNumber(sys, static_cast<float>(sys.ActiveCount), true);
-    }
-    ++sys.ItemCount;
-  }
+  ScanItems(static_cast<Stock&>(sys), [&sys](long active_count) {
+    WriteAt(sys, 23, 44, "");
+    WriteNumber(sys, static_cast<float>(active_count), true);
+  });
 }
 
 void Reinitialise(System& sys, bool by_setup) {
@@ -73,11 +61,11 @@ void StartUp(System& sys) {
     if (answer == 'y') {
       WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY, ALL RESPONSES MUST BE IN CAPITAL!!!",
               true);
-      Pause(sys, 2000);
+      Pause(sys, kStandByPause);
       continue;
     }
     WriteAt(sys, 23, 1, "Please REBOOT system and RE-ENTER the DATE and TIME!!", true);
-    Pause(sys, 2000);  // long enough to be read before the screen is cleared
+    Pause(sys, kStandByPause);  // long enough to be read before the screen is cleared
     ExitSequence(sys);
     return;
   }

@@ -1,9 +1,9 @@
 // Screen helpers shared by every screen.
-#include "core/console.h"
+#include "console/console.h"
 
 #include <cstdio>
 
-#include "core/number_text.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -74,7 +74,7 @@ char ConfirmPrompt(System& sys) {
     }
     if (key == 'y' || key == 'n') {
       WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY!!!", true);
-      Pause(sys, 2500);
+      Pause(sys, kMessagePause);
       return static_cast<char>(key);
     }
   }
@@ -131,6 +131,11 @@ std::string DateText(const ClockReading& now) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", now.month % 100, now.day % 100, now.year % 100);
   return buf;
+}
+
+void SortStockNumbers(System& sys, SortedStockNumbers& sorted) {
+  WriteAt(sys, 23, 33, "SORTING;STAND-BY");
+  SortStockNumbers(static_cast<const Stock&>(sys), sorted);
 }
 
 }  // namespace qs

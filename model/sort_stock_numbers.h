@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/system.h"
+#include "model/stock.h"
 
 namespace qs {
 
@@ -18,8 +18,7 @@ using SortedStockNumbers = std::array<std::string, kIndexSlots + 1>;
 // beginning of a longer one is the smaller. Below, equal or above zero like strcmp.
 int CompareText(std::string_view a, std::string_view b);
 
-// Shows "SORTING;STAND-BY", copies StockIndex 1..ItemCount into `sorted` and puts them in
-// ascending order.
-void SortStockNumbers(System& sys, SortedStockNumbers& sorted);
+// Copies StockIndex 1..ItemCount into `sorted` and puts them in ascending order.
+void SortStockNumbers(const Stock& stock, SortedStockNumbers& sorted);
 
 }  // namespace qs

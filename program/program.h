@@ -1,18 +1,19 @@
-// The entry points of the functions the main menu dispatches to, one per subsystem, and
-// the core's own flows: start-up, re-initialisation, main menu, exit and the error screen.
+// The program shell: start-up, re-initialisation, main menu, exit and the error screen. The
+// subsystems' entry points the main menu dispatches to are declared in their own headers.
 #pragma once
 
-#include "core/failure.h"
-#include "core/system.h"
+#include <string>
+
+#include "console/system.h"
+#include "items/items.h"
+#include "maintenance/maintenance.h"
+#include "ordering/ordering.h"
+#include "removal/removal.h"
+#include "reports/item_report.h"
+#include "storage/failure.h"
+#include "suppliers/suppliers.h"
 
 namespace qs {
-
-void ItemScreen(System& sys);        // items/
-void OrderReceiveMenu(System& sys);  // ordering/
-void ItemSalesMenu(System& sys);     // removal/
-void MaintenanceMenu(System& sys);   // maintenance/
-void SupplierScreen(System& sys);    // suppliers/
-void PrintMenu(System& sys);         // reports/
 
 // A folder with none of MACHINE.DAT, CHK.DAT and INVENT.DAT is a new installation.
 bool IsNewInstallation(const System& sys);
@@ -25,11 +26,14 @@ void StartUp(System& sys);
 // Closes and reopens the record files and rescans the items (skipped when called by setup
 // after the open-order file was compacted in this run).
 void Reinitialise(System& sys, bool by_setup);
-// Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount.
+// Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount, counting the active items on
+// row 23.
 void ScanItems(System& sys);
 // The title screen's time text: "09:30 am", " 1:07 pm", ...
 std::string TimeText(int hour, int minute);
 
+// The maintenance screens, then the re-initialisation they call for.
+void MaintenanceMenu(System& sys);
 // Shows the main menu and runs the chosen function once.
 void MainMenu(System& sys);
 // Closes the files, writes CHK.DAT and clears the screen; sets exit_requested.

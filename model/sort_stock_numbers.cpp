@@ -1,10 +1,9 @@
 // SortStockNumbers: a shell sort with halving gaps over the stock numbers.
-#include "reports/sort_stock_numbers.h"
+#include "model/sort_stock_numbers.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "core/console.h"
 
 namespace qs {
 
@@ -19,8 +18,7 @@ int CompareText(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-void SortStockNumbers(System& sys, SortedStockNumbers& sorted) {
-  WriteAt(sys, 23, 33, "SORTING;STAND-BY");
+void SortStockNumbers(const Stock& sys, SortedStockNumbers& sorted) {
   const long n = std::min<long>(sys.ItemCount, kIndexSlots);
   for (long p = 1; p <= n; ++p) sorted[p] = sys.StockIndex[p];
   // Only a greater entry moves down, so equal stock numbers keep their order.

@@ -1,5 +1,5 @@
 // Printer lines.
-#include "core/printer.h"
+#include "console/printer.h"
 
 namespace qs {
 

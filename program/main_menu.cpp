@@ -1,7 +1,7 @@
 // The main menu, its dispatch, the exit sequence and the program's outer loop.
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "program/program.h"
 
 namespace qs {
 
@@ -43,6 +43,17 @@ void MainMenu(System& sys) {
   }
 }
 
+void MaintenanceMenu(System& sys) {
+  switch (MaintenanceScreens(sys)) {
+    case Reinitialisation::kFull:
+      Reinitialise(sys, false);
+      return;
+    case Reinitialisation::kBySetup:
+      Reinitialise(sys, true);
+      return;
+  }
+}
+
 void ExitSequence(System& sys) {
   if (sys.TodayDate.empty()) sys.TodayDate = DateText(sys.io->Now());
   SettingsFile chk = sys.chk;
@@ -69,9 +80,7 @@ namespace {
 // all the same, so the operator can still leave.
 void ReopenAfterFailure(System& sys) {
   if (!sys.records_opened) return;
-  if (sys.invent.IsOpen() && sys.invent2.IsOpen() && sys.supplier.IsOpen() && sys.openpo.IsOpen()) {
-    return;
-  }
+  if (RecordFilesOpen(sys)) return;
   try {
     Reinitialise(sys, false);
   } catch (const Failure&) {

@@ -2,7 +2,7 @@
 // and state with the ZIP code in the next print zone, each from the same column.
 #pragma once
 
-#include "core/system.h"
+#include "console/system.h"
 
 namespace qs {
 

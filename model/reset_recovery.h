@@ -1,7 +1,7 @@
 // Finishing an open purchase-order reset that was committed but cut off before its end.
 #pragma once
 
-#include "core/system.h"
+#include "model/stock.h"
 
 namespace qs {
 
@@ -10,11 +10,11 @@ namespace qs {
 inline constexpr const char* kResetMarkerName = "RESET.DAT";
 
 // Writes the marker: from now on the reset is finished whatever happens.
-void CommitReset(System& sys);
+void CommitReset(Stock& stock);
 
 // When the marker is there: renames each scratch file still present over its item file,
 // deletes OPENPO.DAT and then the marker. Scratch files without the marker are left alone.
 // Every step can be repeated, so a cut during this finishing is finished the next time.
-void FinishCommittedReset(System& sys);
+void FinishCommittedReset(Stock& stock);
 
 }  // namespace qs
