@@ -5,14 +5,21 @@
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "tests/support/order_fixtures.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
 
+using test::Choose;
 using test::Cols;
+using test::Enter;
+using test::Line;
 using test::LineBytes;
 using test::OrderShop;
 using test::Rig;
+using test::SaveScreen;
+using test::Type;
+using test::Yes;
 
 OrderStep List(Rig& rig, bool receiving) {
   OrderStep step = OrderStep::kMainMenu;
@@ -111,15 +118,14 @@ TEST(OpenOrderList, ReceivingModeHandsOverWithTheListOnTheScreen) {
 TEST(OpenOrderList, OrdersFarPastTheItemCountAreFoundByEveryReader) {
   Rig rig;
   OrderShop(rig, std::string(640, '\0'));  // ItemCount 5; the first line goes to record 32
-  rig.Keys("YY3\rABC\rY2\rDEF\rY3\rLL\r\rE\r");
+  rig.Script({Yes(), Yes(), Line("3"), Line("ABC"), Yes(), Line("2"), Line("DEF"), Yes(), Line("3"),
+              Line("LL"), SaveScreen("order_listing_two_lines_far_past"), Enter(), Line("E")});
   rig.Run([](System& s) { CreatePurchaseOrders(s); });
   std::string openpo = rig.Bytes("OPENPO.DAT");
   EXPECT_EQ(test::Record(openpo, 31, 32), " 1    12/21/26   1    3 2     A");
   EXPECT_EQ(test::Record(openpo, 31, 33), " 2    12/21/26   1    3 3     A");
   // The listing, at the Enter that ends it.
-  const std::string& listed = rig.io.screens_at_keys[21];
-  EXPECT_EQ(test::DumpRow(listed, 4), Cols({{1, "ABC"}, {41, "2"}, {60, "      $5.00"}}));
-  EXPECT_EQ(test::DumpRow(listed, 5), Cols({{1, "DEF"}, {41, "3"}, {60, "     $30.00"}}));
+  EXPECT_TRUE(SavedScreenMatches(rig, "order_listing_two_lines_far_past"));
   // The printed copy.
   std::vector<std::string> printed = test::PrintedLines(rig.io.printed);
   ASSERT_EQ(printed.size(), 66u);
@@ -134,18 +140,9 @@ TEST(OpenOrderList, OrdersFarPastTheItemCountAreFoundByEveryReader) {
 TEST(OrderReceiveMenu, IgnoresOtherKeysAndShowsTheChoice) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("06A\r5");
+  rig.Script({Type("06A"), Enter(), Choose('5')});
   rig.Run(OrderReceiveMenu);
-  std::string bar(80, '\xb1');
-  std::string expected = bar + "\n" +
-                         Cols({{1, "\xb1"}, {30, "ORDER/RECEIVE MENU"}, {80, "\xb1"}}) + "\n" +
-                         bar + "\n\n\n\n" + Cols({{26, " 1 .... List Items to Reorder"}}) + "\n" +
-                         Cols({{26, " 2 .... Receive Items"}}) + "\n" +
-                         Cols({{26, " 3 .... Create Purchase Orders"}}) + "\n" +
-                         Cols({{26, " 4 .... List Open Purchase Orders"}}) + "\n" +
-                         Cols({{26, " 5 .... Return to Main Menu"}}) + "\n\n\n\n" +
-                         Cols({{27, "Your Selection: 5"}}) + std::string(11, '\n');
-  EXPECT_EQ(rig.Dump(), expected);
+  EXPECT_TRUE(ScreenMatches(rig, "order_receive_menu_choice_5"));
   EXPECT_EQ(rig.sys.MenuChoice, 5);
   EXPECT_EQ(rig.sys.screen.beeps(), 1);
   // The four other keys changed nothing on the screen.
@@ -156,13 +153,14 @@ TEST(OrderReceiveMenu, ChoicesLeadToTheirScreensAndBack) {
   Rig rig;
   OrderShop(rig, test::Blocks(Orders(7, 7)));
   // 4: the list and back; 3: creation, quit at once; 5: the main menu.
-  rig.Keys("4\r3Q5");
+  rig.Script({Choose('4'), SaveScreen("open_order_list_order_7"), Enter(),
+              SaveScreen("order_receive_menu"), Choose('3'), SaveScreen("order_entry_costs_question"),
+              Choose('Q'), Choose('5')});
   rig.Run(OrderReceiveMenu);
   EXPECT_EQ(rig.io.screens_at_keys.size(), 5u);
-  EXPECT_EQ(test::DumpRow(rig.io.screens_at_keys[1], 3), "      7");
-  EXPECT_EQ(test::DumpRow(rig.io.screens_at_keys[1], 1), Cols({{30, "OPEN PURCHASE ORDERS"}}));
-  EXPECT_EQ(test::DumpRow(rig.io.screens_at_keys[2], 2).substr(29, 18), "ORDER/RECEIVE MENU");
-  EXPECT_EQ(test::DumpRow(rig.io.screens_at_keys[3], 1), Cols({{28, " MANUAL PURCHASE ORDERS"}}));
+  EXPECT_TRUE(SavedScreenMatches(rig, "open_order_list_order_7"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "order_receive_menu"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "order_entry_costs_question"));
   EXPECT_TRUE(rig.sys.OpenOrdersCompacted);
   EXPECT_EQ(rig.At(15, 27, 17), "Your Selection: 5");
 }

@@ -7,16 +7,21 @@
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "tests/support/order_fixtures.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
 
 using test::Cols;
 using test::DumpRow;
+using test::Line;
 using test::LineBytes;
+using test::No;
 using test::OrderShop;
 using test::Record;
 using test::Rig;
+using test::SaveScreen;
+using test::Yes;
 
 void Create(Rig& rig) {
   rig.Run([](System& s) { CreatePurchaseOrders(s); });
@@ -98,32 +103,20 @@ TEST(OrderEntry, OrderScreenBeforeTheFirstLine) {
   Rig rig;
   OrderShop(rig);
   WriteLpoFile(rig.Path("LPO.DAT"), 123);
-  rig.Keys("YN3\r");
+  rig.Script({Yes(), No(), Line("3")});
   Create(rig);
-  std::string expected =
-      Cols({{32, "PURCHASE ORDER"}}) + "\n" + Cols({{35, "12/21/26"}}) + "\n\n" +
-      Cols({{1, "SUPPLIER:"}, {11, "PAPER MILLS INC"}, {54, "PURCHASE ORDER: 123"}}) + "\n" +
-      Cols({{1, "ADDRESS:"}, {11, "4 RIVER RD"}, {54, "PHONE:"}, {61, "555-0199"}}) + "\n" +
-      Cols({{1, "CITY/ST:"},
-            {11, "DAYTON, OH"},
-            {29, "45402"},
-            {54, "ACCOUNT #:"},
-            {65, "AC-1234"}}) +
-      "\n\n" + Cols({{2, "QTY."}, {12, "ITEM"}, {41, "MODEL #/TYPE"}, {70, "COST"}}) + "\n" +
-      std::string(79, '-') + "\n\n\n\n\n" + "ENTER STOCK NUMBER OF ITEM:\n" + std::string(8, '\n') +
-      Cols({{66, "Q = Quit"}}) + "\n\n\n";
-  EXPECT_EQ(rig.Dump(), expected);
+  EXPECT_TRUE(ScreenMatches(rig, "order_entry_order_123_before_the_first_line"));
 }
 
 TEST(OrderEntry, ItemConfirmationAndQuantityWithCosts) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("YN3\rABC\rY12\r");
+  rig.Script({Yes(), No(), Line("3"), Line("ABC"), SaveScreen("order_entry_item_question_costs"),
+              Yes(), Line("12")});
   Create(rig);
   // The screen at "IS THIS THE ITEM YOU WANT", then at the filing pause.
+  EXPECT_TRUE(SavedScreenMatches(rig, "order_entry_item_question_costs"));
   const std::string& asked = rig.io.screens_at_keys[8];
-  EXPECT_EQ(DumpRow(asked, 10),
-            Cols({{6, "EA"}, {9, ":ABC"}, {38, ":WIDGET"}, {69, ":     2.50"}}));
   // The question covers the prompt exactly; the typed stock number stays after it.
   EXPECT_EQ(DumpRow(asked, 14), "IS THIS THE ITEM YOU WANT  ? ABC");
   const std::string& filing = rig.io.screens_at_pauses[0];
@@ -137,11 +130,10 @@ TEST(OrderEntry, ItemConfirmationAndQuantityWithCosts) {
 TEST(OrderEntry, OrderScreenWithoutCosts) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("NN3\rABC\rY12\r");
+  rig.Script({No(), No(), Line("3"), Line("ABC"), SaveScreen("order_entry_item_question"), Yes(),
+              Line("12")});
   Create(rig);
-  const std::string& asked = rig.io.screens_at_keys[8];
-  EXPECT_EQ(DumpRow(asked, 8), Cols({{2, "QTY."}, {12, "ITEM"}, {41, "MODEL #/TYPE"}}));
-  EXPECT_EQ(DumpRow(asked, 10), Cols({{9, ":ABC"}, {38, ":WIDGET"}}));
+  EXPECT_TRUE(SavedScreenMatches(rig, "order_entry_item_question"));
   const std::string& filing = rig.io.screens_at_pauses[0];
   EXPECT_EQ(DumpRow(filing, 11), "");
   EXPECT_EQ(DumpRow(filing, 10), Cols({{1, " 12 "}, {9, ":ABC"}, {38, ":WIDGET"}}));

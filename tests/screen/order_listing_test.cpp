@@ -4,14 +4,20 @@
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "tests/support/order_fixtures.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
 
 using test::Cols;
+using test::Enter;
+using test::Line;
 using test::LineBytes;
+using test::No;
 using test::OrderShop;
 using test::Rig;
+using test::SaveScreen;
+using test::Yes;
 
 OrderInProgress Order(Rig& rig, float po) {
   OrderInProgress order;
@@ -30,14 +36,7 @@ TEST(OrderListing, ShowsTheOrdersLinesWithCostsEvenWhenCostsAreNotShown) {
   OrderInProgress order = Order(rig, 5);
   rig.Keys("\r");
   rig.Run([&](System& s) { ListOrderLines(s, order); });
-  std::string expected =
-      Cols({{1, "PURCHASE ORDER # "}, {19, " 5"}, {70, "12/21/26"}}) + "\n" +
-      Cols({{1, "PAPER MILLS INC"}, {40, "QTY."}}) + "\n" + std::string(79, '-') + "\n" +
-      Cols({{1, "ABC"}, {41, "2"}, {60, "      $5.00"}}) + "\n" +
-      Cols({{1, "JKL"}, {41, "4"}, {60, "      $2.00"}}) + "\n" +
-      Cols({{59, std::string(12, '-')}}) + "\n" + Cols({{54, "TOTAL       $7.00"}}) + "\n" +
-      "<RETURN>\n" + std::string(17, '\n');
-  EXPECT_EQ(rig.Dump(), expected);
+  EXPECT_TRUE(ScreenMatches(rig, "order_listing_order_5"));
   EXPECT_EQ(rig.io.screens_at_keys.size(), 1u);
   EXPECT_EQ(rig.sys.screen.row(), 9);
 }
@@ -45,16 +44,15 @@ TEST(OrderListing, ShowsTheOrdersLinesWithCostsEvenWhenCostsAreNotShown) {
 TEST(OrderListing, LeadsBackToTheOrderScreenWithTheSameNextLineRecord) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("NN3\rABC\rY2\rLL\r\rDEF\rY3\r");
+  rig.Script({No(), No(), Line("3"), Line("ABC"), Yes(), Line("2"), Line("LL"),
+              SaveScreen("order_listing_one_line"), Enter(), Line("DEF"), Yes(), Line("3")});
   rig.Run([](System& s) { CreatePurchaseOrders(s); });
   std::string openpo = rig.Bytes("OPENPO.DAT");
   EXPECT_EQ(test::Record(openpo, 31, 11), " 1    12/21/26   1    3 2     A");
   EXPECT_EQ(test::Record(openpo, 31, 12), " 2    12/21/26   1    3 3     A");
   EXPECT_EQ(rig.At(10, 1, 31), "Total items on this order >  2 ");
   // The screen at the Enter that ends the listing.
-  const std::string& listed = rig.io.screens_at_keys[14];
-  EXPECT_EQ(test::DumpRow(listed, 4), Cols({{1, "ABC"}, {41, "2"}, {60, "      $5.00"}}));
-  EXPECT_EQ(test::DumpRow(listed, 6), Cols({{54, "TOTAL       $5.00"}}));
+  EXPECT_TRUE(SavedScreenMatches(rig, "order_listing_one_line"));
 }
 
 TEST(OrderListing, ALongListScrolls) {
