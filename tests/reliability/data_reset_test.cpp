@@ -20,17 +20,23 @@
 #include "maintenance/maintenance.h"
 #include "model/reset_recovery.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
 
+using test::Choose;
+using test::Enter;
 using test::Indent;
 using test::Blocks;
 using test::DetailBytes;
 using test::DumpRow;
 using test::ItemBytes;
 using test::LineBytes;
+using test::No;
 using test::Rig;
+using test::SaveScreen;
+using test::Type;
 
 // Slots 1 to 4 with status "A", blank (deleted), "O" and "C", two open lines.
 struct Fixture {
@@ -74,18 +80,16 @@ std::vector<std::string> Snapshot(const Rig& rig) {
 TEST(ResetMenu, DrawsTheMenuIgnoresOtherKeysAndReturns) {
   Rig rig;
   Fixture().Lay(rig);
-  rig.Keys("20456789AZy\r3");
+  rig.Script({Choose('2'), SaveScreen("reset_menu"), Type("0456789AZy"), Enter(), Choose('3'),
+              SaveScreen("maintenance_menu")});
   rig.Run(MaintenanceMenu);
   ASSERT_EQ(rig.io.screens_at_keys.size(), 14u);
+  EXPECT_TRUE(SavedScreenMatches(rig, "reset_menu"));
   const std::string& menu = rig.io.screens_at_keys[1];
-  EXPECT_EQ(DumpRow(menu, 2), Indent(30, "RESET MENU SELECT"));
-  EXPECT_EQ(DumpRow(menu, 7), Indent(25, " 1 .... Open Purchase Order Reset"));
-  EXPECT_EQ(DumpRow(menu, 8), Indent(25, " 2 .... YTD Item Reset"));
-  EXPECT_EQ(DumpRow(menu, 9), Indent(25, " 3 .... Return to Menu"));
-  EXPECT_EQ(DumpRow(menu, 15), Indent(26, "Your Selection:"));
   for (std::size_t i = 2; i < 13; ++i) EXPECT_EQ(rig.io.screens_at_keys[i], menu);
   // Back on the maintenance menu, which waits for its key.
-  EXPECT_EQ(DumpRow(rig.io.screens_at_keys[13], 2), Indent(31, "MAINTENANCE MENU"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "maintenance_menu"));
+
 }
 
 TEST(ResetMenu, NoAtTheQuestionChangesNothing) {
@@ -94,16 +98,18 @@ TEST(ResetMenu, NoAtTheQuestionChangesNothing) {
     Rig rig;
     Fixture().Lay(rig);
     std::vector<std::string> before = Snapshot(rig);
-    rig.Keys(std::string("2") + choice + "yXN3");
+    const std::string question_screen =
+        choice == '1' ? "reset_question_open_orders" : "reset_question_year_to_date";
+    rig.Script({Choose('2'), Choose(choice), SaveScreen(question_screen), Type("yX"), No(),
+                SaveScreen("reset_menu"), Choose('3')});
     rig.Run(MaintenanceMenu);
     ASSERT_EQ(rig.io.screens_at_keys.size(), 7u);
+    EXPECT_TRUE(SavedScreenMatches(rig, question_screen));
     const std::string& question = rig.io.screens_at_keys[2];
-    EXPECT_EQ(DumpRow(question, 8),
-              choice == '1' ? Indent(18, "THIS ROUTINE WILL ERASE ALL CURRENT ORDER INFO") : "");
-    EXPECT_EQ(DumpRow(question, 12), Indent(33, "ARE YOU SURE  ?"));
     EXPECT_EQ(rig.io.screens_at_keys[3], question);
     EXPECT_EQ(rig.io.screens_at_keys[4], question);
-    EXPECT_EQ(DumpRow(rig.io.screens_at_keys[5], 2), Indent(30, "RESET MENU SELECT"));
+    EXPECT_TRUE(SavedScreenMatches(rig, "reset_menu"));
+
     EXPECT_EQ(Snapshot(rig), before);
   }
 }

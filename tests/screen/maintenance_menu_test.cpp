@@ -11,15 +11,20 @@
 #include "program/program.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
 
+using test::Choose;
 using test::Indent;
 using test::Blocks;
 using test::DumpRow;
 using test::ItemBytes;
+using test::Line;
 using test::Rig;
+using test::SaveScreen;
+using test::Yes;
 
 std::string Machine(const std::string& capacity, const std::string& taxrate,
                     const std::string& suppmax) {
@@ -68,22 +73,13 @@ TEST(ProgramSetup, ShowsTheValuesThenTakesNewOnes) {
   Rig rig;
   Installed(rig);
   std::string machine_before = rig.Bytes(kMachineName);
-  rig.Keys("1Y.05\r123\rY");
+  rig.Script({Choose('1'), SaveScreen("program_setup_values"), Yes(), Line(".05"), Line("123"),
+              SaveScreen("program_setup_new_values_question"), Yes()});
   rig.Run(MaintenanceMenu);
 
   ASSERT_EQ(rig.io.screens_at_keys.size(), 12u);
-  const std::string& display = rig.io.screens_at_keys[1];
-  EXPECT_EQ(DumpRow(display, 1), Indent(31, "PROGRAM SETUP"));
-  EXPECT_EQ(DumpRow(display, 5), Indent(19, "CURRENT TAX RATE:") + Indent(8, " .04"));
-  EXPECT_EQ(DumpRow(display, 7), Indent(19, "CURRENT PURCHASE ORDER #:") + Indent(1, " 42"));
-  EXPECT_EQ(DumpRow(display, 20), "");
-  EXPECT_EQ(DumpRow(display, 21), "DO YOU NEED TO EDIT   [Y/N]  ?");
-
-  const std::string& entry = rig.io.screens_at_keys[10];
-  EXPECT_EQ(DumpRow(entry, 1), "");
-  EXPECT_EQ(DumpRow(entry, 5), Indent(19, "CURRENT TAX RATE:    .05") + Indent(16, "(example  4%= .04)"));
-  EXPECT_EQ(DumpRow(entry, 7), Indent(19, "CURRENT PURCHASE ORDER #: 123"));
-  EXPECT_EQ(DumpRow(entry, 15), Indent(26, "IS INFO CORRECT  ?"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "program_setup_values"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "program_setup_new_values_question"));
 
   // Back on the menu with the new values in memory only.
   EXPECT_EQ(rig.At(2, 32, 16), "MAINTENANCE MENU");
