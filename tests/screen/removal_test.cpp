@@ -10,13 +10,17 @@
 
 #include "program/program.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
 
-using test::ScreenRows;
+using test::Choose;
+using test::Enter;
+using test::Line;
+using test::SaveScreen;
 using test::Pad;
-using test::FromCol;
+using test::Type;
 
 struct Item {
   std::string item;
@@ -85,14 +89,12 @@ TEST(ItemSalesMenu, ShowsTheMenuAndTakesOnlyOneToThree) {
 TEST(ItemSalesMenu, AsksHowToPickTheItems) {
   test::Rig rig;
   StartWith(rig, {});
-  rig.Keys("1aiXI");
+  rig.Script({Choose('1'), SaveScreen("removal_pick_question"), Type("aiX"), Choose('I')});
   rig.Run(ItemSalesMenu);
   // The screen while "a", "i" and "X" were read and ignored.
-  const std::string question =
-      ScreenRows({{10, FromCol(26, "DO YOU WANT TO REMOVE ITEMS ")},
-                {11, FromCol(20, "BY <A>lphabetical or <I>ndividual SORT  ? ")}});
+  EXPECT_TRUE(SavedScreenMatches(rig, "removal_pick_question"));
   ASSERT_EQ(rig.io.screens_at_keys.size(), 6u);
-  for (int k = 1; k <= 4; ++k) EXPECT_EQ(rig.io.screens_at_keys[k], question);
+  for (int k = 2; k <= 4; ++k) EXPECT_EQ(rig.io.screens_at_keys[k], rig.io.screens_at_keys[1]);
   EXPECT_EQ(rig.At(1, 33, 15), "INDIVIDUAL SORT");
 }
 
@@ -132,20 +134,11 @@ TEST(AlphabeticalRemoval, QuantityRules) {
 TEST(AlphabeticalRemoval, ShowsTheItemAndItsLabels) {
   test::Rig rig;
   StartWith(rig, {{"BETA", 'A', "7", "SECOND TYPE"}, {"ALPHA", 'O', "3", "FIRST TYPE"}});
-  rig.Keys("1A\r");
+  rig.Script({Choose('1'), Choose('A'), SaveScreen("removal_alphabetical_first_item"), Enter()});
   rig.Run(ItemSalesMenu);
-  auto screen = [](const std::string& label, const std::string& item, const std::string& typ,
-                   const std::string& soh) {
-    return ScreenRows({{1, FromCol(33, "ALPHABETICAL SORT")},
-                     {4, FromCol(10, label + Pad(item, 18))},
-                     {8, FromCol(10, "MODEL#/TYPE:  " + typ)},
-                     {12, FromCol(10, "STK. ON HAND: " + soh)},
-                     {16, "Number of Items Removed  ? "},
-                     {23, FromCol(10, "Q = Quit") + FromCol(50 - 17, "Ret = Next Item")}});
-  };
   ASSERT_EQ(rig.io.screens_at_keys.size(), 4u);
-  EXPECT_EQ(rig.io.screens_at_keys[2], screen("ITEM:         ", "ALPHA", "FIRST TYPE", "     3"));
-  EXPECT_EQ(rig.Dump(), screen("LAST ITEM:    ", "BETA", "SECOND TYPE", "     7"));
+  EXPECT_TRUE(SavedScreenMatches(rig, "removal_alphabetical_first_item"));
+  EXPECT_TRUE(ScreenMatches(rig, "removal_alphabetical_last_item"));
 }
 
 TEST(AlphabeticalRemoval, LastItemLabelOnlyWhenTheLastEntryIsOffered) {
@@ -249,9 +242,7 @@ TEST(RemoveByStockNumber, QuantityRules) {
     EXPECT_EQ(Soh(rig, 1), c.stored);
     EXPECT_EQ(MessageSeen(rig), c.message);
     // Started over for the next stock number.
-    EXPECT_EQ(rig.Dump(), ScreenRows({{1, FromCol(33, "INDIVIDUAL SORT")},
-                                    {16, "Enter Stock Number of Item to Remove  ? "},
-                                    {20, FromCol(36, "Q = Quit")}}));
+    EXPECT_TRUE(ScreenMatches(rig, "removal_individual_prompt"));
   }
 }
 
@@ -269,13 +260,9 @@ TEST(RemoveByStockNumber, RefusedQuantityWritesNothing) {
 TEST(RemoveByStockNumber, ShowsTheItem) {
   test::Rig rig;
   StartWith(rig, {{"WIDGET", 'O', "5", "BLUE"}});
-  rig.Keys("WIDGET\r");
+  rig.Script({Line("WIDGET")});
   rig.Run(RemoveByStockNumber);
-  EXPECT_EQ(rig.Dump(), ScreenRows({{1, FromCol(33, "INDIVIDUAL SORT")},
-                                  {4, FromCol(10, "ITEM:         " + Pad("WIDGET", 18))},
-                                  {8, FromCol(10, "MODEL#/TYPE:  BLUE")},
-                                  {12, FromCol(10, "STK. ON HAND:     5")},
-                                  {16, "Number of Items Removed  ? "}}));
+  EXPECT_TRUE(ScreenMatches(rig, "removal_individual_item"));
 }
 
 TEST(RemoveByStockNumber, ItemNotFound) {

@@ -58,18 +58,6 @@ inline std::string ScreenText(const std::vector<Placed>& texts) {
   return out;
 }
 
-// The same, from whole rows by row number; rows not given are blank.
-inline std::string ScreenRows(const std::map<int, std::string>& rows) {
-  std::string out;
-  for (int r = 1; r <= 25; ++r) {
-    auto it = rows.find(r);
-    std::string line = it == rows.end() ? "" : it->second;
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
-}
-
 // Record n (from 1) of a file's bytes, `len` bytes long, zero bytes past the end.
 inline std::string Record(const std::string& bytes, int len, long n) {
   std::size_t at = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(len);
