@@ -14,6 +14,7 @@ namespace {
 
 using test::Cols;
 using test::DumpRow;
+using test::Enter;
 using test::Line;
 using test::LineBytes;
 using test::No;
@@ -21,6 +22,7 @@ using test::OrderShop;
 using test::Record;
 using test::Rig;
 using test::SaveScreen;
+using test::Type;
 using test::Yes;
 
 void Create(Rig& rig) {
@@ -32,7 +34,8 @@ TEST(OrderEntry, FilesEveryAcceptedLineAtOnce) {
   OrderShop(rig);
   WriteLpoFile(rig.Path("LPO.DAT"), 7);
   // The second quantity has seven digits: the line keeps its first six.
-  rig.Keys("NN3\rABC\rY12\rDEF\rY1234567\r");
+  rig.Script({No(), No(), Line("3"), Line("ABC"), Yes(), Line("12"), Line("DEF"), Yes(),
+              Line("1234567")});
   Create(rig);
   std::string invent = rig.Bytes("INVENT.DAT");
   EXPECT_EQ(Record(invent, 25, 1), test::ItemBytes("ABC", 'C', " 7    "));
@@ -52,7 +55,7 @@ TEST(OrderEntry, FilesEveryAcceptedLineAtOnce) {
 TEST(OrderEntry, SupplierLongerThanTwoCharactersIsCutInTheLine) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("NN003\rJKL\rY5\r");
+  rig.Script({No(), No(), Line("003"), Line("JKL"), Yes(), Line("5")});
   Create(rig);
   EXPECT_EQ(Record(rig.Bytes("OPENPO.DAT"), 31, 11), " 5    12/21/26   1    005     A");
 }
@@ -68,7 +71,7 @@ TEST(OrderEntry, FirstLineGoesElevenRecordsPastTheEnd) {
   for (const Case& c : {Case{"", 11}, Case{twenty, 32}}) {
     Rig rig;
     OrderShop(rig, c.openpo);
-    rig.Keys("NN3\rABC\rY1\r");
+    rig.Script({No(), No(), Line("3"), Line("ABC"), Yes(), Line("1")});
     Create(rig);
     EXPECT_EQ(Record(rig.Bytes("OPENPO.DAT"), 31, c.first), " 1    12/21/26   1    3 1     A")
         << c.first;
@@ -93,7 +96,7 @@ TEST(OrderEntry, MissingLpoFileGivesOrderOne) {
   Rig rig;
   OrderShop(rig);
   std::filesystem::remove(rig.Path("LPO.DAT"));
-  rig.Keys("NN3\r");
+  rig.Script({No(), No(), Line("3")});
   Create(rig);
   EXPECT_EQ(rig.At(4, 54, 22), "PURCHASE ORDER: 1     ");
   EXPECT_FALSE(rig.Exists("LPO.DAT"));
@@ -143,7 +146,7 @@ TEST(OrderEntry, EmptyAnswersAndNoRedrawTheScreen) {
   Rig rig;
   OrderShop(rig);
   // An empty stock number asks again; "N" and an empty quantity draw the screen afresh.
-  rig.Keys("NN3\r\rABC\rNABC\rY\r");
+  rig.Script({No(), No(), Line("3"), Enter(), Line("ABC"), No(), Line("ABC"), Yes(), Enter()});
   Create(rig);
   EXPECT_EQ(rig.Bytes("OPENPO.DAT"), "");
   EXPECT_EQ(rig.At(10, 1, 40), std::string(40, ' '));
@@ -184,7 +187,7 @@ TEST(OrderEntry, NotFoundCases) {
 TEST(OrderEntry, DeletedAndUnwrittenSlotsAreNotFound) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("NN3\r \r");
+  rig.Script({No(), No(), Line("3"), Line(" ")});
   Create(rig);
   EXPECT_EQ(DumpRow(rig.io.screens_at_pauses.back(), 14),
             "ENTER STOCK NUMBER OF ITEM:   .....ITEM NOT FOUND!");
@@ -193,7 +196,7 @@ TEST(OrderEntry, DeletedAndUnwrittenSlotsAreNotFound) {
 TEST(OrderEntry, ItemAlreadyOnThisOrder) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("NN3\rABC\rY1\rABC\r");
+  rig.Script({No(), No(), Line("3"), Line("ABC"), Yes(), Line("1"), Line("ABC")});
   Create(rig);
   EXPECT_EQ(DumpRow(rig.io.screens_at_pauses.back(), 14),
             "ITEM IS ALREADY CONTAINED IN THIS PURCHASE ORDER!");
@@ -204,7 +207,7 @@ TEST(OrderEntry, ItemAlreadyOnThisOrder) {
 TEST(OrderEntry, QuitBeforeTheFirstLineAsksTheQuestionsAgain) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("NN3\rQ\r");
+  rig.Script({No(), No(), Line("3"), Line("Q")});
   Create(rig);
   EXPECT_EQ(rig.At(1, 28, 24), " MANUAL PURCHASE ORDERS ");
   EXPECT_EQ(rig.At(4, 20, 45), "DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ? ");
@@ -227,13 +230,9 @@ TEST(OrderEntry, QuitAtEachQuestionCompactsAndLeaves) {
 TEST(OrderEntry, QuestionsTakeOnlyCapitalAnswers) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("yxY\rN");
+  rig.Script({Type("yx"), Yes(), Enter(), No()});
   Create(rig);
-  EXPECT_EQ(rig.Dump(), Cols({{28, " MANUAL PURCHASE ORDERS"}}) + "\n\n\n" +
-                            Cols({{20, "DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ? Y"}}) +
-                            "\n\n" + Cols({{20, "DO YOU WANT A HARD COPY OF THIS PO#  ? N"}}) +
-                            "\n\n" + Cols({{20, "ENTER SUPPLIER # TO ORDER FROM:"}}) +
-                            std::string(15, '\n') + Cols({{30, "Press < Q > to Quit"}}) + "\n\n\n");
+  EXPECT_TRUE(ScreenMatches(rig, "order_entry_supplier_question"));
 }
 
 TEST(OrderEntry, SupplierNotListed) {
@@ -256,7 +255,7 @@ TEST(OrderEntry, SupplierNotListed) {
 TEST(OrderEntry, SupplierZeroOrNotANumberStartsOver) {
   Rig rig;
   OrderShop(rig);
-  rig.Keys("NNX\r");
+  rig.Script({No(), No(), Line("X")});
   Create(rig);
   EXPECT_TRUE(rig.io.pauses.empty());
   EXPECT_EQ(rig.At(4, 20, 46), "DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ?  ");
