@@ -3,7 +3,7 @@ SHOP ?= shop
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps clean package fuzz bench
+.PHONY: run test build deps clean package fuzz bench lint format-check
 
 FUZZ_SECONDS ?= 60
 
@@ -23,6 +23,21 @@ test: build
 	@cmake --build build-asan -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the repository's .clang-tidy over every file of the compile database, in
+# parallel; a finding fails the target.
+lint:
+	@bash scripts/ensure-deps.sh lint
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake -S . -B build >/dev/null
+	@run-clang-tidy -p build -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option "$(CURDIR)/" >build/lint.log 2>&1; status=$$?; \
+	  grep -v -e '^[0-9]* warnings* generated\.$$' -e '^[0-9]* warnings and [0-9]* errors* generated\.$$' -e '^clang-tidy-[0-9]* ' build/lint.log; \
+	  exit $$status
+
+# Every C++ file of the repository as the repository's .clang-format lays it out.
+format-check:
+	@bash scripts/ensure-deps.sh lint
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 package: build
 	@cd build && cpack -G DEB >/dev/null && ls -1 "$(CURDIR)"/build/*.deb

@@ -4,8 +4,8 @@
 
 #include "app/arguments.h"
 #include "app/terminal.h"
-#include "program/program.h"
 #include "console/system.h"
+#include "program/program.h"
 
 int main(int argc, char* argv[]) {
   int status = 0;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "items/items.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

@@ -1,8 +1,8 @@
 // The item view: the nine fields as stored, the year-to-date total, the on-order marks
 // and the choice of delete, edit or back to the search.
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "items/items.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

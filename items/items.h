@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "storage/records.h"
 
 namespace qs {
 

@@ -8,8 +8,8 @@ namespace qs {
 
 // What the program must do when the maintenance menu is left.
 enum class Reinitialisation {
-  kFull,      // after the open purchase-order reset
-  kBySetup,   // after the settings are saved: skipped when the open orders were compacted
+  kFull,     // after the open purchase-order reset
+  kBySetup,  // after the settings are saved: skipped when the open orders were compacted
 };
 
 // The maintenance screens until one leads back to the main menu; says what the program must

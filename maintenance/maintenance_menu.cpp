@@ -1,8 +1,8 @@
 // The maintenance menu: its entry, its screen and the dispatch of its three choices.
 #include "console/console.h"
+#include "maintenance/maintenance.h"
 #include "model/data_files.h"
 #include "storage/file_io.h"
-#include "maintenance/maintenance.h"
 
 namespace qs {
 

@@ -1,8 +1,8 @@
 // Leaving the maintenance menu: the three text files written from memory (the program then
 // re-initialises).
 #include "console/console.h"
-#include "model/data_files.h"
 #include "maintenance/maintenance.h"
+#include "model/data_files.h"
 
 namespace qs {
 

@@ -1,9 +1,9 @@
 // "E": the printed copy of the order when it was asked for, then LPO.DAT advanced and the
 // verification pass, which commit the order.
 #include "model/open_orders.h"
+#include "ordering/purchase_order.h"
 #include "storage/failure.h"
 #include "storage/number_text.h"
-#include "ordering/purchase_order.h"
 
 namespace qs {
 

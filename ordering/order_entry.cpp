@@ -6,10 +6,10 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "storage/number_text.h"
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
 #include "ordering/ordering.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

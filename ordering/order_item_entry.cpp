@@ -5,8 +5,8 @@
 #include "model/item_store.h"
 #include "model/number_field.h"
 #include "model/open_orders.h"
-#include "storage/number_text.h"
 #include "ordering/order_entry.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

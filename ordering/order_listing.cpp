@@ -2,8 +2,8 @@
 // total whatever the answer to the cost question. Nothing is written.
 #include "console/console.h"
 #include "model/open_orders.h"
-#include "storage/number_text.h"
 #include "ordering/purchase_order.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

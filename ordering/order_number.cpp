@@ -1,8 +1,8 @@
 // LPO.DAT: the number the next purchase order is given.
 #include "model/data_files.h"
+#include "ordering/purchase_order.h"
 #include "storage/file_io.h"
 #include "storage/text_files.h"
-#include "ordering/purchase_order.h"
 
 namespace qs {
 

@@ -9,8 +9,8 @@
 #include "model/number_field.h"
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
-#include "storage/number_text.h"
 #include "ordering/receiving_state.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

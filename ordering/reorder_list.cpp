@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/records.h"
 #include "ordering/ordering.h"
 #include "ordering/reorder_lines.h"
+#include "storage/records.h"
 
 namespace qs {
 

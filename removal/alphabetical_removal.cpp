@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/number_text.h"
-#include "removal/removal.h"
 #include "model/sort_stock_numbers.h"
+#include "removal/removal.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

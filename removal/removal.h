@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "storage/records.h"
 
 namespace qs {
 

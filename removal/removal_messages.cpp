@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "removal/removal.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

@@ -8,9 +8,9 @@
 
 #include "console/company_heading.h"
 #include "console/console.h"
+#include "model/sort_stock_numbers.h"
 #include "storage/number_text.h"
 #include "storage/records.h"
-#include "model/sort_stock_numbers.h"
 
 namespace qs {
 

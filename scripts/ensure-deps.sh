@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the Debian packages the build and the tests need; as root it installs the missing ones.
+# Checks the Debian packages the build and the tests need (with `lint`, also those of the
+# lint and the format check); as root it installs the missing ones.
 set -u
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -12,6 +13,10 @@ have_cmd faketime || need+=(faketime)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)  # make bench only
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)  # make package, and its test
+if [ "${1:-}" = lint ]; then  # make lint and make format-check only
+  have_cmd run-clang-tidy || need+=(clang-tidy)
+  have_cmd clang-format || need+=(clang-format)
+fi
 [ ${#need[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ] && have_cmd apt-get; then
   echo "Installing: ${need[*]}"

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "storage/records.h"
 
 namespace qs {
 

@@ -19,8 +19,6 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-using test::How;
-
 class EndToEnd : public test::TmuxTest {
  protected:
   void SetUp() override {

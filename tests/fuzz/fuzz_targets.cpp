@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/data_files.h"
+#include "program/program.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
-#include "program/program.h"
 #include "tests/support/harness.h"
 
 namespace qs::fuzz {

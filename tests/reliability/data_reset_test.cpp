@@ -12,25 +12,25 @@
 #include <vector>
 
 #include "console/console.h"
+#include "maintenance/maintenance.h"
 #include "model/data_files.h"
+#include "model/reset_recovery.h"
+#include "program/program.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
-#include "program/program.h"
-#include "maintenance/maintenance.h"
-#include "model/reset_recovery.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
 
-using test::Choose;
-using test::Enter;
-using test::Indent;
 using test::Blocks;
+using test::Choose;
 using test::DetailBytes;
 using test::DumpRow;
+using test::Enter;
+using test::Indent;
 using test::ItemBytes;
 using test::LineBytes;
 using test::No;
@@ -89,7 +89,6 @@ TEST(ResetMenu, DrawsTheMenuIgnoresOtherKeysAndReturns) {
   for (std::size_t i = 2; i < 13; ++i) EXPECT_EQ(rig.io.screens_at_keys[i], menu);
   // Back on the maintenance menu, which waits for its key.
   EXPECT_TRUE(SavedScreenMatches(rig, "maintenance_menu"));
-
 }
 
 TEST(ResetMenu, NoAtTheQuestionChangesNothing) {

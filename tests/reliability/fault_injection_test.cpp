@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/file_io.h"
 #include "program/program.h"
+#include "storage/file_io.h"
 #include "tests/support/reliability_shop.h"
 
 namespace qs::test {
@@ -211,7 +211,8 @@ void ExpectWhole(const Flow& flow, const Files& before, const std::vector<Files>
     for (std::size_t i = 0; i * len < n.size(); ++i) {
       std::string rec = Record(n, len, static_cast<long>(i) + 1);
       bool known = false;
-      for (const Files& f : clean) known = known || rec == Record(f.at(name), len, static_cast<long>(i) + 1);
+      for (const Files& f : clean)
+        known = known || rec == Record(f.at(name), len, static_cast<long>(i) + 1);
       EXPECT_TRUE(known) << "record " << i + 1;
     }
   }

@@ -154,6 +154,7 @@ TEST(MasterInventoryList, PagesHoldFortyFourItems) {
     SCOPED_TRACE(c.what);
     test::Rig rig;
     std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(c.listed) + 1);
     for (int i = 0; i < c.listed; ++i) items.push_back({ItemNumber(i), 'A', "T", "1", "2", "3"});
     if (c.unlisted_after) items.push_back({"ZZ", 'C', "T", "1", "2", "3"});
     WriteItems(rig, items);

@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "storage/failure.h"
 #include "program/program.h"
+#include "storage/failure.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
@@ -16,10 +16,10 @@
 namespace qs {
 namespace {
 
-using test::Choose;
-using test::Indent;
 using test::Blocks;
+using test::Choose;
 using test::DumpRow;
+using test::Indent;
 using test::ItemBytes;
 using test::Line;
 using test::Rig;

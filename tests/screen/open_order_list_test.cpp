@@ -1,9 +1,9 @@
 // The open purchase order list in both modes, and the order/receive menu that leads to it.
 #include <gtest/gtest.h>
 
-#include "program/program.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "program/program.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/saved_screen.h"
 
@@ -154,8 +154,8 @@ TEST(OrderReceiveMenu, ChoicesLeadToTheirScreensAndBack) {
   OrderShop(rig, test::Blocks(Orders(7, 7)));
   // 4: the list and back; 3: creation, quit at once; 5: the main menu.
   rig.Script({Choose('4'), SaveScreen("open_order_list_order_7"), Enter(),
-              SaveScreen("order_receive_menu"), Choose('3'), SaveScreen("order_entry_costs_question"),
-              Choose('Q'), Choose('5')});
+              SaveScreen("order_receive_menu"), Choose('3'),
+              SaveScreen("order_entry_costs_question"), Choose('Q'), Choose('5')});
   rig.Run(OrderReceiveMenu);
   EXPECT_EQ(rig.io.screens_at_keys.size(), 5u);
   EXPECT_TRUE(SavedScreenMatches(rig, "open_order_list_order_7"));

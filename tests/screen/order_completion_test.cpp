@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "model/data_files.h"
-#include "storage/failure.h"
-#include "program/program.h"
-#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "program/program.h"
+#include "storage/failure.h"
+#include "storage/text_files.h"
 #include "tests/support/order_fixtures.h"
 
 namespace qs {
@@ -51,7 +51,7 @@ TEST(OrderCompletion, PrintedCopyOfThreeLinesWithCosts) {
   std::vector<std::string> expected = Heading(1);
   expected.push_back(Cols({{1, "QTY."}, {10, "ITEM"}, {39, "MODEL #/TYPE"}, {74, "COST"}}));
   expected.push_back(std::string(79, '-'));
-  for (auto line :
+  for (const auto& line :
        {ItemLine("2", "ABC", "WIDGET", "    5.00"), ItemLine("3", "DEF", "GADGET", "   30.00"),
         ItemLine("4", "JKL", "SPROCKET", "    2.00")}) {
     expected.push_back(line);

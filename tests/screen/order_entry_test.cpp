@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "model/data_files.h"
-#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "storage/text_files.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/saved_screen.h"
 
@@ -34,8 +34,8 @@ TEST(OrderEntry, FilesEveryAcceptedLineAtOnce) {
   OrderShop(rig);
   WriteLpoFile(rig.Path("LPO.DAT"), 7);
   // The second quantity has seven digits: the line keeps its first six.
-  rig.Script({No(), No(), Line("3"), Line("ABC"), Yes(), Line("12"), Line("DEF"), Yes(),
-              Line("1234567")});
+  rig.Script(
+      {No(), No(), Line("3"), Line("ABC"), Yes(), Line("12"), Line("DEF"), Yes(), Line("1234567")});
   Create(rig);
   std::string invent = rig.Bytes("INVENT.DAT");
   EXPECT_EQ(Record(invent, 25, 1), test::ItemBytes("ABC", 'C', " 7    "));

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "console/console.h"
-#include "storage/records.h"
 #include "ordering/ordering.h"
+#include "storage/records.h"
 #include "tests/support/harness.h"
 
 namespace qs {
 namespace {
 
-using test::Place;
-using test::Pad;
-using test::DumpRow;
 using test::Blocks;
 using test::DetailBytes;
+using test::DumpRow;
 using test::ItemBytes;
+using test::Pad;
+using test::Place;
 using test::Rig;
 
 template <typename R>

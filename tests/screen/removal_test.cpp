@@ -18,8 +18,8 @@ namespace {
 using test::Choose;
 using test::Enter;
 using test::Line;
-using test::SaveScreen;
 using test::Pad;
+using test::SaveScreen;
 using test::Type;
 
 struct Item {

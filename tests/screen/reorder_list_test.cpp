@@ -8,18 +8,18 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "storage/records.h"
 #include "ordering/ordering.h"
+#include "storage/records.h"
 #include "tests/support/harness.h"
 
 namespace qs {
 namespace {
 
-using test::Place;
-using test::Pad;
 using test::Blocks;
 using test::DetailBytes;
 using test::ItemBytes;
+using test::Pad;
+using test::Place;
 using test::Rig;
 
 struct Item {

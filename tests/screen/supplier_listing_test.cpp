@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/failure.h"
 #include "program/program.h"
+#include "storage/failure.h"
 #include "tests/support/harness.h"
 #include "tests/support/supplier_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/failure.h"
 #include "program/program.h"
+#include "storage/failure.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
 #include "tests/support/supplier_fixture.h"
@@ -113,9 +113,9 @@ TEST_F(SupplierScreenTest, ReturnOnTheRecordScreenGoesBackToTheSearch) {
 
 TEST_F(SupplierScreenTest, HalfNumberIsWrittenToTheRoundedRecord) {
   Start();
-  EXPECT_FALSE(Run({Line("2.5"), SaveScreen("supplier_new_2.5"), Line("ACME BOLTS"),
-                    Line("1 FORGE LANE"), Line("DAYTON, OH"), Line("45402"), Line("555-0199"),
-                    Line("A-17"), Yes()}));
+  EXPECT_FALSE(
+      Run({Line("2.5"), SaveScreen("supplier_new_2.5"), Line("ACME BOLTS"), Line("1 FORGE LANE"),
+           Line("DAYTON, OH"), Line("45402"), Line("555-0199"), Line("A-17"), Yes()}));
   EXPECT_TRUE(SavedScreenMatches(rig, "supplier_new_2.5"));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), SupplierFile({{3, SupplierBytes(kBolts)}}));
   EXPECT_TRUE(ScreenMatches(rig, "supplier_record_2.5"));
@@ -131,9 +131,9 @@ TEST_F(SupplierScreenTest, EntryDialogueScreenBeforeTheAnswer) {
 TEST_F(SupplierScreenTest, NewSupplierInAnEmptyFileIsCutToTheFieldWidths) {
   Start();
   const std::string name30 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
-  EXPECT_FALSE(Run({Line("7"), Line(name30), Enter(), Line("CITY OF LONG NAMES"),
-                    Line("1234567890123"), Line("555-0100 EXT 1234 OR 5678"), Line("ACCOUNT-9999"),
-                    Yes()}));
+  EXPECT_FALSE(
+      Run({Line("7"), Line(name30), Enter(), Line("CITY OF LONG NAMES"), Line("1234567890123"),
+           Line("555-0100 EXT 1234 OR 5678"), Line("ACCOUNT-9999"), Yes()}));
   std::string record = "ABCDEFGHIJKLMNOPQRSTUVWXY" + std::string(25, ' ') + "CITY OF LONG NAME" +
                        "123456789012" + "555-0100 EXT 1234 OR" + "ACCOUNT-99" + "A";
   ASSERT_EQ(record.size(), 110u);
@@ -153,8 +153,8 @@ TEST_F(SupplierScreenTest, EmptyNameWritesNothing) {
 
 TEST_F(SupplierScreenTest, NoToANewEntryStartsTheDialogueOver) {
   Start();
-  EXPECT_FALSE(Run({Line("7"), Line("ACME BOLTS"), Enter(), Enter(), Enter(), Enter(), Enter(),
-                    No()}));
+  EXPECT_FALSE(
+      Run({Line("7"), Line("ACME BOLTS"), Enter(), Enter(), Enter(), Enter(), Enter(), No()}));
   EXPECT_TRUE(ScreenMatches(rig, "supplier_new_7"));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), "");
 }
@@ -168,8 +168,8 @@ TEST_F(SupplierScreenTest, EditScreenShowsStoredValuesBesideThePrompts) {
 TEST_F(SupplierScreenTest, EditWithEmptyLinesKeepsEveryField) {
   Start({{4, SupplierBytes(kBolts)}, {5, SupplierBytes(kNuts)}});
   const std::string before = rig.Bytes("SUPPLIER.DAT");
-  EXPECT_FALSE(Run({Line("4"), Choose('E'), Enter(), Enter(), Enter(), Enter(), Enter(), Enter(),
-                    Yes()}));
+  EXPECT_FALSE(
+      Run({Line("4"), Choose('E'), Enter(), Enter(), Enter(), Enter(), Enter(), Enter(), Yes()}));
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"), before);
   EXPECT_TRUE(ScreenMatches(rig, "supplier_record_4"));
 }
@@ -199,8 +199,8 @@ TEST_F(SupplierScreenTest, DeletionBlanksOnlyTheStatus) {
   SupplierText erased = kBolts;
   erased.stat = ' ';
   Start({{4, SupplierBytes(kBolts)}, {5, SupplierBytes(kNuts)}});
-  EXPECT_FALSE(Run({Line("4"), Choose('D'), SaveScreen("supplier_deletion_question"), Yes(),
-                    Line("4")}));
+  EXPECT_FALSE(
+      Run({Line("4"), Choose('D'), SaveScreen("supplier_deletion_question"), Yes(), Line("4")}));
   EXPECT_TRUE(SavedScreenMatches(rig, "supplier_deletion_question"));
 
   EXPECT_EQ(rig.Bytes("SUPPLIER.DAT"),

@@ -15,16 +15,32 @@ struct Step {
 };
 
 // Characters typed, without Enter.
-inline Step Type(std::string_view text) { return {std::string(text), {}}; }
+inline Step Type(std::string_view text) {
+  return {std::string(text), {}};
+}
 // A typed line: the text, then Enter.
-inline Step Line(std::string_view text) { return {std::string(text) + "\r", {}}; }
-inline Step Enter() { return {"\r", {}}; }
-inline Step Backspace() { return {"\b", {}}; }
+inline Step Line(std::string_view text) {
+  return {std::string(text) + "\r", {}};
+}
+inline Step Enter() {
+  return {"\r", {}};
+}
+inline Step Backspace() {
+  return {"\b", {}};
+}
 // One key of a menu or a key bar.
-inline Step Choose(char key) { return {std::string(1, key), {}}; }
-inline Step Yes() { return {"Y", {}}; }
-inline Step No() { return {"N", {}}; }
+inline Step Choose(char key) {
+  return {std::string(1, key), {}};
+}
+inline Step Yes() {
+  return {"Y", {}};
+}
+inline Step No() {
+  return {"N", {}};
+}
 // The screen shown when the next key is read, saved under this name.
-inline Step SaveScreen(std::string_view name) { return {{}, std::string(name)}; }
+inline Step SaveScreen(std::string_view name) {
+  return {{}, std::string(name)};
+}
 
 }  // namespace qs::test

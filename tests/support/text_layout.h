@@ -34,7 +34,8 @@ inline std::string Cols(const std::vector<std::pair<int, std::string>>& parts) {
 // A whole 80-column row holding each text at its column.
 inline std::string Place(const std::vector<std::pair<int, std::string>>& texts) {
   std::string row(80, ' ');
-  for (const auto& [col, text] : texts) row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+  for (const auto& [col, text] : texts)
+    row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
   return row;
 }
 

@@ -1,5 +1,4 @@
 // The stock-number sort: order by unsigned character codes, position 0 left alone.
-#include "console/console.h"
 #include "model/sort_stock_numbers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "tests/support/harness.h"
 
 namespace qs {
@@ -31,12 +31,21 @@ TEST(SortStockNumbers, OrdersByCharacterCodes) {
   struct Case {
     std::vector<std::string> in, out;
   } cases[] = {
-      {{Pad("B", kStockNumberLen), Pad("A10", kStockNumberLen), Pad("A9", kStockNumberLen), Pad("A1", kStockNumberLen)}, {Pad("A1", kStockNumberLen), Pad("A10", kStockNumberLen), Pad("A9", kStockNumberLen), Pad("B", kStockNumberLen)}},
+      {{Pad("B", kStockNumberLen), Pad("A10", kStockNumberLen), Pad("A9", kStockNumberLen),
+        Pad("A1", kStockNumberLen)},
+       {Pad("A1", kStockNumberLen), Pad("A10", kStockNumberLen), Pad("A9", kStockNumberLen),
+        Pad("B", kStockNumberLen)}},
       // Zero bytes first, then blanks, a leading blank, digits, capitals, lower case, and
       // the upper half of the character set last.
-      {{Pad("a", kStockNumberLen), Pad("\xe9", kStockNumberLen), Pad("Z", kStockNumberLen), blanks, Pad(" Z", kStockNumberLen), Pad("1", kStockNumberLen), zeros, Pad("A", kStockNumberLen)},
-       {zeros, blanks, Pad(" Z", kStockNumberLen), Pad("1", kStockNumberLen), Pad("A", kStockNumberLen), Pad("Z", kStockNumberLen), Pad("a", kStockNumberLen), Pad("\xe9", kStockNumberLen)}},
-      {{Pad("AB", kStockNumberLen), Pad("A", kStockNumberLen), Pad("AB", kStockNumberLen), Pad("A", kStockNumberLen)}, {Pad("A", kStockNumberLen), Pad("A", kStockNumberLen), Pad("AB", kStockNumberLen), Pad("AB", kStockNumberLen)}},
+      {{Pad("a", kStockNumberLen), Pad("\xe9", kStockNumberLen), Pad("Z", kStockNumberLen), blanks,
+        Pad(" Z", kStockNumberLen), Pad("1", kStockNumberLen), zeros, Pad("A", kStockNumberLen)},
+       {zeros, blanks, Pad(" Z", kStockNumberLen), Pad("1", kStockNumberLen),
+        Pad("A", kStockNumberLen), Pad("Z", kStockNumberLen), Pad("a", kStockNumberLen),
+        Pad("\xe9", kStockNumberLen)}},
+      {{Pad("AB", kStockNumberLen), Pad("A", kStockNumberLen), Pad("AB", kStockNumberLen),
+        Pad("A", kStockNumberLen)},
+       {Pad("A", kStockNumberLen), Pad("A", kStockNumberLen), Pad("AB", kStockNumberLen),
+        Pad("AB", kStockNumberLen)}},
       {{Pad("ONLY", kStockNumberLen)}, {Pad("ONLY", kStockNumberLen)}},
       {{}, {}},
   };
@@ -52,7 +61,8 @@ TEST(SortStockNumbers, ShowsBusyMessageAndNeverWritesPositionZero) {
   SortedStockNumbers table;
   table[0] = "EARLIER";
   table[4] = "LEFT OVER";
-  Sorted(rig, {Pad("C", kStockNumberLen), Pad("A", kStockNumberLen), Pad("B", kStockNumberLen)}, table);
+  Sorted(rig, {Pad("C", kStockNumberLen), Pad("A", kStockNumberLen), Pad("B", kStockNumberLen)},
+         table);
   EXPECT_EQ(table[0], "EARLIER");
   EXPECT_EQ(table[4], "LEFT OVER");
   EXPECT_EQ(rig.At(23, 33, 16), "SORTING;STAND-BY");

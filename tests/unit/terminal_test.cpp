@@ -176,7 +176,7 @@ TEST(FrameRender, AChangeOfMostOfTheScreenIsAClearAndARedraw) {
   Drawn d;
   for (int r = 1; r <= kRows; ++r) {
     d.screen.Locate(r, 1);
-    d.screen.Put(std::string(60, 'A' + r % 26));
+    d.screen.Put(std::string(60, static_cast<char>('A' + r % 26)));
   }
   d.Next();
   d.screen.Clear();
@@ -224,7 +224,8 @@ TEST(TerminalPause, SleepsTheTurnsSetInTheEnvironment) {
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   terminal.Pause(30);
   ::clock_gettime(CLOCK_MONOTONIC, &end);
-  double ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+  double ms = static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 +
+              static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
   EXPECT_GE(ms, 30.0);
   EXPECT_LT(ms, 1000.0);
 }
