@@ -17,10 +17,12 @@ namespace {
 
 using test::Blocks;
 using test::DetailBytes;
+using test::EmptyLines;
 using test::ItemBytes;
 using test::Pad;
 using test::Place;
 using test::Rig;
+using test::Trimmed;
 
 struct Item {
   std::string stock;
@@ -39,11 +41,6 @@ std::string ItemLine(const std::string& stock, const std::string& typ, const std
 // An item line as printed: up to the two characters of SUPP, blanks included.
 std::string Printed(const std::string& row) {
   return row.substr(0, 77);
-}
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 void LoadItems(Rig& rig, const std::vector<Item>& items) {
@@ -139,12 +136,6 @@ std::string PrintedHeading() {
          Trimmed(Place(
              {{2, "STOCK NUMBER"}, {30, "DESCRIPTION"}, {56, "QTY. TO ORDER"}, {72, "SUPPLIER"}})) +
          "\r\n" + std::string(79, '-') + "\r\n";
-}
-
-std::string EmptyLines(int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "\r\n";
-  return s;
 }
 
 TEST(ReorderList, PrintsFortyThreeItemsToAPageOfSixtySixLines) {

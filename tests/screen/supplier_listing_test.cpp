@@ -27,25 +27,13 @@ std::vector<std::string> BlockLines(int n) {
           kDashes};
 }
 
-std::string Printed(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
-
 std::string Heading(int page, const std::string& city_and_zip = "SPRINGFIELD, IL    62701 ") {
-  return Printed({"", "", "", std::string(24, ' ') + "ACME SUPPLY",
-                  std::string(24, ' ') + "12 MAIN ST", std::string(24, ' ') + city_and_zip, "",
-                  std::string(28, ' ') + "SUPPLIER MASTER LISTING",
-                  std::string(36, ' ') + "12/21/26" + std::string(15, ' ') + "PAGE  " +
-                      std::to_string(page) + " ",
-                  kDashes});
-}
-
-std::string EmptyLines(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += "\r\n";
-  return out;
+  return PrintedText({"", "", "", std::string(24, ' ') + "ACME SUPPLY",
+                      std::string(24, ' ') + "12 MAIN ST", std::string(24, ' ') + city_and_zip, "",
+                      std::string(28, ' ') + "SUPPLIER MASTER LISTING",
+                      std::string(36, ' ') + "12/21/26" + std::string(15, ' ') + "PAGE  " +
+                          std::to_string(page) + " ",
+                      kDashes});
 }
 
 // A data folder holding these suppliers in use (and any extra records), started and ready.
@@ -81,7 +69,7 @@ std::vector<int> Range(int from, int to) {
 
 std::string PrintedBlocks(const std::vector<int>& numbers) {
   std::string out;
-  for (int n : numbers) out += Printed(BlockLines(n));
+  for (int n : numbers) out += PrintedText(BlockLines(n));
   return out;
 }
 

@@ -31,6 +31,26 @@ inline std::string Cols(const std::vector<std::pair<int, std::string>>& parts) {
   return line;
 }
 
+// The text without its trailing blanks.
+inline std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Printed lines as the printer receives them: each ended by CR LF.
+inline std::string PrintedText(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// n empty printed lines.
+inline std::string EmptyLines(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "\r\n";
+  return out;
+}
+
 // A whole 80-column row holding each text at its column.
 inline std::string Place(const std::vector<std::pair<int, std::string>>& texts) {
   std::string row(80, ' ');
