@@ -6,6 +6,7 @@
 #include "program/program.h"
 #include "storage/failure.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
@@ -13,26 +14,23 @@ namespace {
 using test::Blocks;
 using test::ItemBytes;
 using test::Rig;
+using test::SaveScreen;
+using test::Yes;
 
 TEST(StartUp, TitleScreenAndMainMenu) {
   Rig rig;
   rig.Install();
   rig.WriteBytes("INVENT.DAT",
                  Blocks(ItemBytes("A1", 'A') + ItemBytes("B2", 'O') + ItemBytes("C3", 'A')));
-  rig.Keys("Y");
+  rig.Script({SaveScreen("title_3_items"), Yes()});
   rig.RunProgram();
   ASSERT_GE(rig.io.screens_at_keys.size(), 1u);
   // The title screen as it stood when the answer was read.
-  std::string title = rig.io.screens_at_keys[0];
-  std::string expected =
-      std::string(25, ' ') + "QUILLSTOCK\n" + std::string(11, '\n') + std::string(11, ' ') +
-      "There are approximately  3  items listed in this system.\n" + "\n\n" + std::string(21, ' ') +
-      "Today's Date --->  12/21/26\n\n" + std::string(21, ' ') +
-      "Current Time --->  09:30 am\n\n\n\n\n" + "Is Info Correct    [Y/N] ?\n\n\n";
-  EXPECT_EQ(title, expected);
+  EXPECT_TRUE(SavedScreenMatches(rig, "title_3_items"));
   EXPECT_EQ(rig.sys.ItemCount, 5);  // three records and two zero records in the block
   EXPECT_EQ(rig.sys.ActiveCount, 3);
   // Now the main menu waits for its key.
+  EXPECT_TRUE(ScreenMatches(rig, "main_menu"));
   EXPECT_EQ(rig.Row(1), std::string(80, '\xb1'));
   EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
   EXPECT_EQ(rig.At(3, 1, 14), "\xb1 ACME SUPPLY\xb1");
