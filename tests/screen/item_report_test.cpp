@@ -6,9 +6,14 @@
 
 #include "program/program.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
+
+using test::Choose;
+using test::SaveScreen;
+using test::Yes;
 
 struct Item {
   std::string item;
@@ -213,13 +218,11 @@ TEST(PrintMenu, PrinterQuestionCapitalQHoldsTheReportBack) {
   test::Rig rig;
   rig.Install();
   rig.Start();
-  rig.Keys("2Q");
+  rig.Script({Choose('2'), SaveScreen("printer_alignment_question"), Choose('Q')});
   rig.Run(PrintMenu);
   // After "2" comes the printer question at once, and "Q" brings the menu back.
   ASSERT_EQ(rig.io.screens_at_keys.size(), 3u);
-  EXPECT_EQ(rig.io.screens_at_keys[1],
-            std::string(7, '\n') + test::FromCol(24, "ALIGN PRINTER THEN PRESS  <RETURN>") +
-                std::string(15, '\n') + test::FromCol(34, "< Q > to Quit") + "\n\n\n");
+  EXPECT_TRUE(test::SavedScreenMatches(rig, "printer_alignment_question"));
   EXPECT_EQ(rig.At(2, 33, 10), "PRINT MENU");
   EXPECT_TRUE(rig.io.printed.empty());
 }
@@ -245,10 +248,10 @@ TEST(PrintMenu, PrinterFailureReachesTheCaller) {
 TEST(PrintMenu, IsEntrySixOfTheMainMenuAndReturnsThere) {
   test::Rig rig;
   rig.Install();
-  rig.Keys("Y63");
+  rig.Script({Yes(), Choose('6'), SaveScreen("print_menu"), Choose('3')});
   rig.RunProgram();
   ASSERT_EQ(rig.io.screens_at_keys.size(), 4u);
-  EXPECT_NE(rig.io.screens_at_keys[2].find("PRINT MENU"), std::string::npos);
+  EXPECT_TRUE(test::SavedScreenMatches(rig, "print_menu"));
   EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
 }
 
