@@ -13,6 +13,7 @@
 #include "ordering/ordering.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs {
 namespace {
@@ -21,9 +22,12 @@ using test::Blocks;
 using test::DetailBytes;
 using test::DumpRow;
 using test::ItemBytes;
+using test::Line;
 using test::Pad;
 using test::Place;
 using test::Rig;
+using test::SaveScreen;
+using test::Step;
 
 template <typename R>
 std::string Bytes(const R& r) {
@@ -109,8 +113,15 @@ struct Shop {
   }
 
   std::optional<OrderStep> Run(std::string_view keys) {
-    std::optional<OrderStep> step;
     rig.Keys(keys);
+    return RunReceiving();
+  }
+  std::optional<OrderStep> Run(const std::vector<Step>& steps) {
+    rig.Script(steps);
+    return RunReceiving();
+  }
+  std::optional<OrderStep> RunReceiving() {
+    std::optional<OrderStep> step;
     rig.Run([&](System& s) { step = Receiving(s); });
     return step;
   }
@@ -159,26 +170,11 @@ TEST(Receiving, OrderWithoutOpenLinesBringsTheListBack) {
 TEST(Receiving, DisplaysTheOrderWithItsHeadingAndOpenLines) {
   Shop shop;
   shop.Start();
-  ASSERT_EQ(shop.Run("105\r0\r"), OrderStep::kReceiveList);
-  const std::string& at_prompt = shop.ScreenAtKey(4);
-  EXPECT_EQ(RowOf(at_prompt, 1),
-            Place({{1, "ORDERED:"}, {11, "12/01/26"}, {50, "PURCHASE ORDER:"}, {66, " 105"}}));
-  EXPECT_EQ(
-      RowOf(at_prompt, 2),
-      Place({{1, "SUPPLIER:"}, {11, "NORTHWIND TRADING"}, {50, "ACCOUNT #:"}, {61, "AC-778"}}));
-  EXPECT_EQ(RowOf(at_prompt, 3), Place({{1, "PHONE:"}, {11, "555-0199"}}));
-  EXPECT_EQ(RowOf(at_prompt, 4), Place({}));
-  EXPECT_EQ(
-      RowOf(at_prompt, 5),
-      Place({{1, "ITEM #"}, {10, "STOCK NUMBER"}, {35, "MODEL #/TYPE"}, {67, "QTY. ON ORDER"}}));
-  EXPECT_EQ(RowOf(at_prompt, 6), Dashes());
-  // A quantity as typed at ordering is shown whole, one left by a receipt without its blank.
-  EXPECT_EQ(RowOf(at_prompt, 7),
-            Place({{1, " 1 "}, {10, "WIDGET-1"}, {34, ":BLUE WIDGET"}, {73, "10"}}));
-  EXPECT_EQ(RowOf(at_prompt, 8),
-            Place({{1, " 2 "}, {10, "GADGET-7"}, {34, ":RED GADGET"}, {73, "6"}}));
-  EXPECT_EQ(RowOf(at_prompt, 9), Place({}));
-  EXPECT_EQ(RowOf(at_prompt, 23), Place({{26, "ENTER ITEM # TO RECEIVE:"}}));
+  ASSERT_EQ(shop.Run({Line("105"), SaveScreen("receiving_order_105"), Line("0")}),
+            OrderStep::kReceiveList);
+  // A quantity as typed at ordering is shown whole, one left by a receipt without its blank
+  // (10 and 6 on rows 7 and 8).
+  EXPECT_TRUE(SavedScreenMatches(shop.rig, "receiving_order_105"));
   EXPECT_EQ(shop.rig.sys.screen.beeps(), 1);
 }
 
