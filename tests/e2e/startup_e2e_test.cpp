@@ -49,6 +49,8 @@ TEST_F(StartupEndToEnd, NewInstallationAsksForTheCompanyThenStartsAsUsual) {
 
   Keys("Y");
   ASSERT_TRUE(WaitFor("Your Selection:")) << Screen();
+  // The terminal shows the main menu as the screen model holds it, the PC shading included.
+  EXPECT_TRUE(WaitForSavedScreen("main_menu"));
   EXPECT_EQ(Row(2), "▒" + std::string(33, ' ') + "MAIN MENU" + std::string(36, ' ') + "▒");
   EXPECT_EQ(Row(3), "▒ ACME SUPPLY" + Shade(67));
   ExitProgram();

@@ -1,6 +1,7 @@
 // Saved screens: reading, comparing and (on request) rewriting tests/screens/*.txt.
 #include "tests/support/saved_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,13 +41,32 @@ std::string ScreenFileText(const Screen& screen) {
   return out;
 }
 
+std::string ScreenFileText(const std::vector<std::string>& terminal_rows) {
+  std::string out;
+  for (int r = 0; r < kRows; ++r) {
+    std::string row = r < static_cast<int>(terminal_rows.size()) ? terminal_rows[r] : "";
+    // Glyphs, not bytes: every byte but a UTF-8 continuation byte starts one.
+    int glyphs = 0;
+    for (unsigned char c : row) glyphs += (c & 0xc0) != 0x80 ? 1 : 0;
+    out += row + std::string(static_cast<std::size_t>(std::max(0, kCols - glyphs)), ' ') + '\n';
+  }
+  return out;
+}
+
 ::testing::AssertionResult MatchesSavedScreen(const Screen& screen, const std::string& name) {
-  const std::string shown = ScreenFileText(screen);
-  const std::filesystem::path file = FileOf(name);
+  return MatchesSavedScreen(ScreenFileText(screen), name);
+}
+
+::testing::AssertionResult MatchesSavedScreen(const std::string& shown, const std::string& name) {
   if (Updating()) {
-    std::ofstream(file, std::ios::binary) << shown;
+    std::ofstream(FileOf(name), std::ios::binary) << shown;
     return ::testing::AssertionSuccess();
   }
+  return SameAsSavedScreen(shown, name);
+}
+
+::testing::AssertionResult SameAsSavedScreen(const std::string& shown, const std::string& name) {
+  const std::filesystem::path file = FileOf(name);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     return ::testing::AssertionFailure()

@@ -13,6 +13,7 @@
 #include "model/data_files.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_screen.h"
 
 namespace qs::test {
 
@@ -187,6 +188,16 @@ void TmuxTest::ToMainMenu(const How& how, const std::string& env) {
   ASSERT_TRUE(tmux_->WaitFor("Is Info Correct")) << tmux_->Screen();
   tmux_->Keys("Y");
   ASSERT_TRUE(tmux_->WaitFor("Your Selection:")) << tmux_->Screen();
+}
+
+::testing::AssertionResult TmuxTest::WaitForSavedScreen(const std::string& name,
+                                                        int timeout_ms) const {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    ::testing::AssertionResult same = SameAsSavedScreen(ScreenFileText(tmux_->Rows()), name);
+    if (same || std::chrono::steady_clock::now() >= end) return same;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void TmuxTest::ExitProgram() {

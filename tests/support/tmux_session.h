@@ -90,6 +90,11 @@ class TmuxTest : public ::testing::Test {
   void Keys(const std::string& keys) const { tmux_->Keys(keys); }
   void Launch(const How& how = How{}, const std::string& env = "") { tmux_->Launch(how, env); }
 
+  // Polls until the terminal shows the saved screen tests/screens/<name>.txt; on a timeout,
+  // the rows that differ.
+  ::testing::AssertionResult WaitForSavedScreen(const std::string& name,
+                                                int timeout_ms = 15000) const;
+
   // Launches and answers the title screen with "Y", up to the main menu.
   void ToMainMenu(const How& how = How{}, const std::string& env = "");
   // Exits with "7" and waits for the shell to report the end of the program.
