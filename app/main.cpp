@@ -1,23 +1,44 @@
-// The program's entry: the command line, then start-up and the main menu in the user's
-// terminal.
+// The program's entry: the command line, the settings and the terminal checked, then
+// start-up and the main menu in the user's terminal.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "app/arguments.h"
+#include "app/charset.h"
 #include "app/terminal.h"
+#include "app/terminal_caps.h"
 #include "console/system.h"
 #include "program/program.h"
+
+namespace {
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "quillstock: %s\n", why.c_str());
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   int status = 0;
   if (qs::HandleArguments(argc, argv, stdout, stderr, status) == qs::ArgumentAction::kExit) {
     return status;
   }
-  qs::Terminal terminal;
-  qs::System sys(&terminal, ".");
-  if (!terminal.Start(&sys.screen)) {
-    std::fprintf(stderr, "quillstock: standard input and output must be a terminal\n");
-    return 2;
+  std::string error;
+  long turn_us = qs::TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"), error);
+  if (turn_us < 0) return Refuse(error);
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    return Refuse("standard input and output must be a terminal");
   }
+  std::optional<qs::TerminalCaps> caps = qs::LoadTerminalCaps(std::getenv("TERM"), error);
+  if (!caps) return Refuse(error);
+  qs::Terminal terminal(std::move(*caps), qs::Charset::FromLocale(), turn_us);
+  qs::System sys(&terminal, ".");
+  if (!terminal.Start(&sys.screen)) return Refuse("standard input and output must be a terminal");
   qs::RunProgram(sys);
   terminal.Stop();
   return 0;

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/charset.h"
 #include "app/frame_render.h"
 #include "app/printer_port.h"
+#include "app/terminal_caps.h"
 #include "console/io.h"
 #include "console/screen.h"
 
@@ -16,16 +18,29 @@ namespace qs {
 // 1.5 seconds.
 inline constexpr long kDefaultTurnMicroseconds = 600;
 
-// The length of a pause turn named by a QUILLSTOCK_TURN_US value (null or not a number: the
-// default).
-long TurnMicroseconds(const char* setting);
+// The longest pause turn a QUILLSTOCK_TURN_US value may ask for: one second.
+inline constexpr long kLongestTurnMicroseconds = 1000000;
+
+// The length of a pause turn named by a QUILLSTOCK_TURN_US value (null, negative or not a
+// number: the default); -1 with `error` set for a value above one second.
+long TurnMicroseconds(const char* setting, std::string& error);
+
+// How long `turns` pause turns of `turn_us` microseconds last, exact for any number of
+// turns (no product that could overflow is formed).
+struct PauseLength {
+  long long seconds;
+  long microseconds;
+};
+PauseLength PauseFor(long turns, long turn_us);
 
 // The local date and time of a moment.
 ClockReading LocalClock(long long seconds_since_epoch);
 
 class Terminal : public Io {
  public:
-  Terminal();
+  // A terminal of the type `caps` describes, in the locale's `charset`, with pauses of
+  // `turn_us` microseconds a turn.
+  Terminal(TerminalCaps caps, Charset charset, long turn_us);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -51,6 +66,8 @@ class Terminal : public Io {
   void Emit(const std::string& bytes);
   bool LargeEnough() const;
 
+  TerminalCaps caps_;
+  Charset charset_;
   const Screen* screen_ = nullptr;
   ShownFrame shown_;
   bool started_ = false;

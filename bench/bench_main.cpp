@@ -258,6 +258,19 @@ bool AddDayInProcessRows(std::vector<Row>& rows, const std::string& keys) {
     rows.push_back({"The same bytes",
                     "cleared, then only the cells not blank: " + Format("%.0f", redraw),
                     "(for comparison)", Format("%.1f%%", 100 * frames / redraw)});
+    // The renderer before it read terminfo (absolute moves, every cell of a run sent) wrote
+    // this many bytes for the same day on the same xterm.
+    constexpr double kFixedSequenceBytes = 32595;
+    rows.push_back(
+        {"The same bytes again",
+         "the renderer with fixed xterm sequences: " + Format("%.0f", kFixedSequenceBytes),
+         "at most 85%",
+         Format("%.1f%%: ", 100 * frames / kFixedSequenceBytes) +
+             (frames <= 0.85 * kFixedSequenceBytes ? "met" : "missed")});
+    rows.push_back({"Bytes per screen change on xterm-256color: " +
+                        Format("%.1f", frames / static_cast<double>(io.frames_changed)),
+                    Format("the day's %.0f changes", static_cast<double>(io.frames_changed)),
+                    "(for comparison)", ""});
     rows.push_back(
         {"CPU per key in this process (no terminal): " + Format("%.1f us", cpu_us / key_count), "",
          "(for comparison)", ""});
@@ -265,6 +278,27 @@ bool AddDayInProcessRows(std::vector<Row>& rows, const std::string& keys) {
   }
 
   return true;
+}
+
+// The same day drawn for terminals with fewer capabilities: vt100 has no column or row
+// moves, no repeat and no cursor hiding; linux has all but the repeat.
+void AddOtherTerminalRows(std::vector<Row>& rows, const std::string& keys) {
+  for (const char* term : {"vt100", "linux"}) {
+    fs::path day = TempFolder("day");
+    WriteShop(day, kDayItems);
+    CountingIo io((day / "PRINTER.TXT").string(), term);
+    qs::System sys(&io, day);
+    io.Watch(&sys.screen);
+    io.Keys(keys);
+    qs::RunProgram(sys);
+    double frames = static_cast<double>(io.frame_bytes);
+    rows.push_back({std::string("Bytes per screen change on ") + term + ": " +
+                        Format("%.1f", frames / static_cast<double>(io.frames_changed)),
+                    Format("the day's %.0f bytes over ", frames) +
+                        Format("%.0f changes", static_cast<double>(io.frames_changed)),
+                    "(for comparison)", ""});
+    fs::remove_all(day);
+  }
 }
 
 // The same day in the real binary in a pseudo-terminal, once what the runs before wrote is
@@ -323,6 +357,7 @@ int main(int argc, char** argv) {
   if (!AddStartupRows(rows, start_cpu_us)) return 1;
   const std::string keys = kDayScript;
   if (!AddDayInProcessRows(rows, keys)) return 1;
+  AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
 
   std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");

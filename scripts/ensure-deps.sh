@@ -13,16 +13,27 @@ have_cmd faketime || need+=(faketime)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)  # make bench only
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)  # make package, and its test
+have_cmd pkg-config || need+=(pkg-config)
+[ -f /usr/include/term.h ] || need+=(libncurses-dev)  # terminfo (libtinfo)
+have_cmd lintian || need+=(lintian)  # the package test
+have_cmd man || need+=(man-db)        # the manual page test (man -l)
+[ -d /usr/share/i18n/locales ] || need+=(locales)  # the Latin-1 locale of the tests
 if [ "${1:-}" = lint ]; then  # make lint and make format-check only
   have_cmd run-clang-tidy || need+=(clang-tidy)
   have_cmd clang-format || need+=(clang-format)
 fi
-[ ${#need[@]} -eq 0 ] && exit 0
+# The tests read and write a Latin-1 terminal; as root the locale is generated once.
+latin1() { [ "$(LC_ALL=en_US.ISO-8859-1 locale charmap 2>/dev/null)" = ISO-8859-1 ]; }
+make_latin1() {
+  latin1 || [ "$(id -u)" -ne 0 ] || localedef -i en_US -f ISO-8859-1 en_US.ISO-8859-1 2>/dev/null || true
+}
+[ ${#need[@]} -eq 0 ] && { make_latin1; exit 0; }
 if [ "$(id -u)" -eq 0 ] && have_cmd apt-get; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >/dev/null && apt-get install -y -qq "${need[@]}" >/dev/null || {
     echo "Could not install: ${need[*]}" >&2; exit 1; }
+  make_latin1
   exit 0
 fi
 echo "Missing Debian packages: ${need[*]}" >&2
