@@ -13,7 +13,6 @@
 namespace qs {
 namespace {
 
-using test::Have;
 using test::Shell;
 
 const std::string kLabel1 = "1.           STOCK NUMBER ----> ";
