@@ -9,6 +9,8 @@
 
 #include "app/arguments.h"
 #include "app/charset.h"
+#include "app/pdf_job.h"
+#include "app/printer_port.h"
 #include "app/terminal.h"
 #include "app/terminal_caps.h"
 #include "console/system.h"
@@ -31,6 +33,14 @@ int main(int argc, char* argv[]) {
   std::string error;
   long turn_us = qs::TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"), error);
   if (turn_us < 0) return Refuse(error);
+  // Settings that could only go wrong later, and then quietly, are refused before anything.
+  std::string problem =
+      qs::PrinterDestinationProblem(qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), ".");
+  if (!problem.empty()) return Refuse(problem);
+  qs::Paper paper;
+  if (!qs::PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper)) {
+    return Refuse("QUILLSTOCK_PAPER must be letter or a4");
+  }
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return Refuse("standard input and output must be a terminal");
   }

@@ -23,6 +23,18 @@ constexpr int kOut = STDOUT_FILENO;
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kSequenceWaitMs = 50;
 
+long long MonotonicUs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+Paper PaperFromEnvironment() {
+  Paper paper = Paper::kLetter;
+  PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper);  // refused at start when unknown
+  return paper;
+}
+
 }  // namespace
 
 long TurnMicroseconds(const char* setting, std::string& error) {
@@ -59,7 +71,10 @@ Terminal::Terminal(TerminalCaps caps, Charset charset, long turn_us)
     : caps_(std::move(caps)),
       charset_(std::move(charset)),
       turn_us_(turn_us),
-      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER"))) {}
+      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), PaperFromEnvironment(),
+               [this] { return Now(); }) {
+  printer_.OnWait([this] { Show(); });
+}
 
 Terminal::~Terminal() {
   Stop();
@@ -112,6 +127,22 @@ void Terminal::Pause(long turns) {
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) Show();
 }
 
+void Terminal::Refresh() {
+  ShowEvery(kLongWorkShowMs);
+}
+
+void Terminal::PrinterWrite(std::string_view bytes) {
+  // Cheap enough before each line when the lines come fast; the port shows the screen at
+  // once before anything that makes it wait.
+  ShowEvery(kPrintingShowMs);
+  printer_.Write(bytes);
+}
+
+void Terminal::ShowEvery(long long ms) {
+  if (MonotonicUs() - shown_at_us_ < ms * 1000) return;
+  Show();
+}
+
 ClockReading Terminal::Now() {
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
@@ -120,6 +151,7 @@ ClockReading Terminal::Now() {
 
 bool Terminal::Show() {
   if (!started_ || screen_ == nullptr) return true;
+  shown_at_us_ = MonotonicUs();
   if (terminal_mode::TakeRedraw()) {
     large_enough_ = LargeEnough();
     small_message_shown_ = false;

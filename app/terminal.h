@@ -14,6 +14,10 @@
 
 namespace qs {
 
+// How often the screen is shown at most while printing, and at least during long work.
+inline constexpr long long kPrintingShowMs = 4;
+inline constexpr long long kLongWorkShowMs = 50;
+
 // One pause turn, in microseconds, when QUILLSTOCK_TURN_US does not say: 2500 turns take
 // 1.5 seconds.
 inline constexpr long kDefaultTurnMicroseconds = 600;
@@ -54,7 +58,8 @@ class Terminal : public Io {
   int ReadKey() override;
   void Pause(long turns) override;
   ClockReading Now() override;
-  void PrinterWrite(std::string_view bytes) override { printer_.Write(bytes); }
+  void Refresh() override;
+  void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { printer_.End(); }
 
  private:
@@ -65,6 +70,8 @@ class Terminal : public Io {
   void ReadInput();
   void Emit(const std::string& bytes);
   bool LargeEnough() const;
+  // Shows the screen when it was last shown at least `ms` milliseconds ago.
+  void ShowEvery(long long ms);
 
   TerminalCaps caps_;
   Charset charset_;
@@ -75,6 +82,7 @@ class Terminal : public Io {
   bool small_message_shown_ = false;
   std::string pending_;  // key bytes read but not yet decoded
   long turn_us_;
+  long long shown_at_us_ = 0;  // when the screen was last shown (monotonic clock)
   PrinterPort printer_;
 };
 

@@ -35,10 +35,15 @@ const std::vector<UsageRow>& UsageRows() {
       {S::kOption, "--help", "print a short usage text and exit."},
 
       {S::kEnvironment, "QUILLSTOCK_PRINTER",
-       "where printed lines go: a file or device to which they are appended, or |command to "
-       "pipe each report to one run of the command (for example |lp). Default: the file "
-       "PRINTER.TXT in the data folder.",
-       "a file or device, or |command; default PRINTER.TXT"},
+       "where printed lines go: a file or device to which they are appended, |command to "
+       "pipe each report to one run of the command (for example |lp -d shop), or pdf:DIR to "
+       "make each report one PDF file in DIR. Default: the file PRINTER.TXT in the data "
+       "folder.",
+       "a file or device, |command or pdf:DIR; default PRINTER.TXT"},
+      {S::kEnvironment, "QUILLSTOCK_PAPER",
+       "the paper of pdf:DIR pages: letter (the default) or a4. Anything else is refused at "
+       "start.",
+       "letter or a4, for pdf:DIR; default letter"},
       {S::kEnvironment, "QUILLSTOCK_TURN_US",
        "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "
        "every pause instant. Default 600: the 2500-turn pause lasts one and a half seconds. "
@@ -79,6 +84,9 @@ const std::vector<UsageRow>& UsageRows() {
       {S::kExample, "QUILLSTOCK_PRINTER='|lp' quillstock",
        "runs the program in the current folder with each report sent to the default print "
        "queue."},
+      {S::kExample, "QUILLSTOCK_PRINTER=pdf:$HOME/orders QUILLSTOCK_PAPER=a4 quillstock",
+       "makes each report and purchase order one PDF file on A4 paper in the folder orders "
+       "of the home folder."},
       {S::kExample, "LANG=C.UTF-8 TERM=xterm-256color quillstock",
        "draws in UTF-8 on an xterm whatever the surrounding settings."},
   };

@@ -33,6 +33,9 @@ class ScriptIo : public Io {
   // Screens saved by name when the flow reads key n (from 0), even if the keys ran out there.
   std::multimap<long, std::string> save_at_key;
   std::map<std::string, Screen> saved_screens;
+  // With record_refreshes: the screen at each refresh that found it changed.
+  bool record_refreshes = false;
+  std::vector<std::string> screens_at_refreshes;
   const Screen* screen = nullptr;
   // A flow that pauses or prints this often without reading a key is taken as a hang.
   long max_steps_between_keys = 0;  // 0: no limit
@@ -41,6 +44,7 @@ class ScriptIo : public Io {
 
   int ReadKey() override;
   void Pause(long turns) override;
+  void Refresh() override;
   ClockReading Now() override { return clock; }
   void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { ++printer_jobs; }
