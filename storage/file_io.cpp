@@ -15,6 +15,7 @@ namespace {
 
 FaultPlan g_plan;
 long g_ops = 0;
+long g_flushes = 0;
 bool g_durable = true;
 
 // Counts one operation and fails it when the plan says so.
@@ -57,12 +58,16 @@ int FailureCodeForErrno(int err) {
 void ArmFaults(const FaultPlan& plan) {
   g_plan = plan;
   g_ops = 0;
+  g_flushes = 0;
 }
 void DisarmFaults() {
   g_plan = FaultPlan{};
 }
 long FileOpsCounted() {
   return g_ops;
+}
+long FlushesCounted() {
+  return g_flushes;
 }
 void SetDurableWrites(bool on) {
   g_durable = on;
@@ -127,6 +132,7 @@ void ExtendTo(int fd, std::int64_t length, int location) {
 }
 
 void SyncFile(int fd, int location) {
+  ++g_flushes;
   Step(location);
   if (!g_durable) return;
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) Fail(location);
@@ -156,6 +162,7 @@ bool FileExists(const std::filesystem::path& path) {
 void SyncFolder(const std::filesystem::path& folder, int location) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // a folder that cannot be opened for flushing is not worth a failure
+  ++g_flushes;
   Step(location);
   if (!g_durable) {
     ::close(fd);

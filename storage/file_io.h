@@ -22,6 +22,7 @@ struct FaultPlan {
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();
 long FileOpsCounted();  // operations seen since the last ArmFaults
+long FlushesCounted();  // of those, the flushes of a file or a folder
 // Fuzzing turns the flushes off; they change nothing it looks at and cost most of its time.
 void SetDurableWrites(bool on);
 
