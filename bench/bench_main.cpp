@@ -402,17 +402,17 @@ int main(int argc, char** argv) {
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
       const bool at_goal = f.lines >= 1'000'000;
-      rows.push_back({"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
-                          " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" +
-                          f.worst_key +
-                          "); besides the compaction: " + Format("%.1f ms", f.worst_other_ms),
-                      "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
-                          "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
-                      at_goal ? "under 50 ms" : "(for comparison)",
-                      !at_goal                ? ""
-                      : f.worst_key_ms < 50   ? "met"
-                      : f.worst_other_ms < 50 ? "missed by the compaction alone"
-                                              : "missed"});
+      rows.push_back(
+          {"Slowest key, " + f.flow + ", " + Format("%.0f", static_cast<double>(f.lines)) +
+               " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" + f.worst_key +
+               "); besides the compaction: " + Format("%.1f ms", f.worst_other_ms),
+           "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
+               "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
+           at_goal ? "under 50 ms" : "(for comparison)",
+           !at_goal                ? ""
+           : f.worst_key_ms < 50   ? "met"
+           : f.worst_other_ms < 50 ? "missed by the compaction alone"
+                                   : "missed"});
     }
   };
   auto print_rows = [&rows] {

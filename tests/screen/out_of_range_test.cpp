@@ -110,6 +110,7 @@ TEST(OutOfRange, EndsOnOverflowBeforeAnythingIsWritten) {
     rig.Start();
     const std::vector<std::string> files = {"INVENT.DAT", "INVENT2.DAT", "OPENPO.DAT"};
     std::vector<std::string> before;
+    before.reserve(files.size());
     for (const auto& f : files) before.push_back(rig.Bytes(f));
     rig.Keys(c.keys);
     int code = 0, location = 0;
