@@ -25,10 +25,6 @@ enum class MaintenanceStep {
   kSaved,      // back to the main menu after the settings were saved
 };
 
-// The purchase-order number shown and changed by setup; a missing LPO.DAT reads as 1,
-// since setup is where that file is written.
-float ReadPurchaseOrderNumber(System& sys);
-
 // The menu screen and its key: kSetup, kResetMenu or kSave.
 MaintenanceStep MaintenanceMenuScreen(System& sys);
 // The setup display and, on "Y", the entry; always back to the menu screen.

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "maintenance/maintenance.h"
 #include "model/data_files.h"
+#include "model/order_number.h"
 
 namespace qs {
 
@@ -15,9 +16,7 @@ MaintenanceStep SaveSettings(System& sys, float po_number) {
   chk.CHKDATE = sys.TodayDate;
   chk.CHKCOUNT = static_cast<float>(sys.ItemCount);
   chk.CHKMENU = static_cast<float>(sys.MenuChoice);
-  WriteSettingsFile(sys.File(kChkName), chk);
-  WriteInstallationFile(sys.File(kMachineName), sys.machine);
-  WriteLpoFile(sys.File(kLpoName), po_number);
+  SaveSettingsFiles(sys, chk, po_number);
   return MaintenanceStep::kSaved;
 }
 

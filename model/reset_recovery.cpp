@@ -3,6 +3,7 @@
 
 #include "model/data_files.h"
 #include "storage/file_io.h"
+#include "storage/locations.h"
 #include "storage/text_files.h"
 
 namespace qs {
@@ -10,23 +11,23 @@ namespace qs {
 void CommitReset(Stock& sys) {
   // Written beside, flushed and renamed over: the marker is either whole or absent.
   ReplaceFile(sys.File(kResetMarkerName), FormatTextFile({{Txt("HOLD1.DAT"), Txt("HOLD2.DAT")}}),
-              5801);
+              kResetMarkerWriteLocation);
 }
 
 void FinishCommittedReset(Stock& sys) {
   if (!FileExists(sys.File(kResetMarkerName))) return;
   // A scratch file already gone was renamed before the cut.
   if (FileExists(sys.File(kHold1Name))) {
-    RenameFile(sys.File(kHold1Name), sys.File(kInventName), 5802);
+    RenameFile(sys.File(kHold1Name), sys.File(kInventName), kResetRenameHold1Location);
   }
   if (FileExists(sys.File(kHold2Name))) {
-    RenameFile(sys.File(kHold2Name), sys.File(kInvent2Name), 5803);
+    RenameFile(sys.File(kHold2Name), sys.File(kInvent2Name), kResetRenameHold2Location);
   }
-  DeleteFile(sys.File(kOpenPoName), 5804);
+  DeleteFile(sys.File(kOpenPoName), kResetDeleteOpenPoLocation);
   // The new item files and the end of the old orders are on the disk before the marker goes.
-  SyncFolder(sys.dir, 5805);
-  DeleteFile(sys.File(kResetMarkerName), 5806);
-  SyncFolder(sys.dir, 5807);
+  SyncFolder(sys.dir, kResetSyncLocation);
+  DeleteFile(sys.File(kResetMarkerName), kResetRemoveMarkerLocation);
+  SyncFolder(sys.dir, kResetSyncAgainLocation);
 }
 
 }  // namespace qs

@@ -10,7 +10,7 @@ namespace qs {
 inline constexpr int kReorderHeadingLines = 7;
 
 // Reads slot's records; true when the item is to be reordered, with the quantity to order.
-bool SelectForReorder(System& sys, long slot, ItemDetailRecord& detail, ItemRecord& item,
+bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, ItemRecord& item,
                       float& quantity);
 
 // Clears the screen and draws the page heading; the cursor is left on row 4.

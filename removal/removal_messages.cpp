@@ -27,15 +27,4 @@ void TooLargeMessage(System& sys) {
   RowSixteenMessage(sys, "New quantity on hand will not fit, please check entry!");
 }
 
-float OnHand(const ItemDetailRecord& d) {
-  return ReadNumber(Field(d.SOH));
-}
-
-bool StoreOnHand(ItemDetailRecord& d, float value) {
-  std::string text = NumberText(value);
-  if (text.size() > sizeof d.SOH) return false;
-  SetRight(d.SOH, text);
-  return true;
-}
-
 }  // namespace qs

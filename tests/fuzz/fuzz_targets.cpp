@@ -6,6 +6,7 @@
 
 #include "model/data_files.h"
 #include "program/program.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"

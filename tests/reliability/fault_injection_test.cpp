@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program/program.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "tests/support/reliability_shop.h"
 

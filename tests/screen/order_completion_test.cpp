@@ -9,6 +9,7 @@
 #include "ordering/purchase_order.h"
 #include "program/program.h"
 #include "storage/failure.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/text_files.h"
 #include "tests/support/order_fixtures.h"

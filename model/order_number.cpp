@@ -1,0 +1,35 @@
+// LPO.DAT: the number the next purchase order is given.
+#include "model/order_number.h"
+
+#include "model/data_files.h"
+#include "storage/file_io.h"
+#include "storage/text_files.h"
+
+namespace qs {
+
+float NextOrderNumber(Stock& stock) {
+  auto path = stock.File(kLpoName);
+  // A fresh installation has no LPO.DAT yet; numbering starts at 1.
+  if (!FileExists(path)) return 1;
+  float po = ReadLpoFile(path);
+  // Numbers run 1 to 99998 and then start over.
+  if (po == 0 || po > 99998) return 1;
+  return po;
+}
+
+void WriteNextOrderNumber(Stock& stock, float next_po) {
+  WriteLpoFile(stock.File(kLpoName), next_po);
+}
+
+float StoredOrderNumber(Stock& stock) {
+  if (!FileExists(stock.File(kLpoName))) return 1;
+  return ReadLpoFile(stock.File(kLpoName));
+}
+
+void SaveSettingsFiles(Stock& stock, const SettingsFile& chk, float po_number) {
+  WriteSettingsFile(stock.File(kChkName), chk);
+  WriteInstallationFile(stock.File(kMachineName), stock.machine);
+  WriteLpoFile(stock.File(kLpoName), po_number);
+}
+
+}  // namespace qs
