@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/usage.h"
@@ -53,42 +54,50 @@ bool Starts(std::string_view arg, std::string_view name) {
          (arg.size() > name.size() && arg.substr(0, name.size() + 1) == std::string(name) + "=");
 }
 
+// Takes argument i (and the value of an option that has one) into the command line; false
+// for an argument the program does not know where it stands.
+bool TakeArgument(int argc, const char* const argv[], int& i, CommandLine& cl) {
+  std::string_view arg = argv[i];
+  if (arg == "-d" || Starts(arg, "--data")) {
+    OptionValue(argc, argv, i, arg == "-d" ? "-d" : "--data", cl.data, cl.error);
+    cl.data_given = true;
+    return true;
+  }
+  // --help and --version stand alone.
+  if (cl.command == Command::kHelp || cl.command == Command::kVersion) return false;
+  if (arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version") {
+    if (cl.command != Command::kNone) return false;
+    cl.command = (arg == "-h" || arg == "--help") ? Command::kHelp : Command::kVersion;
+    return true;
+  }
+  if (Starts(arg, "--format")) {
+    OptionValue(argc, argv, i, "--format", cl.format, cl.error);
+    cl.format_given = true;
+    return true;
+  }
+  if (arg == "--all" || arg == "--dry-run") {
+    (arg == "--all" ? cl.all : cl.dry_run) = true;
+    return true;
+  }
+  if (arg.size() > 1 && arg[0] == '-') return false;
+  if (cl.command != Command::kNone) {
+    cl.operands.emplace_back(arg);
+    return true;
+  }
+  static constexpr std::pair<std::string_view, Command> kCommands[] = {
+      {"check", Command::kCheck}, {"export", Command::kExport}, {"import", Command::kImport}};
+  for (const auto& [name, command] : kCommands) {
+    if (arg != name) continue;
+    cl.command = command;
+    return true;
+  }
+  return false;
+}
+
 CommandLine Parse(int argc, const char* const argv[]) {
   CommandLine cl;
   for (int i = 1; i < argc && cl.error.empty(); ++i) {
-    std::string_view arg = argv[i];
-    bool answered = cl.command == Command::kHelp || cl.command == Command::kVersion;
-    if (arg == "-d" || Starts(arg, "--data")) {
-      OptionValue(argc, argv, i, arg == "-d" ? "-d" : "--data", cl.data, cl.error);
-      cl.data_given = true;
-    } else if (answered) {
-      cl.error = Unknown(arg);  // --help and --version stand alone
-    } else if (arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version") {
-      if (cl.command != Command::kNone) {
-        cl.error = Unknown(arg);
-      } else {
-        cl.command = (arg == "-h" || arg == "--help") ? Command::kHelp : Command::kVersion;
-      }
-    } else if (Starts(arg, "--format")) {
-      OptionValue(argc, argv, i, "--format", cl.format, cl.error);
-      cl.format_given = true;
-    } else if (arg == "--all") {
-      cl.all = true;
-    } else if (arg == "--dry-run") {
-      cl.dry_run = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      cl.error = Unknown(arg);
-    } else if (cl.command != Command::kNone) {
-      cl.operands.emplace_back(arg);
-    } else if (arg == "check") {
-      cl.command = Command::kCheck;
-    } else if (arg == "export") {
-      cl.command = Command::kExport;
-    } else if (arg == "import") {
-      cl.command = Command::kImport;
-    } else {
-      cl.error = Unknown(arg);
-    }
+    if (!TakeArgument(argc, argv, i, cl)) cl.error = Unknown(argv[i]);
   }
   return cl;
 }

@@ -1,6 +1,7 @@
 // The usage table and the three texts made from it.
 #include "app/usage.h"
 
+#include <iterator>
 #include <string>
 
 namespace qs {
@@ -28,134 +29,144 @@ const char* kTerminal =
     "otherwise as plain ASCII (shading #, lines - | +), and typed characters are read in the "
     "locale's character set.";
 
+// The options, the commands and the variable that chooses the data folder.
+const UsageRow kCommandLineRows[] = {
+    {S::kOption, "-d, --data DIR",
+     "the data folder. Without it the folder QUILLSTOCK_DATA names, else the current "
+     "directory. A folder that does not exist, or is not a folder, is refused with one line "
+     "and exit status 2, and nothing is created.",
+     "the data folder (else QUILLSTOCK_DATA, else here)"},
+    {S::kOption, "-V, --version", "print the version, one line, and exit."},
+    {S::kOption, "-h, --help", "print a short usage text and exit."},
+    {S::kOption, "--format csv|json", "export: the output format; csv unless told."},
+    {S::kOption, "--all", "export items: deleted item slots as well as present items.",
+     "export items: deleted slots too"},
+    {S::kOption, "--dry-run", "import: list what would be added and changed; write nothing.",
+     "import: say what would change; write nothing"},
+
+    {S::kCommand, "check",
+     "reads every data file, writes nothing, and lists each problem on one line as \"FILE: "
+     "record N: field: what is wrong\" or \"FILE: what is wrong\", then a summary line: "
+     "record files that are not whole 128-byte blocks, numbers that do not read as numbers, "
+     "status letters the program does not use, two present items with one stock number, "
+     "open order lines naming a slot without a present item and items on order that no open "
+     "line names, suppliers not in use, an LPO.DAT at or below an order number already in "
+     "OPENPO.DAT, missing or short text files, a CAPACITY or SUPPMAX the program cannot "
+     "honour, and scratch files left by an interrupted change, with what the next start "
+     "does with them. Exit status 0 when the folder is sound, 1 when there are problems.",
+     "list the problems of the data files; writes nothing"},
+    {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all]",
+     "writes the present items, the suppliers in use or the open order lines to standard "
+     "output in UTF-8, as CSV (RFC 4180, with a header row) or as a JSON array of objects "
+     "with the same keys. Items: slot, stock_number, status (active, on_order, "
+     "being_ordered, deleted), order_number, description, cost, unit, price, on_hand, "
+     "average_quantity, reorder_level, supplier, ytd, value (on hand times cost). "
+     "Suppliers: number, name, address, city_state, zip, phone, account. Orders: record, "
+     "order_number, date, supplier, slot, stock_number, quantity. Texts lose their trailing "
+     "blanks; numbers are the values the program reads, as plain decimals.",
+     "items, suppliers or open order lines as CSV or JSON"},
+    {S::kCommand, "import items|suppliers FILE [--dry-run]",
+     "reads a CSV file (- for standard input) whose header names the export's columns; "
+     "slot, status, order_number and value are ignored, so an edited export imports back. "
+     "Items need stock_number, suppliers number. A new stock number takes the slot the item "
+     "screen would give it; a present item changes in the columns given, an item on order "
+     "keeps its reorder level, and an item on the order being entered is refused. Every "
+     "value is checked as the screens check it: its width, a number where a number is "
+     "stored, the supplier limit, characters the PC set has. The whole file is checked "
+     "first: with any row refused nothing is written and every refusal is listed as "
+     "\"FILE:line N: column: why\". An accepted file is written so that a power cut leaves "
+     "the folder as it was before or as it is after.",
+     "load CSV; nothing is written if a row is refused"},
+
+    {S::kEnvironment, "QUILLSTOCK_DATA",
+     "the data folder, when -d does not name one; the current directory when it is unset "
+     "or empty.",
+     "the data folder when -d does not name one"},
+};
+
+// The settings, files, keys, exit statuses and examples.
+const UsageRow kOtherRows[] = {
+    {S::kEnvironment, "QUILLSTOCK_PRINTER",
+     "where printed lines go: a file or device to which they are appended, |command to "
+     "pipe each report to one run of the command (for example |lp -d shop), or pdf:DIR to "
+     "make each report one PDF file in DIR. Default: the file PRINTER.TXT in the data "
+     "folder.",
+     "a file or device, |command or pdf:DIR; default PRINTER.TXT"},
+    {S::kEnvironment, "QUILLSTOCK_PAPER",
+     "the paper of pdf:DIR pages: letter (the default) or a4. Anything else is refused at "
+     "start.",
+     "letter or a4, for pdf:DIR; default letter"},
+    {S::kEnvironment, "QUILLSTOCK_TURN_US",
+     "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "
+     "every pause instant. Default 600: the 2500-turn pause lasts one and a half seconds. "
+     "A larger value is refused at start.",
+     "microseconds per pause turn, 0 to 1000000; default 600"},
+    {S::kEnvironment, "TERM", "the terminal's type, looked up in terminfo.",
+     "the terminal's type (terminfo)"},
+    {S::kEnvironment, "LC_ALL, LC_CTYPE, LANG",
+     "the locale, whose character set the screen is drawn and keys are read in.",
+     "the locale: the characters drawn and read"},
+
+    {S::kFile, "INVENT.DAT, INVENT2.DAT", "item records (25 and 74 bytes), one slot per item."},
+    {S::kFile, "SUPPLIER.DAT", "supplier records (110 bytes) by supplier number."},
+    {S::kFile, "OPENPO.DAT", "open purchase-order lines (31 bytes)."},
+    {S::kFile, "MACHINE.DAT, CHK.DAT, LPO.DAT",
+     "installation values, the record of the last run, the next purchase-order number."},
+    {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP, RESET.TMP, SUPPLIER.TMP",
+     "each text file's new contents, and the supplier file an import writes, written beside "
+     "it and renamed over it."},
+    {S::kFile, "HOLD.DAT", "scratch copy of the open orders while closed lines are removed."},
+    {S::kFile, "HOLD1.DAT, HOLD2.DAT",
+     "the new item files while the open purchase-order reset writes them."},
+    {S::kFile, "RESET.DAT",
+     "marks an open purchase-order reset under way, so the next start finishes it."},
+    {S::kFile, "INVENT.NEW, INVENT2.NEW, REPLACE.DAT",
+     "the new item files of an import while they are put in place, and the mark that they "
+     "are complete, so the next start finishes the import."},
+    {S::kFile, "PRINTER.TXT", "printed reports, when QUILLSTOCK_PRINTER is not set."},
+
+    {S::kKey, "Enter", "ends a typed line; the Return the screens ask for."},
+    {S::kKey, "Backspace", "corrects a typed line."},
+    {S::kKey, "Ctrl-Z",
+     "suspends the program with the terminal restored; fg brings it back and redraws."},
+    {S::kKey, "Ctrl-C", "ends the run with the terminal restored."},
+
+    {S::kExitStatus, "0",
+     "the run ended by choice 7 of the main menu, or --version, --help; a command done "
+     "(check: the folder is sound)."},
+    {S::kExitStatus, "1",
+     "the terminal went away during the run; check found problems, export met a value it "
+     "could not read, or import refused rows and wrote nothing."},
+    {S::kExitStatus, "2",
+     "a wrong argument; a data folder that does not exist or is not a folder; standard "
+     "input or output not a terminal; TERM unset, unknown or without cursor addressing; a "
+     "setting refused; a command that could not run."},
+
+    {S::kExample, "QUILLSTOCK_PRINTER='|lp' quillstock",
+     "runs the program in the current folder with each report sent to the default print "
+     "queue."},
+    {S::kExample, "QUILLSTOCK_PRINTER=pdf:$HOME/orders QUILLSTOCK_PAPER=a4 quillstock",
+     "makes each report and purchase order one PDF file on A4 paper in the folder orders "
+     "of the home folder."},
+    {S::kExample, "LANG=C.UTF-8 TERM=xterm-256color quillstock",
+     "draws in UTF-8 on an xterm whatever the surrounding settings."},
+    {S::kExample, "quillstock -d /srv/shop check", "lists the problems of the folder /srv/shop."},
+    {S::kExample, "quillstock export items -d /srv/shop > items.csv",
+     "puts the present items in a file a spreadsheet opens."},
+    {S::kExample, "QUILLSTOCK_DATA=/srv/shop quillstock export orders --format json",
+     "writes the open order lines as JSON."},
+    {S::kExample, "quillstock -d /srv/shop import items prices.csv --dry-run",
+     "says which items a price list would add and change, and writes nothing."},
+};
+
 }  // namespace
 
 const std::vector<UsageRow>& UsageRows() {
-  static const std::vector<UsageRow> rows = {
-      {S::kOption, "-d, --data DIR",
-       "the data folder. Without it the folder QUILLSTOCK_DATA names, else the current "
-       "directory. A folder that does not exist, or is not a folder, is refused with one line "
-       "and exit status 2, and nothing is created.",
-       "the data folder (else QUILLSTOCK_DATA, else here)"},
-      {S::kOption, "-V, --version", "print the version, one line, and exit."},
-      {S::kOption, "-h, --help", "print a short usage text and exit."},
-      {S::kOption, "--format csv|json", "export: the output format; csv unless told."},
-      {S::kOption, "--all", "export items: deleted item slots as well as present items.",
-       "export items: deleted slots too"},
-      {S::kOption, "--dry-run", "import: list what would be added and changed; write nothing.",
-       "import: say what would change; write nothing"},
-
-      {S::kCommand, "check",
-       "reads every data file, writes nothing, and lists each problem on one line as \"FILE: "
-       "record N: field: what is wrong\" or \"FILE: what is wrong\", then a summary line: "
-       "record files that are not whole 128-byte blocks, numbers that do not read as numbers, "
-       "status letters the program does not use, two present items with one stock number, "
-       "open order lines naming a slot without a present item and items on order that no open "
-       "line names, suppliers not in use, an LPO.DAT at or below an order number already in "
-       "OPENPO.DAT, missing or short text files, a CAPACITY or SUPPMAX the program cannot "
-       "honour, and scratch files left by an interrupted change, with what the next start "
-       "does with them. Exit status 0 when the folder is sound, 1 when there are problems.",
-       "list the problems of the data files; writes nothing"},
-      {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all]",
-       "writes the present items, the suppliers in use or the open order lines to standard "
-       "output in UTF-8, as CSV (RFC 4180, with a header row) or as a JSON array of objects "
-       "with the same keys. Items: slot, stock_number, status (active, on_order, "
-       "being_ordered, deleted), order_number, description, cost, unit, price, on_hand, "
-       "average_quantity, reorder_level, supplier, ytd, value (on hand times cost). "
-       "Suppliers: number, name, address, city_state, zip, phone, account. Orders: record, "
-       "order_number, date, supplier, slot, stock_number, quantity. Texts lose their trailing "
-       "blanks; numbers are the values the program reads, as plain decimals.",
-       "items, suppliers or open order lines as CSV or JSON"},
-      {S::kCommand, "import items|suppliers FILE [--dry-run]",
-       "reads a CSV file (- for standard input) whose header names the export's columns; "
-       "slot, status, order_number and value are ignored, so an edited export imports back. "
-       "Items need stock_number, suppliers number. A new stock number takes the slot the item "
-       "screen would give it; a present item changes in the columns given, an item on order "
-       "keeps its reorder level, and an item on the order being entered is refused. Every "
-       "value is checked as the screens check it: its width, a number where a number is "
-       "stored, the supplier limit, characters the PC set has. The whole file is checked "
-       "first: with any row refused nothing is written and every refusal is listed as "
-       "\"FILE:line N: column: why\". An accepted file is written so that a power cut leaves "
-       "the folder as it was before or as it is after.",
-       "load CSV; nothing is written if a row is refused"},
-
-      {S::kEnvironment, "QUILLSTOCK_DATA",
-       "the data folder, when -d does not name one; the current directory when it is unset "
-       "or empty.",
-       "the data folder when -d does not name one"},
-
-      {S::kEnvironment, "QUILLSTOCK_PRINTER",
-       "where printed lines go: a file or device to which they are appended, |command to "
-       "pipe each report to one run of the command (for example |lp -d shop), or pdf:DIR to "
-       "make each report one PDF file in DIR. Default: the file PRINTER.TXT in the data "
-       "folder.",
-       "a file or device, |command or pdf:DIR; default PRINTER.TXT"},
-      {S::kEnvironment, "QUILLSTOCK_PAPER",
-       "the paper of pdf:DIR pages: letter (the default) or a4. Anything else is refused at "
-       "start.",
-       "letter or a4, for pdf:DIR; default letter"},
-      {S::kEnvironment, "QUILLSTOCK_TURN_US",
-       "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "
-       "every pause instant. Default 600: the 2500-turn pause lasts one and a half seconds. "
-       "A larger value is refused at start.",
-       "microseconds per pause turn, 0 to 1000000; default 600"},
-      {S::kEnvironment, "TERM", "the terminal's type, looked up in terminfo.",
-       "the terminal's type (terminfo)"},
-      {S::kEnvironment, "LC_ALL, LC_CTYPE, LANG",
-       "the locale, whose character set the screen is drawn and keys are read in.",
-       "the locale: the characters drawn and read"},
-
-      {S::kFile, "INVENT.DAT, INVENT2.DAT", "item records (25 and 74 bytes), one slot per item."},
-      {S::kFile, "SUPPLIER.DAT", "supplier records (110 bytes) by supplier number."},
-      {S::kFile, "OPENPO.DAT", "open purchase-order lines (31 bytes)."},
-      {S::kFile, "MACHINE.DAT, CHK.DAT, LPO.DAT",
-       "installation values, the record of the last run, the next purchase-order number."},
-      {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP, RESET.TMP, SUPPLIER.TMP",
-       "each text file's new contents, and the supplier file an import writes, written beside "
-       "it and renamed over it."},
-      {S::kFile, "HOLD.DAT", "scratch copy of the open orders while closed lines are removed."},
-      {S::kFile, "HOLD1.DAT, HOLD2.DAT",
-       "the new item files while the open purchase-order reset writes them."},
-      {S::kFile, "RESET.DAT",
-       "marks an open purchase-order reset under way, so the next start finishes it."},
-      {S::kFile, "INVENT.NEW, INVENT2.NEW, REPLACE.DAT",
-       "the new item files of an import while they are put in place, and the mark that they "
-       "are complete, so the next start finishes the import."},
-      {S::kFile, "PRINTER.TXT", "printed reports, when QUILLSTOCK_PRINTER is not set."},
-
-      {S::kKey, "Enter", "ends a typed line; the Return the screens ask for."},
-      {S::kKey, "Backspace", "corrects a typed line."},
-      {S::kKey, "Ctrl-Z",
-       "suspends the program with the terminal restored; fg brings it back and redraws."},
-      {S::kKey, "Ctrl-C", "ends the run with the terminal restored."},
-
-      {S::kExitStatus, "0",
-       "the run ended by choice 7 of the main menu, or --version, --help; a command done "
-       "(check: the folder is sound)."},
-      {S::kExitStatus, "1",
-       "the terminal went away during the run; check found problems, export met a value it "
-       "could not read, or import refused rows and wrote nothing."},
-      {S::kExitStatus, "2",
-       "a wrong argument; a data folder that does not exist or is not a folder; standard "
-       "input or output not a terminal; TERM unset, unknown or without cursor addressing; a "
-       "setting refused; a command that could not run."},
-
-      {S::kExample, "QUILLSTOCK_PRINTER='|lp' quillstock",
-       "runs the program in the current folder with each report sent to the default print "
-       "queue."},
-      {S::kExample, "QUILLSTOCK_PRINTER=pdf:$HOME/orders QUILLSTOCK_PAPER=a4 quillstock",
-       "makes each report and purchase order one PDF file on A4 paper in the folder orders "
-       "of the home folder."},
-      {S::kExample, "LANG=C.UTF-8 TERM=xterm-256color quillstock",
-       "draws in UTF-8 on an xterm whatever the surrounding settings."},
-      {S::kExample, "quillstock -d /srv/shop check", "lists the problems of the folder /srv/shop."},
-      {S::kExample, "quillstock export items -d /srv/shop > items.csv",
-       "puts the present items in a file a spreadsheet opens."},
-      {S::kExample, "QUILLSTOCK_DATA=/srv/shop quillstock export orders --format json",
-       "writes the open order lines as JSON."},
-      {S::kExample, "quillstock -d /srv/shop import items prices.csv --dry-run",
-       "says which items a price list would add and change, and writes nothing."},
-  };
+  static const std::vector<UsageRow> rows = [] {
+    std::vector<UsageRow> all(std::begin(kCommandLineRows), std::end(kCommandLineRows));
+    all.insert(all.end(), std::begin(kOtherRows), std::end(kOtherRows));
+    return all;
+  }();
   return rows;
 }
 

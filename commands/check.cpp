@@ -383,13 +383,15 @@ class Checker {
     std::sort(scratch.begin(), scratch.end());
     for (const std::string& name : scratch) {
       std::string file = name.substr(0, name.size() - 4) + ".DAT";
+      std::string what;
       if (name.substr(name.size() - 4) == ".TMP") {
-        Problem(name, "left by a replacement of " + file + " that was cut off; " + file +
-                          " is as it was, and its next replacement overwrites this file");
+        what += "left by a replacement of " + file + " that was cut off; ";
+        what += file + " is as it was, and its next replacement overwrites this file";
       } else if (!committed_import) {
-        Problem(name, "left by an import cut off before it was committed; " + file +
-                          " is as it was, and the next import overwrites this file");
+        what += "left by an import cut off before it was committed; ";
+        what += file + " is as it was, and the next import overwrites this file";
       }
+      if (!what.empty()) Problem(name, what);
     }
   }
 

@@ -33,46 +33,31 @@ namespace qs {
 
 namespace {
 
-// How a value is stored in its field.
+// Whether a column holds text or a number.
 enum class Kind { kText, kNumber };
-enum class Justify { kLeft, kRight };
 
 struct ColumnRule {
   const char* name;
   Kind kind;
-  Justify justify;
   int width;  // the longest value the screen takes
 };
 
-// The item screen's fields 2 to 9, each as wide as the screen takes it, and the year-to-date
-// total, as wide as its field.
+// The item screen's fields 2 to 9 in its order, each as wide as the screen takes it (the
+// model's SetItemField stores them as the screen does), and the year-to-date total, as wide
+// as its field.
 const ColumnRule kItemRules[] = {
-    {"description", Kind::kText, Justify::kLeft, 25},
-    {"unit", Kind::kText, Justify::kLeft, 2},
-    {"cost", Kind::kNumber, Justify::kLeft, 8},
-    {"price", Kind::kNumber, Justify::kLeft, 8},
-    {"on_hand", Kind::kNumber, Justify::kRight, 6},
-    {"average_quantity", Kind::kNumber, Justify::kRight, 6},
-    {"reorder_level", Kind::kNumber, Justify::kRight, 5},
-    {"supplier", Kind::kNumber, Justify::kLeft, 2},
-    {"ytd", Kind::kNumber, Justify::kRight, 7},
+    {"description", Kind::kText, 25},    {"unit", Kind::kText, 2},
+    {"cost", Kind::kNumber, 8},          {"price", Kind::kNumber, 8},
+    {"on_hand", Kind::kNumber, 6},       {"average_quantity", Kind::kNumber, 6},
+    {"reorder_level", Kind::kNumber, 5}, {"supplier", Kind::kNumber, 2},
+    {"ytd", Kind::kNumber, 7},
 };
 
 // The supplier screen's six texts, each as wide as its field.
 const ColumnRule kSupplierRules[] = {
-    {"name", Kind::kText, Justify::kLeft, 25},       {"address", Kind::kText, Justify::kLeft, 25},
-    {"city_state", Kind::kText, Justify::kLeft, 17}, {"zip", Kind::kText, Justify::kLeft, 12},
-    {"phone", Kind::kText, Justify::kLeft, 20},      {"account", Kind::kText, Justify::kLeft, 10},
+    {"name", Kind::kText, 25}, {"address", Kind::kText, 25}, {"city_state", Kind::kText, 17},
+    {"zip", Kind::kText, 12},  {"phone", Kind::kText, 20},   {"account", Kind::kText, 10},
 };
-
-template <std::size_t N>
-void Store(char (&field)[N], Justify justify, std::string_view text) {
-  if (justify == Justify::kLeft) {
-    SetLeft(field, text);
-  } else {
-    SetRight(field, text);
-  }
-}
 
 // Writes record n of a file's bytes as the record files do: a record beyond the end extends
 // the file to the end of its last block with zero bytes.
@@ -293,33 +278,70 @@ class Importer {
     return padded;
   }
 
-  void ItemRow(const CsvRecord& row) {
-    std::string padded = StockNumber(row);
+  // The item columns of a row as the fields will hold them, and which the row gives.
+  struct ItemCells {
     std::string values[std::size(kItemRules)];
     bool given[std::size(kItemRules)] = {};
-    bool ok = !padded.empty();
+  };
+  static constexpr std::size_t kOnHand = 4, kReorder = 6, kSupplier = 7, kYtd = 8;
+
+  // Every item column of the row checked; false after the refusals.
+  bool ReadItemCells(const CsvRecord& row, ItemCells& cells) {
+    bool ok = true;
     for (std::size_t k = 0; k < std::size(kItemRules); ++k) {
       std::optional<std::string> c = Cell(row, kItemRules[k].name);
       if (!c) continue;
-      given[k] = true;
-      ok &= Value(row, kItemRules[k], *c, values[k]);
+      cells.given[k] = true;
+      ok &= Value(row, kItemRules[k], *c, cells.values[k]);
     }
-    const std::size_t kOnHand = 4, kReorder = 6, kSupplier = 7, kYtd = 8;
+    const std::string& supplier = cells.values[kSupplier];
     // The supplier within the limit, as the item screen's edit checks it.
-    if (!values[kSupplier].empty() && ReadNumber(values[kSupplier]) > limits_.suppmax) {
+    if (!supplier.empty() && ReadNumber(supplier) > limits_.suppmax) {
       Refuse(row.line, "supplier",
-             values[kSupplier] + " is beyond the supplier limit " + PlainNumber(limits_.suppmax));
+             supplier + " is beyond the supplier limit " + PlainNumber(limits_.suppmax));
       ok = false;
     }
     // The year-to-date total is a number the program writes itself: its number text, with
     // the leading blank, must fit.
-    if (!values[kYtd].empty() &&
-        NumberText(ReadNumber(values[kYtd])).size() > sizeof ItemDetailRecord::YTD) {
-      Refuse(row.line, "ytd",
-             values[kYtd] + " does not fit the 7 characters of the field (999999 at most)");
+    const std::string& ytd = cells.values[kYtd];
+    if (!ytd.empty() && NumberText(ReadNumber(ytd)).size() > sizeof ItemDetailRecord::YTD) {
+      Refuse(row.line, "ytd", ytd + " does not fit the 7 characters of the field (999999 at most)");
       ok = false;
     }
-    if (!ok) return;
+    return ok;
+  }
+
+  // The cells stored in the slot's records, as the item screen stores fields 2 to 9; the
+  // note of a value kept.
+  static std::string StoreItemCells(ItemCells& cells, bool present, ItemStatus status,
+                                    SlotRecords& records) {
+    std::string note;
+    if (!present) {
+      // A new item: every field the screen asks for is set, an empty quantity on hand is 0;
+      // the year-to-date total stays as the slot held it unless the file gives one.
+      if (cells.values[kOnHand].empty()) cells.values[kOnHand] = "0";
+      for (std::size_t k = 0; k < kYtd; ++k) cells.given[k] = true;
+      if (cells.values[kYtd].empty()) cells.given[kYtd] = false;
+    } else if (IsOnOrder(status) && cells.given[kReorder] &&
+               ReadNumber(cells.values[kReorder]) != ReadNumber(Field(records.detail.ROL))) {
+      // An item on order keeps its reorder level until it is received.
+      cells.given[kReorder] = false;
+      note = " (reorder_level kept: the item is on order)";
+    }
+    for (std::size_t k = 0; k < kYtd; ++k) {
+      if (cells.given[k]) SetItemField(records, static_cast<int>(k) + 2, cells.values[k]);
+    }
+    if (cells.given[kYtd] && cells.values[kYtd].empty()) SetRight(records.detail.YTD, "");
+    if (cells.given[kYtd] && !cells.values[kYtd].empty()) {
+      SetNumber(records.detail.YTD, ReadNumber(cells.values[kYtd]));
+    }
+    return note;
+  }
+
+  void ItemRow(const CsvRecord& row) {
+    std::string padded = StockNumber(row);
+    ItemCells cells;
+    if (!ReadItemCells(row, cells) || padded.empty()) return;
     const std::string cell = *Cell(row, "stock_number");
     RecordNumber slot = FindSlot(index_, padded);
     if (!ScanReaches(limits_.capacity, slot)) {
@@ -328,51 +350,29 @@ class Importer {
                     "no slot left for '" + cell + "': the folder holds at most " +
                         std::to_string(std::max(most, 0L)) + " items");
     }
-    ItemRecord item = RecordAt<ItemRecord>(items_, slot);
-    ItemDetailRecord detail = RecordAt<ItemDetailRecord>(details_, slot);
-    ItemStatus status = StatusOf(item);
+    SlotRecords records{RecordAt<ItemRecord>(items_, slot),
+                        RecordAt<ItemDetailRecord>(details_, slot)};
+    const SlotRecords old = records;
+    ItemStatus status = StatusOf(records.item);
     bool present = slot <= index_.ItemCount && IsPresent(status);
     if (present && status == ItemStatus::kOnOrderBeingEntered) {
-      return Refuse(row.line, "stock_number",
-                    "'" + cell +
-                        "' is on the purchase order being entered; finish that order "
-                        "first");
+      return Refuse(
+          row.line, "stock_number",
+          "'" + cell + "' is on the purchase order being entered; finish that order first");
     }
-    const ItemRecord old_item = item;
-    const ItemDetailRecord old_detail = detail;
-    std::string note;
+    if (!present && !cells.values[kOnHand].empty() && cells.values[kOnHand][0] == '-') {
+      return Refuse(row.line, "on_hand", "a new item cannot start below 0");
+    }
+    std::string note = StoreItemCells(cells, present, status, records);
     if (!present) {
-      // A new item: every field the screen asks for is set, an empty quantity on hand is 0.
-      if (values[kOnHand].empty()) values[kOnHand] = "0";
-      if (values[kOnHand][0] == '-') {
-        return Refuse(row.line, "on_hand", "a new item cannot start below 0");
-      }
-      for (std::size_t k = 0; k < kYtd; ++k) given[k] = true;
-      // The year-to-date total stays as the slot held it unless the file gives one.
-      if (given[kYtd] && values[kYtd].empty()) given[kYtd] = false;
-      SetLeft(item.ITEM, padded);
-      SetStatus(item, ItemStatus::kActive);
-    } else if (IsOnOrder(status) && given[kReorder] &&
-               ReadNumber(values[kReorder]) != ReadNumber(Field(detail.ROL))) {
-      // An item on order keeps its reorder level until it is received.
-      given[kReorder] = false;
-      note = " (reorder_level kept: the item is on order)";
+      SetItemField(records, 1, padded);
+      SetStatus(records.item, ItemStatus::kActive);
     }
-    if (given[0]) Store(detail.TYP, kItemRules[0].justify, values[0]);
-    if (given[1]) Store(detail.CCD, kItemRules[1].justify, values[1]);
-    if (given[2]) Store(detail.COST, kItemRules[2].justify, values[2]);
-    if (given[3]) Store(detail.SELL, kItemRules[3].justify, values[3]);
-    if (given[4]) Store(detail.SOH, kItemRules[4].justify, values[4]);
-    if (given[5]) Store(detail.QTR, kItemRules[5].justify, values[5]);
-    if (given[6]) Store(detail.ROL, kItemRules[6].justify, values[6]);
-    if (given[7]) Store(detail.SUPP, kItemRules[7].justify, values[7]);
-    if (given[kYtd] && values[kYtd].empty()) SetRight(detail.YTD, "");
-    if (given[kYtd] && !values[kYtd].empty()) SetNumber(detail.YTD, ReadNumber(values[kYtd]));
-    bool changed = std::memcmp(&old_item, &item, sizeof item) != 0 ||
-                   std::memcmp(&old_detail, &detail, sizeof detail) != 0;
+    bool changed = std::memcmp(&old.item, &records.item, sizeof records.item) != 0 ||
+                   std::memcmp(&old.detail, &records.detail, sizeof records.detail) != 0;
     if (changed) {
-      PutRecord(items_, slot, item);
-      PutRecord(details_, slot, detail);
+      PutRecord(items_, slot, records.item);
+      PutRecord(details_, slot, records.detail);
     }
     // The index as a new item's entry leaves it, so later rows find it.
     if (!present) {

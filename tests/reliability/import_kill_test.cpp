@@ -1,0 +1,93 @@
+// An import killed at each of its file operations in turn, in a process of its own: after
+// the next start the folder holds the files of before the import or those of after it,
+// never a mix.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "commands/commands.h"
+#include "program/program.h"
+#include "storage/fault_seam.h"
+#include "tests/support/command_fixture.h"
+
+namespace qs {
+namespace {
+
+const char* const kDataFiles[] = {"INVENT.DAT", "INVENT2.DAT", "SUPPLIER.DAT",
+                                  "OPENPO.DAT", "MACHINE.DAT", "LPO.DAT"};
+
+std::string DataFiles(const test::Rig& rig) {
+  std::string all;
+  for (const char* name : kDataFiles) all += std::string(name) + "\n" + rig.Bytes(name) + "\n";
+  return all;
+}
+
+void Prepare(test::Rig& rig, const std::string& csv) {
+  rig.Install();
+  test::WriteShop(rig);
+  rig.WriteBytes("in.csv", csv);
+}
+
+// Runs the import in a child process that ends just before file operation `n`; true when
+// the import was over before it.
+bool ImportKilledAt(const test::Rig& rig, ImportWhat what, long n) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::FILE* null = std::fopen("/dev/null", "w");
+    ArmFaults({.fail_at = n, .err = 0, .persistent = false, .exit_process = true});
+    RunImport(rig.dir, what, rig.Path("in.csv").string(), false, null, null);
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 3;
+}
+
+TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
+  struct Case {
+    ImportWhat what;
+    std::string csv;
+  };
+  const Case cases[] = {
+      {ImportWhat::kItems, "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\nNEW-2,4,5\n"},
+      {ImportWhat::kSuppliers, "number,name\n3,ACME BOLTS\n9,NEW ONE\n"},
+  };
+  for (const Case& c : cases) {
+    test::Rig before_rig, after_rig;
+    Prepare(before_rig, c.csv);
+    Prepare(after_rig, c.csv);
+    const std::string before = DataFiles(before_rig);
+    ASSERT_EQ(test::Capture([&](std::FILE* out, std::FILE* err) {
+                return RunImport(after_rig.dir, c.what, after_rig.Path("in.csv").string(), false,
+                                 out, err);
+              }).status,
+              0);
+    const std::string after = DataFiles(after_rig);
+    ASSERT_NE(before, after);
+    long befores = 0, afters = 0;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("killed before operation " + std::to_string(n));
+      test::Rig rig;
+      Prepare(rig, c.csv);
+      bool finished = ImportKilledAt(rig, c.what, n);
+      // The next start: the date confirmed, then the exit.
+      rig.Keys("Y7");
+      rig.RunProgram();
+      std::string now = DataFiles(rig);
+      // CHK.DAT is written by the run itself, so it is left out; every other file matches.
+      ASSERT_TRUE(now == before || now == after);
+      (now == before ? befores : afters) += 1;
+      EXPECT_FALSE(rig.Exists("REPLACE.DAT"));
+      if (finished) {
+        EXPECT_EQ(now, after);
+        break;
+      }
+    }
+    // Cuts before the commit and after it were both met.
+    EXPECT_GT(befores, 0);
+    EXPECT_GT(afters, 1);
+  }
+}
+
+}  // namespace
+}  // namespace qs
