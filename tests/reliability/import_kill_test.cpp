@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "commands/commands.h"
 #include "program/program.h"
 #include "storage/fault_seam.h"
@@ -86,6 +88,10 @@ TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
     // Cuts before the commit and after it were both met.
     EXPECT_GT(befores, 0);
     EXPECT_GT(afters, 1);
+    std::printf(
+        "import of %s killed at each of %ld file operations: %ld left the folder as "
+        "before, %ld as after\n",
+        c.what == ImportWhat::kItems ? "items" : "suppliers", befores + afters, befores, afters);
   }
 }
 
