@@ -4,6 +4,7 @@
 
 #include "app/arguments.h"
 #include "app/terminal.h"
+#include "core/folder_lock.h"
 #include "core/screens.h"
 #include "core/system.h"
 
@@ -11,6 +12,13 @@ int main(int argc, char* argv[]) {
   int status = 0;
   if (qs::HandleArguments(argc, argv, stdout, stderr, status) == qs::ArgumentAction::kExit) {
     return status;
+  }
+  // Before any data file is opened: a second program on the folder would write from its own
+  // copy of the data and lose the other's changes.
+  qs::FolderLock lock = qs::FolderLock::Acquire(".");
+  if (!lock.held()) {
+    std::fprintf(stderr, "%s\n", lock.RefusalText().c_str());
+    return 1;
   }
   qs::Terminal terminal;
   qs::System sys(&terminal, ".");

@@ -100,6 +100,14 @@ ClockReading Terminal::Now() {
   return LocalClock(ts.tv_sec);
 }
 
+void Terminal::HoldSignals(bool hold) {
+  if (hold) {
+    terminal_mode::HoldSignals();
+  } else {
+    terminal_mode::ReleaseSignals();
+  }
+}
+
 bool Terminal::Show() {
   if (!started_ || screen_ == nullptr) return true;
   if (terminal_mode::TakeRedraw()) {

@@ -41,6 +41,7 @@ class Terminal : public Io {
   ClockReading Now() override;
   void PrinterWrite(std::string_view bytes) override { printer_.Write(bytes); }
   void PrinterEnd() override { printer_.End(); }
+  void HoldSignals(bool hold) override;
 
  private:
   enum class Wait { kInput, kWake, kTimeout };

@@ -23,11 +23,13 @@ termios g_saved{};
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_redraw = 0;
+int g_holds = 0;
 std::terminate_handler g_previous_terminate = nullptr;
 
 constexpr char kEnterSeq[] = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
 constexpr char kLeaveSeq[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
+constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
@@ -155,6 +157,30 @@ void Restore() {
   WriteAll(g_out, kLeaveSeq, sizeof kLeaveSeq - 1);
   ::tcsetattr(g_in, TCSADRAIN, &g_saved);
   errno = saved_errno;
+}
+
+namespace {
+
+sigset_t HeldSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kHeldSignals) sigaddset(&set, sig);
+  return set;
+}
+
+}  // namespace
+
+void HoldSignals() {
+  if (g_holds++ > 0) return;
+  sigset_t set = HeldSignals();
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReleaseSignals() {
+  if (g_holds == 0 || --g_holds > 0) return;
+  // A signal that came meanwhile is delivered here, and ends the program as it would have.
+  sigset_t set = HeldSignals();
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 int WakeFd() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -22,6 +23,18 @@ struct FaultPlan {
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();
 long FileOpsCounted();  // operations seen since the last ArmFaults
+// A test seam: every operation that changes a file or the folder, in order, with the bytes
+// written, so that a test can build each state a crash could leave behind.
+struct TracedOp {
+  enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete };
+  Kind kind;
+  std::filesystem::path path;
+  std::filesystem::path to;  // kRename: the new name
+  std::int64_t offset = 0;   // kWrite: where; kExtend, kTruncate: the new length
+  std::string bytes;         // kWrite
+};
+// Starts appending to `sink` (null stops).
+void TraceFileOps(std::vector<TracedOp>* sink);
 // Fuzzing turns the flushes off; they change nothing it looks at and cost most of its time.
 void SetDurableWrites(bool on);
 
@@ -32,12 +45,18 @@ void CloseFile(int fd);
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location);
 void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location);
 void ExtendTo(int fd, std::int64_t length, int location);
+// Gives back room reserved by ExtendTo and never used; a failure leaves the zero blocks, which
+// mean nothing, so it is not reported.
+void ShrinkTo(int fd, std::int64_t length);
 void SyncFile(int fd, int location);
 std::int64_t FileLength(int fd, int location);
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location);
 // Removes a file; a file that is not there is not an error.
 void DeleteFile(const std::filesystem::path& path, int location);
 bool FileExists(const std::filesystem::path& path);
+// Removes a scratch file after a failure, quietly: it is not a step that can fail on its own
+// (a full disk still lets a file go), and what is left is cleared at the next start.
+void DiscardFile(const std::filesystem::path& path);
 void SyncFolder(const std::filesystem::path& folder, int location);
 
 // Reads a whole file (FileNotFound when missing).

@@ -4,15 +4,21 @@
 // end of file and reads the missing part as zero bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "core/failure.h"
 
 namespace qs {
 
+class Journal;
+
 inline constexpr int kBlockLen = 128;
+// A write that crosses a boundary of this many bytes can reach the disk half done.
+inline constexpr std::int64_t kPageLen = 4096;
 
 // Failure locations of record-file operations: base + operation.
 enum RecordFileId : int {
@@ -52,6 +58,27 @@ class RecordFile {
   void set_sync_each_write(bool on) { sync_each_write_ = on; }
   long Length();
 
+  // A change of several records (core/journal.h) holds its writes here until it commits:
+  // Write keeps the record, Read sees it, and the file is not touched.
+  void Hold();
+  bool holding() const { return holding_; }
+  const std::map<long, std::string>& held() const { return held_; }
+  int record_length() const { return len_; }
+  // The length the file must have for the held records (at least its present length).
+  std::int64_t HeldLength() const { return std::max(held_length_, length_); }
+  // Extends the file to HeldLength before anything is written, so that a full disk fails
+  // here while nothing has changed.
+  void ReserveHeld();
+  // Writes the held records (without flushing) and stops holding.
+  void WriteHeld();
+  // Forgets the held records and stops holding; with give_back_room, the room reserved for
+  // them goes too (the change never reached the folder).
+  void DropHeld(bool give_back_room);
+  // Forgets what was read, after the file was changed by another opening of it.
+  void Forget();
+  // The journal a write that is not whole by itself goes through (a record crossing a page).
+  void set_journal(Journal* journal) { journal_ = journal; }
+
   template <typename R>
   bool Get(long n, R& rec) {
     static_assert(std::is_trivially_copyable_v<R>);
@@ -75,7 +102,14 @@ class RecordFile {
            offset + len_ <= window_at_ + static_cast<std::int64_t>(window_.size());
   }
 
+  void WriteThrough(long n, const void* buf);
+
   int fd_ = -1;
+  Journal* journal_ = nullptr;
+  bool holding_ = false;
+  std::map<long, std::string> held_;
+  std::int64_t held_length_ = 0;
+  std::int64_t length_before_hold_ = 0;
   std::int64_t length_ = 0;  // the file's length: only this object changes it while open
   std::string window_;       // the file's bytes from window_at_, as last read or written
   std::int64_t window_at_ = 0;

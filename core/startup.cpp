@@ -29,8 +29,8 @@ void ScanItems(System& sys) {
 }
 
 void Reinitialise(System& sys, bool by_setup) {
-  // An open purchase-order reset cut off after its commit is finished before anything is read.
-  FinishCommittedReset(sys);
+  // A change cut off after its commit is finished before anything is read.
+  FinishCutOffChange(sys);
   CloseRecordFiles(sys);
   OpenRecordFiles(sys);
   sys.records_opened = true;
@@ -50,7 +50,7 @@ std::string TimeText(int hour, int minute) {
 }
 
 void StartUp(System& sys) {
-  FinishCommittedReset(sys);
+  FinishCutOffChange(sys);
   if (IsNewInstallation(sys)) NewInstallation(sys);
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/io.h"
+#include "core/journal.h"
 #include "core/printer.h"
 #include "core/record_file.h"
 #include "core/screen.h"
@@ -32,6 +33,8 @@ struct System {
   RecordFile invent2;   // INVENT2.DAT, ItemDetailRecord
   RecordFile supplier;  // SUPPLIER.DAT, SupplierRecord
   RecordFile openpo;    // OPENPO.DAT, OpenOrderLine
+  // Changes of several records or files of the folder, made whole (core/journal.h).
+  Journal journal{dir, {&invent, &invent2, &supplier, &openpo}};
 
   SettingsFile chk;
   InstallationFile machine;

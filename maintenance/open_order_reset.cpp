@@ -52,13 +52,16 @@ void WriteScratchCopies(System& sys) {
 }  // namespace
 
 void OpenOrderReset(System& sys) {
-  // A committed reset cut off earlier is finished before its scratch files are replaced.
-  FinishCommittedReset(sys);
+  // A committed change cut off earlier is finished before the scratch files are replaced.
+  FinishCutOffChange(sys);
   WriteScratchCopies(sys);
   CloseRecordFiles(sys);
-  // Until the marker is on the disk the old files stand; from then on the new ones will.
-  CommitReset(sys);
-  FinishCommittedReset(sys);
+  // Until the journal is on the disk the old files stand; from then on the new ones will.
+  sys.journal.Begin();
+  sys.journal.Rename(kHold1Name, kInventName, 5802);
+  sys.journal.Rename(kHold2Name, kInvent2Name, 5803);
+  sys.journal.Delete(kOpenPoName, 5804);
+  sys.journal.Commit({5801, 5805, 5806});
   sys.screen.Clear();
   WriteAt(sys, 12, 37, "STAND-BY");
   Pause(sys, 2000);

@@ -10,6 +10,7 @@ have_cmd make || need+=(make)
 have_cmd tmux || need+=(tmux)
 have_cmd faketime || need+=(faketime)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)  # make bench only
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)  # make package, and its test
 [ ${#need[@]} -eq 0 ] && exit 0
