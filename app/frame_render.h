@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/screen.h"
+#include "console/screen.h"
 
 namespace qs {
 

@@ -2,7 +2,7 @@
 #include "app/key_decoder.h"
 
 #include "app/cp437.h"
-#include "core/io.h"
+#include "console/io.h"
 
 namespace qs {
 

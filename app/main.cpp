@@ -4,9 +4,9 @@
 
 #include "app/arguments.h"
 #include "app/terminal.h"
-#include "core/folder_lock.h"
-#include "core/screens.h"
-#include "core/system.h"
+#include "console/system.h"
+#include "program/program.h"
+#include "storage/folder_lock.h"
 
 int main(int argc, char* argv[]) {
   int status = 0;

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 extern char** environ;
 

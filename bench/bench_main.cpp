@@ -16,12 +16,12 @@
 #include "bench/day_script.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/screens.h"
-#include "core/system.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "program/program.h"
+#include "console/system.h"
 #include "reports/item_report.h"
-#include "reports/sort_stock_numbers.h"
+#include "model/sort_stock_numbers.h"
 
 namespace qs::bench {
 namespace {

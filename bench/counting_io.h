@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/frame_render.h"
-#include "core/io.h"
-#include "core/screen.h"
+#include "console/io.h"
+#include "console/screen.h"
 
 namespace qs::bench {
 

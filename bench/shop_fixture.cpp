@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/data_files.h"
-#include "core/records.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "storage/records.h"
+#include "storage/text_files.h"
 
 namespace qs::bench {
 

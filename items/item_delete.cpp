@@ -1,6 +1,6 @@
 // Deleting the item in view: the slot is blanked in place and keeps its detail record;
 // StockIndex keeps the old stock number, so the slot is found again in this run.
-#include "core/console.h"
+#include "console/console.h"
 #include "items/items.h"
 
 namespace qs {

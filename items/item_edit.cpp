@@ -3,8 +3,8 @@
 // the supplier limit.
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "items/items.h"
 
 namespace qs {

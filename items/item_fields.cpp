@@ -2,7 +2,7 @@
 // it, and the prompt that asks for it; plus reading and writing both records of a slot.
 #include <string>
 
-#include "core/console.h"
+#include "console/console.h"
 #include "items/items.h"
 
 namespace qs {

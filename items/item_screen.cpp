@@ -1,6 +1,5 @@
 // The item screen (main-menu entry 1): the dispatcher that runs one step after another
 // until a step sends the operator back to the main menu.
-#include "core/screens.h"
 #include "items/items.h"
 
 namespace qs {

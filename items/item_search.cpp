@@ -2,7 +2,7 @@
 // the view of a present item and the entry of a new one.
 #include <string>
 
-#include "core/console.h"
+#include "console/console.h"
 #include "items/items.h"
 
 namespace qs {

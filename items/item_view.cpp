@@ -1,7 +1,7 @@
 // The item view: the nine fields as stored, the year-to-date total, the on-order marks
 // and the choice of delete, edit or back to the search.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "items/items.h"
 
 namespace qs {

@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/records.h"
-#include "core/system.h"
+#include "storage/records.h"
+#include "console/system.h"
 
 namespace qs {
+
+// The item screen, from the main menu.
+void ItemScreen(System& sys);
 
 struct ItemField {
   const char* label;  // 32 characters, the value follows at column 33

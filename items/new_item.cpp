@@ -2,7 +2,7 @@
 // search chose, which is either the next free slot or a slot without a present item.
 #include <string>
 
-#include "core/console.h"
+#include "console/console.h"
 #include "items/items.h"
 
 namespace qs {

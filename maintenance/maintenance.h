@@ -2,16 +2,27 @@
 // dispatcher: every screen returns the next place instead of calling it.
 #pragma once
 
-#include "core/system.h"
+#include "console/system.h"
 
 namespace qs {
+
+// What the program must do when the maintenance menu is left.
+enum class Reinitialisation {
+  kFull,      // after the open purchase-order reset
+  kBySetup,   // after the settings are saved: skipped when the open orders were compacted
+};
+
+// The maintenance screens until one leads back to the main menu; says what the program must
+// do then.
+Reinitialisation MaintenanceScreens(System& sys);
 
 enum class MaintenanceStep {
   kMenu,       // the maintenance menu screen
   kSetup,      // choice 1: program setup
   kResetMenu,  // choice 2: the reset menu
   kSave,       // choice 3: save the settings and return
-  kMainMenu,   // back to the main menu
+  kReset,      // back to the main menu after the open purchase-order reset
+  kSaved,      // back to the main menu after the settings were saved
 };
 
 // The purchase-order number shown and changed by setup; a missing LPO.DAT reads as 1,
@@ -22,13 +33,13 @@ float ReadPurchaseOrderNumber(System& sys);
 MaintenanceStep MaintenanceMenuScreen(System& sys);
 // The setup display and, on "Y", the entry; always back to the menu screen.
 MaintenanceStep ProgramSetup(System& sys, float& po_number);
-// Writes CHK.DAT, MACHINE.DAT and LPO.DAT and re-initialises; kMainMenu.
+// Writes CHK.DAT, MACHINE.DAT and LPO.DAT; kSaved.
 MaintenanceStep SaveSettings(System& sys, float po_number);
-// The reset menu and its question; kMenu, or kMainMenu after the open purchase-order reset.
+// The reset menu and its question; kMenu, or kReset after the open purchase-order reset.
 MaintenanceStep ResetMenu(System& sys);
 
-// The resets, run once "Y" is answered. The open purchase-order reset ends with the
-// re-initialisation; the year-to-date reset rewrites INVENT2.DAT in place.
+// The resets, run once "Y" is answered. The open purchase-order reset leaves the record files
+// closed for the re-initialisation; the year-to-date reset rewrites INVENT2.DAT in place.
 void OpenOrderReset(System& sys);
 void YearToDateReset(System& sys);
 

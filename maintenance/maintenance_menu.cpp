@@ -1,8 +1,7 @@
 // The maintenance menu: its entry, its screen and the dispatch of its three choices.
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/file_io.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/file_io.h"
 #include "maintenance/maintenance.h"
 
 namespace qs {
@@ -28,7 +27,7 @@ MaintenanceStep MaintenanceMenuScreen(System& sys) {
   return MaintenanceStep::kSave;
 }
 
-void MaintenanceMenu(System& sys) {
+Reinitialisation MaintenanceScreens(System& sys) {
   float po_number = ReadPurchaseOrderNumber(sys);
   MaintenanceStep step = MaintenanceStep::kMenu;
   for (;;) {
@@ -45,8 +44,10 @@ void MaintenanceMenu(System& sys) {
       case MaintenanceStep::kSave:
         step = SaveSettings(sys, po_number);
         break;
-      case MaintenanceStep::kMainMenu:
-        return;
+      case MaintenanceStep::kReset:
+        return Reinitialisation::kFull;
+      case MaintenanceStep::kSaved:
+        return Reinitialisation::kBySetup;
     }
   }
 }

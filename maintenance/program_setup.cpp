@@ -1,6 +1,6 @@
 // Program setup: the tax rate and the next purchase-order number shown, and typed anew.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "maintenance/maintenance.h"
 
 namespace qs {

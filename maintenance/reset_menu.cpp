@@ -1,5 +1,5 @@
 // The reset menu and the question asked before either reset.
-#include "core/console.h"
+#include "console/console.h"
 #include "maintenance/maintenance.h"
 
 namespace qs {
@@ -39,7 +39,7 @@ MaintenanceStep ResetMenu(System& sys) {
     WriteAt(sys, 12, 28, "WRITING NEW FILE --->");
     if (choice == 1) {
       OpenOrderReset(sys);
-      return MaintenanceStep::kMainMenu;
+      return MaintenanceStep::kReset;
     }
     YearToDateReset(sys);
   }

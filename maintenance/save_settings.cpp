@@ -1,8 +1,7 @@
-// Leaving the maintenance menu: the three text files written from memory, then the
-// re-initialisation.
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/screens.h"
+// Leaving the maintenance menu: the three text files written from memory (the program then
+// re-initialises).
+#include "console/console.h"
+#include "model/data_files.h"
 #include "maintenance/maintenance.h"
 
 namespace qs {
@@ -19,8 +18,7 @@ MaintenanceStep SaveSettings(System& sys, float po_number) {
   WriteSettingsFile(sys.File(kChkName), chk);
   WriteInstallationFile(sys.File(kMachineName), sys.machine);
   WriteLpoFile(sys.File(kLpoName), po_number);
-  Reinitialise(sys, true);
-  return MaintenanceStep::kMainMenu;
+  return MaintenanceStep::kSaved;
 }
 
 }  // namespace qs

@@ -1,19 +1,15 @@
-// The year-to-date reset: YTD of every INVENT2.DAT record below the capacity set to "0".
-#include "core/console.h"
-#include "core/records.h"
+// The year-to-date reset as maintenance shows it: "#" and the record just reset.
+#include "console/console.h"
 #include "maintenance/maintenance.h"
+#include "model/resets.h"
 
 namespace qs {
 
 void YearToDateReset(System& sys) {
-  ItemDetailRecord detail;
-  for (long source = 1; static_cast<float>(source) < sys.machine.CAPACITY; ++source) {
-    if (sys.invent2.Get(source, detail)) break;
-    SetLeft(detail.YTD, "0");
-    sys.invent2.Put(source, detail);
+  ResetYearToDate(sys, [&sys](RecordNumber source) {
     WriteAt(sys, 12, 49, "#");
     WriteNumber(sys, static_cast<float>(source));
-  }
+  });
 }
 
 }  // namespace qs

@@ -1,7 +1,8 @@
 // "E": the printed copy of the order when it was asked for, then LPO.DAT advanced and the
 // verification pass, which commit the order.
-#include "core/failure.h"
-#include "core/number_text.h"
+#include "model/open_orders.h"
+#include "storage/failure.h"
+#include "storage/number_text.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {
@@ -44,9 +45,9 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
   int lines_used = 0;
   BeginPage(sys, order, page);
   // The order's first line may lie well past ItemCount + 20: read to the end of the file.
-  OpenOrderLine line;
-  for (long rec = 1; !sys.openpo.Get(rec, line); ++rec) {
-    if (line.LSTAT[0] != 'A' || !IsLineOf(line, order.po_number)) continue;
+  ForEachOpenLine(sys, [&](const OpenLine& open) {
+    const OpenOrderLine& line = open.line;
+    if (!IsLineOf(line, order.po_number)) return true;
     LineItem li = ReadLineItem(sys, line, 5302);
     p.Tab(2);
     p.Put(Field(line.LQTY));
@@ -66,11 +67,12 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
     p.LineBreak();
     p.LineBreak();
     lines_used += 2;
-    if (lines_used < 25) continue;
+    if (lines_used < 25) return true;
     FeedOutPage(sys, lines_used);
     lines_used = 0;
     BeginPage(sys, order, ++page);
-  }
+    return true;
+  });
   if (costs) {
     p.Tab(68);
     p.Line(std::string(12, '-'));

@@ -4,24 +4,16 @@
 
 #include <cmath>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/number_text.h"
+#include "model/open_orders.h"
+#include "model/supplier_store.h"
 #include "ordering/ordering.h"
 
 namespace qs {
 
 namespace {
-
-// An empty file gets its first line at record 11, any other file 11 records past the
-// first record whose read meets its end.
-long FirstLineRecord(System& sys) {
-  OpenOrderLine line;
-  if (sys.openpo.Get(1, line)) return 11;
-  long rec = 2;
-  while (!sys.openpo.Get(rec, line)) ++rec;
-  return rec + 11;
-}
 
 // 'Y', 'N' or 'Q', shown after the question unless it is 'Q'.
 char YesNoOrQuit(System& sys) {
@@ -37,9 +29,9 @@ char YesNoOrQuit(System& sys) {
 EntryStep NoSupplier(System& sys, float number) {
   WriteAt(sys, 8, 20, "THERE IS NO SUPPLIER LISTED FOR NUMBER # > ");
   WriteNumber(sys, number);
-  Pause(sys, 2500);
+  Pause(sys, kMessagePause);
   WriteAt(sys, 10, 20, "CHECK SUPPLIER RECORDS TO VERIFY LISTINGS. ");
-  Pause(sys, 2500);
+  Pause(sys, kMessagePause);
   return EntryStep::kFindLineRecord;
 }
 
@@ -50,8 +42,8 @@ EntryStep CheckSupplier(System& sys, OrderInProgress& order) {
   if (order.supplier_number >= 32767.5f) return NoSupplier(sys, order.supplier_number);
   order.supplier_slot = std::lround(order.supplier_number);
   if (order.supplier_slot < 1) return NoSupplier(sys, order.supplier_number);
-  sys.supplier.Get(order.supplier_slot, order.supplier);
-  if (order.supplier.SSTAT[0] != 'A') return NoSupplier(sys, order.supplier_number);
+  order.supplier = ReadSupplier(sys, order.supplier_slot);
+  if (!IsActive(order.supplier)) return NoSupplier(sys, order.supplier_number);
   return EntryStep::kOrderNumber;
 }
 

@@ -1,5 +1,5 @@
 // The heading block of every page of a printed purchase order: exactly 17 lines.
-#include "core/number_text.h"
+#include "storage/number_text.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {

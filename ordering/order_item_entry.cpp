@@ -1,8 +1,11 @@
 // One item of the order: the stock number and the commands typed in its place, the item
 // confirmation, the quantity, and the filing of the line at once, so nothing of the order
 // lives only in memory.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "model/item_store.h"
+#include "model/number_field.h"
+#include "model/open_orders.h"
+#include "storage/number_text.h"
 #include "ordering/order_entry.h"
 
 namespace qs {
@@ -11,33 +14,23 @@ namespace {
 
 EntryStep NotFound(System& sys) {
   Write(sys, ".....ITEM NOT FOUND!");
-  Pause(sys, 2500);
+  Pause(sys, kMessagePause);
   return EntryStep::kOrderNumber;
 }
 
-void FileLine(System& sys, OrderInProgress& order, long slot, ItemRecord& item,
+void FileLine(System& sys, OrderInProgress& order, RecordNumber slot, ItemRecord& item,
               const std::string& quantity) {
   order.po_text = NumberText(order.po_number);
-  item.STAT[0] = 'C';
-  SetLeft(item.PONO, order.po_text);
-  sys.invent.Put(slot, item);
-  OpenOrderLine line;
-  SetLeft(line.LITEM, NumberText(static_cast<float>(slot)));
-  SetLeft(line.LDATE, sys.TodayDate);
-  SetLeft(line.LPONO, order.po_text);
-  SetLeft(line.LSUPP, order.supplier_text);
-  SetLeft(line.LQTY, quantity);
-  line.LSTAT[0] = 'A';
-  sys.openpo.Put(order.next_line_record, line);
+  FileOrderLine(sys, order.next_line_record, slot, item,
+                {order.po_text, sys.TodayDate, order.supplier_text, quantity});
   ++order.next_line_record;
   ++order.lines_filed;
 }
 
-EntryStep OfferItem(System& sys, OrderInProgress& order, long slot, ItemRecord& item) {
-  ItemDetailRecord detail;
-  sys.invent2.Get(slot, detail);
+EntryStep OfferItem(System& sys, OrderInProgress& order, RecordNumber slot, ItemRecord& item) {
+  const ItemDetailRecord detail = ReadDetail(sys, slot);
   bool costs = order.show_costs == 'Y';
-  float cost = costs ? ReadNumber(Field(detail.COST)) : 0;
+  float cost = costs ? Number(detail.COST) : 0;
   WriteAt(sys, 10, 9, ":");
   Write(sys, Field(item.ITEM));
   WriteAt(sys, 10, 38, ":");
@@ -67,7 +60,7 @@ EntryStep OfferItem(System& sys, OrderInProgress& order, long slot, ItemRecord& 
   WriteAt(sys, 10, 1, NumberDisplay(qty));
   ClearAt(sys, 14, 1, 79);
   WriteAt(sys, 15, 20, "FILING, STAND-BY");
-  Pause(sys, 2000);
+  Pause(sys, kStandByPause);
   FileLine(sys, order, slot, item, quantity);
   return EntryStep::kDraw;
 }
@@ -86,18 +79,17 @@ EntryStep StockNumberEntry(System& sys, OrderInProgress& order) {
   }
   if (text.size() > kStockNumberLen) return NotFound(sys);
   if (text.empty()) return EntryStep::kStockNumber;
-  StockNumberLookup(sys, text);
-  long slot = sys.CurrentSlot;
-  ItemRecord item;
-  sys.invent.Get(slot, item);
+  text = IndexText(text);
+  const RecordNumber slot = FindSlot(sys, text);
+  ItemRecord item = ReadItem(sys, slot);
   if (Field(item.ITEM) != text) return NotFound(sys);
-  char stat = item.STAT[0];
-  if (stat == 'C') {
+  const ItemStatus status = StatusOf(item);
+  if (status == ItemStatus::kOnOrderBeingEntered) {
     WriteAt(sys, 14, 1, "ITEM IS ALREADY CONTAINED IN THIS PURCHASE ORDER!");
-    Pause(sys, 2500);
+    Pause(sys, kMessagePause);
     return EntryStep::kOrderNumber;
   }
-  if (stat != 'A' && stat != 'O') return NotFound(sys);
+  if (!IsStocked(status)) return NotFound(sys);
   return OfferItem(sys, order, slot, item);
 }
 

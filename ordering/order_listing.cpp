@@ -1,7 +1,8 @@
 // "LL": the lines of the order in progress on the screen, with extended costs and their
 // total whatever the answer to the cost question. Nothing is written.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "model/open_orders.h"
+#include "storage/number_text.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {
@@ -18,7 +19,7 @@ void ListOrderLines(System& sys, const OrderInProgress& order) {
   sys.screen.Locate(4, 1);
   // The order's first line may lie well past ItemCount + 20: read to the end of the file.
   OpenOrderLine line;
-  for (long rec = 1; !sys.openpo.Get(rec, line); ++rec) {
+  for (RecordNumber rec = 1; !ReadOrderLine(sys, rec, line); ++rec) {
     if (!IsLineOf(line, order.po_number)) continue;
     LineItem li = ReadLineItem(sys, line, 5301);
     float cost = ExtendedCost(li, line);

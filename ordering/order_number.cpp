@@ -1,7 +1,7 @@
 // LPO.DAT: the number the next purchase order is given.
-#include "core/data_files.h"
-#include "core/file_io.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "storage/file_io.h"
+#include "storage/text_files.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {

@@ -1,7 +1,6 @@
 // The order/receive menu: the menu screen, and the dispatcher that runs each ordering
 // screen in turn from the step the previous one returned, until one leads to the main menu.
-#include "core/console.h"
-#include "core/screens.h"
+#include "console/console.h"
 #include "ordering/ordering.h"
 
 namespace qs {

@@ -1,12 +1,13 @@
 // The order screen: the supplier, the purchase-order number, the column heads and the
 // commands open at this point of the order.
-#include "core/console.h"
+#include "console/console.h"
+#include "model/supplier_store.h"
 #include "ordering/order_entry.h"
 
 namespace qs {
 
 void DrawOrderScreen(System& sys, OrderInProgress& order) {
-  sys.supplier.Get(order.supplier_slot, order.supplier);
+  order.supplier = ReadSupplier(sys, order.supplier_slot);
   const SupplierRecord& s = order.supplier;
   sys.screen.Clear();
   WriteAt(sys, 1, 32, "PURCHASE ORDER");

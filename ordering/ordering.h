@@ -3,9 +3,14 @@
 // stack never grows however long the operator works.
 #pragma once
 
-#include "core/system.h"
+#include "console/system.h"
 
 namespace qs {
+
+// The order/receive menu, from the main menu.
+void OrderReceiveMenu(System& sys);
+// Shows "*" on row 23 and compacts the open-order file.
+void OpenOrderCompaction(System& sys);
 
 enum class OrderStep {
   kOrderMenu,     // the order/receive menu

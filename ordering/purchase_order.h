@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/records.h"
-#include "core/system.h"
+#include "storage/records.h"
+#include "console/system.h"
 
 namespace qs {
 
@@ -28,8 +28,6 @@ float NextOrderNumber(System& sys);
 // Replaces LPO.DAT with the number the next order is to use.
 void WriteNextOrderNumber(System& sys, float next_po);
 
-// A line belongs to the order when the value of its LPONO equals the order's number.
-bool IsLineOf(const OpenOrderLine& line, float po_number);
 // The item records named by a line's LITEM.
 struct LineItem {
   ItemRecord item;

@@ -2,9 +2,9 @@
 // the order is displayed and received line by line until the operator starts over.
 #include <string>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/number_text.h"
 #include "ordering/ordering.h"
 #include "ordering/receiving_state.h"
 

@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "model/item_store.h"
+#include "model/number_field.h"
+#include "model/open_orders.h"
+#include "model/supplier_store.h"
+#include "storage/number_text.h"
 #include "ordering/receiving_state.h"
 
 namespace qs {
@@ -16,7 +19,7 @@ namespace {
 constexpr int kLastPageLine = 13;  // page line counter at the 15th line of a page
 
 bool IsOpenMatch(const OpenOrderLine& line, float sought) {
-  return Status(line.LSTAT) == 'A' && ReadNumber(Field(line.LPONO)) == sought;
+  return IsOpen(line) && IsLineOf(line, sought);
 }
 
 void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
@@ -25,14 +28,13 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
   std::string name(sizeof(SupplierRecord::SNAME), ' ');
   std::string phone(sizeof(SupplierRecord::SPHONE), ' ');
   std::string account(sizeof(SupplierRecord::SACCT), ' ');
-  const float supplier_no = ReadNumber(Field(line.LSUPP));
+  const float supplier_no = Number(line.LSUPP);
   // Without a supplier number there is no supplier to show at all.
   if (supplier_no > 0) {
-    SupplierRecord supplier;
-    sys.supplier.Get(WholeNumber(supplier_no, 5403), supplier);
+    const SupplierRecord supplier = ReadSupplier(sys, WholeNumber(supplier_no, 5403));
     name = Field(supplier.SNAME);
     phone = Field(supplier.SPHONE);
-    if (Status(supplier.SSTAT) == 'A') account = Field(supplier.SACCT);
+    if (IsActive(supplier)) account = Field(supplier.SACCT);
   }
   WriteAt(sys, 1, 1, "ORDERED:");
   WriteAt(sys, 1, 11, Field(line.LDATE));
@@ -54,14 +56,13 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
 
 // Only lines whose item is marked on order may be received.
 bool ReadOnOrderItem(System& sys, const OpenOrderLine& line, ItemRecord& item) {
-  sys.invent.Get(WholeNumber(ReadNumber(Field(line.LITEM)), 5401), item);
-  return Status(item.STAT) == 'O';
+  item = ReadItem(sys, SlotOfLine(line, 5401));
+  return StatusOf(item) == ItemStatus::kOnOrder;
 }
 
 void ListLine(System& sys, ReceivingState& st, const OpenOrderLine& line, const ItemRecord& item) {
   st.shown = true;
-  ItemDetailRecord detail;
-  sys.invent2.Get(WholeNumber(ReadNumber(Field(line.LITEM)), 5401), detail);
+  const ItemDetailRecord detail = ReadDetail(sys, SlotOfLine(line, 5401));
   st.listed.push_back(Field(line.LITEM));
   WriteNumber(sys, static_cast<float>(st.listed.size()));
   sys.screen.Tab(10);
@@ -114,7 +115,7 @@ DisplayResult ShowPurchaseOrder(System& sys, ReceivingState& st) {
   bool line_scan = false;
   OpenOrderLine line;
   for (;;) {
-    if (sys.openpo.Get(st.cursor, line)) {
+    if (ReadOrderLine(sys, st.cursor, line)) {
       if (line_scan) return Consult(sys);
       break;
     }

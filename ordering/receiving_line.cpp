@@ -2,61 +2,22 @@
 // the deletion of the line, and the release of the item once no open line names it.
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "model/item_store.h"
+#include "model/open_orders.h"
 #include "ordering/receiving_state.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
 namespace {
 
-// The chosen line: its slot (the value of LITEM, kept as read) and its records.
-struct Chosen {
-  float slot = 0;
-  long record = 0;  // the slot as a record number of the item files
-  long line = 0;    // the OPENPO.DAT record of the order line; 0 when not found
-  ItemRecord item;
-};
-
-// The first line of the order naming the slot, open or not, anywhere in the file.
-long FindOrderLine(System& sys, float sought, float slot) {
-  OpenOrderLine line;
-  for (long pos = 1; !sys.openpo.Get(pos, line); ++pos) {
-    if (ReadNumber(Field(line.LPONO)) == sought && ReadNumber(Field(line.LITEM)) == slot) {
-      return pos;
-    }
-  }
-  return 0;
-}
-
-// The item goes back to active only when no open line of any order still names it.
-void Release(System& sys, Chosen& c) {
-  OpenOrderLine line;
-  for (long pos = 1; !sys.openpo.Get(pos, line); ++pos) {
-    if (Status(line.LSTAT) == 'A' && ReadNumber(Field(line.LITEM)) == c.slot) return;
-  }
-  c.item.STAT[0] = 'A';
-  sys.invent.Put(c.record, c.item);
-}
-
-void CloseLine(System& sys, long record, OpenOrderLine& line) {
-  line.LSTAT[0] = ' ';
-  sys.openpo.Put(record, line);
-}
-
 // True when the receiving screen is to be shown again for the same line.
-bool PostReceipt(System& sys, Chosen& c, float received) {
-  ItemDetailRecord detail;
-  sys.invent2.Get(c.record, detail);
-  const float year_to_date = ReadNumber(Field(detail.YTD)) + received;
-  const float on_hand = ReadNumber(Field(detail.SOH)) + received;
-  const std::string ytd_text = NumberText(year_to_date);
-  const std::string soh_text = NumberText(on_hand);
-  // A cut number text would read back as a tenth of the value.
-  if (soh_text.size() > sizeof detail.SOH || ytd_text.size() > sizeof detail.YTD) {
+bool PostReceipt(System& sys, const LineInHand& c, float received) {
+  ItemDetailRecord updated;
+  if (!PrepareReceipt(sys, c, received, updated)) {
     WriteAt(sys, 14, 9, "QUANTITY TOO LARGE: ON HAND OR YEAR-TO-DATE TOTAL WOULD NOT FIT!");
-    Pause(sys, 2500);
+    Pause(sys, kMessagePause);
     return true;
   }
   sys.screen.LineBreak();
@@ -66,35 +27,25 @@ bool PostReceipt(System& sys, Chosen& c, float received) {
   ClearAt(sys, 23, 1, 77);
   const char answer = ConfirmPrompt(sys);
   if (answer == 'N' || answer == 'n') return true;
-
-  SetRight(detail.YTD, ytd_text);
-  SetRight(detail.SOH, soh_text);
-  sys.invent2.Put(c.record, detail);
-
-  OpenOrderLine line;
-  sys.openpo.Get(c.line, line);
-  const float outstanding = ReadNumber(Field(line.LQTY));
-  if (received == outstanding) {
-    WriteAt(sys, 14, 25, "FULL SHIPMENT OF THIS ITEM!");
-    Pause(sys, 2500);
-    CloseLine(sys, c.line, line);
-  } else if (received < outstanding) {
-    WriteAt(sys, 14, 25, "PARTIAL SHIPMENT OF THIS ITEM!");
-    Pause(sys, 2500);
-    SetLeft(line.LQTY, NumberText(outstanding - received));
-    sys.openpo.Put(c.line, line);
-  } else {
-    // An over-shipment is taken in whole and the line is done with.
-    WriteAt(sys, 14, 27, "OVERSHIPMENT OF THIS ITEM!");
-    Pause(sys, 2500);
-    CloseLine(sys, c.line, line);
-  }
-  Release(sys, c);
+  ReceiveOnLine(sys, c, updated, received, [&sys](ShipmentKind kind) {
+    switch (kind) {
+      case ShipmentKind::kFull:
+        WriteAt(sys, 14, 25, "FULL SHIPMENT OF THIS ITEM!");
+        break;
+      case ShipmentKind::kPartial:
+        WriteAt(sys, 14, 25, "PARTIAL SHIPMENT OF THIS ITEM!");
+        break;
+      case ShipmentKind::kOver:
+        WriteAt(sys, 14, 27, "OVERSHIPMENT OF THIS ITEM!");
+        break;
+    }
+    Pause(sys, kMessagePause);
+  });
   return false;
 }
 
 // True when the receiving screen is to be shown again for the same line.
-bool DeleteLine(System& sys, Chosen& c) {
+bool DeleteLine(System& sys, const LineInHand& c) {
   sys.screen.LineBreak();
   sys.screen.Tab(20);
   Write(sys, "DO YOU WANT THIS ITEM DELETED  ? ");
@@ -105,11 +56,7 @@ bool DeleteLine(System& sys, Chosen& c) {
   }
   if (key != 'Y') return false;
   Write(sys, "Y", true);
-  // Nothing arrived: quantities and totals stay as they are.
-  OpenOrderLine line;
-  sys.openpo.Get(c.line, line);
-  CloseLine(sys, c.line, line);
-  Release(sys, c);
+  DeleteOrderLine(sys, c);
   return false;
 }
 
@@ -122,11 +69,11 @@ void NotFound(System& sys) {
 }
 
 // True when the receiving screen is to be shown again for the same line.
-bool ReceiveOnce(System& sys, const ReceivingState& st, Chosen& c) {
-  ItemDetailRecord detail;
-  sys.invent.Get(c.record, c.item);
-  sys.invent2.Get(c.record, detail);
-  c.line = FindOrderLine(sys, st.sought, c.slot);
+bool ReceiveOnce(System& sys, const ReceivingState& st, LineInHand& c) {
+  const SlotRecords records = ReadSlot(sys, c.slot);
+  const ItemDetailRecord& detail = records.detail;
+  c.item = records.item;
+  c.line = FindOrderLine(sys, st.sought, c.slot_value);
   if (c.line == 0) {
     NotFound(sys);
     return false;
@@ -149,9 +96,9 @@ bool ReceiveOnce(System& sys, const ReceivingState& st, Chosen& c) {
 }  // namespace
 
 void ReceiveLine(System& sys, const ReceivingState& st, std::size_t item) {
-  Chosen c;
-  c.slot = ReadNumber(st.listed[item - 1]);
-  c.record = WholeNumber(c.slot, 5402);
+  LineInHand c;
+  c.slot_value = ReadNumber(st.listed[item - 1]);
+  c.slot = WholeNumber(c.slot_value, 5402);
   while (ReceiveOnce(sys, st, c)) {
   }
 }

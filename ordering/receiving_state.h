@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/system.h"
+#include "console/system.h"
 
 namespace qs {
 

@@ -2,8 +2,8 @@
 // page and the item line on screen and printer, and the printer heading.
 #pragma once
 
-#include "core/records.h"
-#include "core/system.h"
+#include "storage/records.h"
+#include "console/system.h"
 
 namespace qs {
 

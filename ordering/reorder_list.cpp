@@ -3,8 +3,8 @@
 // It only reads the item files, then leads on into purchase-order creation.
 #include <string>
 
-#include "core/console.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "storage/records.h"
 #include "ordering/ordering.h"
 #include "ordering/reorder_lines.h"
 
@@ -73,7 +73,7 @@ OrderStep ReorderList(System& sys) {
   if (!listed) {
     if (hardcopy) sys.printer.End();
     WriteAt(sys, sys.screen.row(), 23, " THERE ARE NO ITEMS TO BE ORDERED ");
-    Pause(sys, 2500);
+    Pause(sys, kMessagePause);
     return OrderStep::kOrderMenu;
   }
   sys.screen.Beep();

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "removal/removal.h"
-#include "reports/sort_stock_numbers.h"
+#include "model/sort_stock_numbers.h"
 
 namespace qs {
 

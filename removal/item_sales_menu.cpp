@@ -1,6 +1,5 @@
 // The item/sales transaction menu and the question of how to pick the items to remove.
-#include "core/console.h"
-#include "core/screens.h"
+#include "console/console.h"
 #include "removal/removal.h"
 
 namespace qs {

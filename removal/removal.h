@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "core/records.h"
-#include "core/system.h"
+#include "storage/records.h"
+#include "console/system.h"
 
 namespace qs {
+
+// The item/sales menu, from the main menu.
+void ItemSalesMenu(System& sys);
 
 // The alphabetical walk over every item in stock-number order; returns on "Q" or after
 // the last item.

@@ -2,8 +2,8 @@
 // an item with nothing on hand refuses a positive one.
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "removal/removal.h"
 
 namespace qs {
@@ -25,7 +25,7 @@ long FindItem(System& sys, std::string number) {
 
 void ItemNotFound(System& sys) {
   WriteAt(sys, 20, 33, "ITEM NOT FOUND!");
-  Pause(sys, 3500);
+  Pause(sys, kLongPause);
   sys.screen.Clear();
 }
 

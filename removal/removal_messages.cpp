@@ -1,8 +1,8 @@
 // The messages both removal screens show on row 16, and the quantity on hand as a number.
 #include <string_view>
 
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "removal/removal.h"
 
 namespace qs {

@@ -6,11 +6,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/company_heading.h"
-#include "core/console.h"
-#include "core/number_text.h"
-#include "core/records.h"
-#include "reports/sort_stock_numbers.h"
+#include "console/company_heading.h"
+#include "console/console.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
+#include "model/sort_stock_numbers.h"
 
 namespace qs {
 

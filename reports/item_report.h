@@ -1,9 +1,12 @@
 // The two printed item reports: the master inventory list and the year-to-date totals.
 #pragma once
 
-#include "core/system.h"
+#include "console/system.h"
 
 namespace qs {
+
+// The print menu, from the main menu.
+void PrintMenu(System& sys);
 
 enum class ReportKind { kMasterList = 1, kYearToDate = 2 };
 

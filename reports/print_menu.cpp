@@ -1,6 +1,5 @@
 // The print menu: the choice of report, the cost question and the printer question.
-#include "core/console.h"
-#include "core/screens.h"
+#include "console/console.h"
 #include "reports/item_report.h"
 
 namespace qs {

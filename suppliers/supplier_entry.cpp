@@ -2,8 +2,8 @@
 // over the record screen, and the write of a confirmed entry.
 #include <string>
 
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
 
 namespace qs {

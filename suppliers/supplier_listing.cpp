@@ -1,8 +1,8 @@
 // The supplier master listing: the hard-copy question, the screen pages of five blocks with
 // their pause, and the completion message. The printed pages are in
 // supplier_listing_printer.cpp.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
 
 namespace qs {

@@ -1,8 +1,8 @@
 // The printed supplier master listing: one page of 66 lines at a time, its heading, the
 // blocks, the progress lines on the screen and the empty lines that finish the page.
-#include "core/company_heading.h"
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/company_heading.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
 
 namespace qs {

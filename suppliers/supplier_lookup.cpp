@@ -1,7 +1,7 @@
 // The supplier listing screen: the search prompt, the rules that turn the search text into
 // the next step, and the lookup of the searched supplier number.
-#include "core/console.h"
-#include "core/number_text.h"
+#include "console/console.h"
+#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
 
 namespace qs {

@@ -1,6 +1,6 @@
 // The supplier record screen of a supplier in use, with its selection keys, and the
 // deletion question drawn over it.
-#include "core/console.h"
+#include "console/console.h"
 #include "suppliers/suppliers.h"
 
 namespace qs {

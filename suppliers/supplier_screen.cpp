@@ -1,6 +1,5 @@
 // The supplier screen, choice 5 of the main menu: runs the supplier screens one step at a
 // time until the operator leaves for the main menu.
-#include "core/screens.h"
 #include "suppliers/suppliers.h"
 
 namespace qs {

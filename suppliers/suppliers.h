@@ -6,10 +6,13 @@
 #include <array>
 #include <string>
 
-#include "core/records.h"
-#include "core/system.h"
+#include "storage/records.h"
+#include "console/system.h"
 
 namespace qs {
+
+// The supplier screen, from the main menu.
+void SupplierScreen(System& sys);
 
 enum class SupplierStep {
   kSearch,         // the supplier listing screen with its search prompt

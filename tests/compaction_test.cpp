@@ -1,10 +1,11 @@
 // OpenOrderCompaction: open lines kept in order from record 1, the rest dropped.
 #include <gtest/gtest.h>
 
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/records.h"
+#include "model/data_files.h"
+#include "ordering/ordering.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 
 namespace qs {

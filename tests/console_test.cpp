@@ -1,6 +1,6 @@
 // Screen helpers: typed lines, single keys, ConfirmPrompt, ReturnPause, MenuFrame and
 // StockNumberLookup.
-#include "core/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 

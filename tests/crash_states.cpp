@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "core/data_files.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "model/data_files.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 
 namespace qs::test {

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/journal.h"
-#include "core/text_files.h"
-#include "core/records.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/journal.h"
+#include "storage/text_files.h"
+#include "storage/records.h"
+#include "program/program.h"
 #include "maintenance/maintenance.h"
-#include "maintenance/reset_recovery.h"
+#include "model/reset_recovery.h"
 #include "tests/harness.h"
 
 namespace qs {

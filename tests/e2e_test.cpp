@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/data_files.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "storage/text_files.h"
 #include "tests/harness.h"
 #include "tests/tmux_session.h"
 

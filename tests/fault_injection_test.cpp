@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/screens.h"
+#include "storage/file_io.h"
+#include "program/program.h"
 #include "tests/reliability_shop.h"
 
 namespace qs::test {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/folder_lock.h"
+#include "storage/folder_lock.h"
 #include "tests/harness.h"
 #include "tests/pty_driver.h"
 #include "tests/reliability_shop.h"

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/records.h"
-#include "core/screens.h"
-#include "core/text_files.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/records.h"
+#include "program/program.h"
+#include "storage/text_files.h"
 
 namespace qs::test {
 

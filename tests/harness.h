@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/io.h"
-#include "core/system.h"
+#include "console/io.h"
+#include "console/system.h"
 
 namespace qs::test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/screens.h"
-#include "core/text_files.h"
+#include "program/program.h"
+#include "storage/text_files.h"
 #include "tests/reliability_shop.h"
 
 namespace qs::test {

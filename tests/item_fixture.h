@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/screens.h"
+#include "program/program.h"
 #include "tests/harness.h"
 
 namespace qs::test {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/number_text.h"
-#include "core/records.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
 #include "tests/item_fixture.h"
 
 namespace qs {

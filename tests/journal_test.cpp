@@ -1,18 +1,18 @@
 // The journal: its layout and checksum, the finishing of a cut-off change (repeatable, and
 // never of a journal that cannot be trusted), and changes of the record files made whole.
-#include "core/journal.h"
+#include "storage/journal.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 
-#include "core/change.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/records.h"
-#include "core/screens.h"
+#include "storage/change.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/records.h"
+#include "program/program.h"
 #include "tests/crash_states.h"
 #include "tests/harness.h"
 #include "tests/reliability_shop.h"
@@ -198,7 +198,7 @@ TEST(Journal, HeldWritesAreReadBackAndReachTheFolderOnlyWhenCommitted) {
     SetLeft(item.PONO, "");
     ItemRecord got;
     {
-      Change change(sys);
+      Change change(sys.journal);
       // Slot 9 lies past the end: the file grows by a block when the change is written.
       EXPECT_TRUE(sys.invent.Get(9, got));
       sys.invent.Put(9, item);
@@ -237,7 +237,7 @@ TEST(Journal, AFullDiskStopsTheChangeWhileNothingHasChanged) {
     System& sys = o.rig.sys;
     std::string item = ItemBytes("NEW", 'A');
     std::string detail = test::DetailBytes("NEW ONE", "1", "EA", "2", "3", "4", "5", "1");
-    Change change(sys);
+    Change change(sys.journal);
     sys.invent.Write(60, item.data());
     sys.invent2.Write(60, detail.data());
     ArmFaults({n, ENOSPC, true});
@@ -277,7 +277,7 @@ TEST(Journal, OneRecordGoesThroughTheJournalOnlyWhenItCrossesAPage) {
     std::vector<TracedOp> ops;
     TraceFileOps(&ops);
     if (c.in_change) {
-      Change change(sys);
+      Change change(sys.journal);
       sys.invent2.Write(c.record, detail.data());
       change.Commit();
     } else {
@@ -302,7 +302,7 @@ TEST(Journal, AChangeStoppedAfterItsCommitIsFinishedBeforeTheMainMenu) {
   // Operations: the journal's opening, write, flush, rename and folder flush, then the data.
   ArmFaults({6, EIO, false});
   try {
-    Change change(sys);
+    Change change(sys.journal);
     sys.invent.Write(1, a.data());
     sys.invent.Write(4, b.data());
     change.Commit();

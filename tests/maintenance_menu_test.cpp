@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/screens.h"
-#include "core/text_files.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "program/program.h"
+#include "storage/text_files.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -1,5 +1,5 @@
 // Number text, number reading and print masks against the reference tables in tests/data.
-#include "core/number_text.h"
+#include "storage/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/screens.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "program/program.h"
+#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "tests/order_fixtures.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_files.h"
+#include "storage/text_files.h"
 #include "tests/order_fixtures.h"
 #include "tests/tmux_session.h"
 

@@ -2,8 +2,8 @@
 // commands at the stock-number prompt, and every accepted line filed at once.
 #include <gtest/gtest.h>
 
-#include "core/data_files.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "tests/order_fixtures.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/records.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 
 namespace qs::test {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <sstream>
 
-#include "core/failure.h"
+#include "storage/failure.h"
 
 namespace qs {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_files.h"
+#include "storage/text_files.h"
 #include "tests/pty_driver.h"
 #include "tests/reliability_shop.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "storage/records.h"
 #include "ordering/ordering.h"
 #include "tests/harness.h"
 

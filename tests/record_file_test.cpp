@@ -1,13 +1,13 @@
 // Record files: blocks, extension, end of file, record-number failures, justification.
-#include "core/record_file.h"
+#include "storage/record_file.h"
 
 #include <gtest/gtest.h>
 
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
-#include "core/number_text.h"
-#include "core/records.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/number_text.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 
 namespace qs {

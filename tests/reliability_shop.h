@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/data_files.h"
-#include "core/records.h"
+#include "model/data_files.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 #include "tests/order_fixtures.h"
 

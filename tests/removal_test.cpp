@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screens.h"
+#include "program/program.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/records.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/records.h"
 #include "ordering/ordering.h"
 #include "tests/harness.h"
 

@@ -1,10 +1,10 @@
 // The console model's write rules, and the printer lines built by the same rules.
-#include "core/screen.h"
+#include "console/screen.h"
 
 #include <gtest/gtest.h>
 
-#include "core/console.h"
-#include "core/failure.h"
+#include "console/console.h"
+#include "storage/failure.h"
 #include "tests/harness.h"
 
 namespace qs {

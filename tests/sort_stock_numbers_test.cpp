@@ -1,5 +1,6 @@
 // The stock-number sort: order by unsigned character codes, position 0 left alone.
-#include "reports/sort_stock_numbers.h"
+#include "console/console.h"
+#include "model/sort_stock_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Start-up, the item scan, the title screen, the main menu, exit and the error screen.
 #include <gtest/gtest.h>
 
-#include "core/console.h"
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/screens.h"
+#include "console/console.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "program/program.h"
 #include "tests/harness.h"
 
 namespace qs {

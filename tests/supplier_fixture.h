@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 
 namespace qs::test {

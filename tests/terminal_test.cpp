@@ -13,8 +13,8 @@
 #include "app/frame_render.h"
 #include "app/key_decoder.h"
 #include "app/printer_port.h"
-#include "core/io.h"
-#include "core/screen.h"
+#include "console/io.h"
+#include "console/screen.h"
 
 namespace qs {
 namespace {

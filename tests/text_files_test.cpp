@@ -1,11 +1,11 @@
 // CHK.DAT, MACHINE.DAT and LPO.DAT: exact bytes written, reading, too few values.
-#include "core/text_files.h"
+#include "storage/text_files.h"
 
 #include <gtest/gtest.h>
 
-#include "core/data_files.h"
-#include "core/failure.h"
-#include "core/file_io.h"
+#include "model/data_files.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "core/data_files.h"
-#include "core/text_files.h"
+#include "model/data_files.h"
+#include "storage/text_files.h"
 #include "tests/harness.h"
 
 namespace qs::test {

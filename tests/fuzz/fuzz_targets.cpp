@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/data_files.h"
-#include "core/file_io.h"
-#include "core/records.h"
-#include "core/screens.h"
+#include "model/data_files.h"
+#include "storage/file_io.h"
+#include "storage/records.h"
+#include "program/program.h"
 #include "tests/harness.h"
 
 namespace qs::fuzz {

@@ -1,0 +1,69 @@
+// Opening the record files, the item scan and the compaction of the open-order file.
+#include "model/data_files.h"
+
+#include "storage/file_io.h"
+#include "storage/records.h"
+
+namespace qs {
+
+void OpenRecordFiles(Stock& stock) {
+  stock.invent.Open(stock.File(kInventName), kItemLen, kInventFile);
+  stock.invent2.Open(stock.File(kInvent2Name), kDetailLen, kInvent2File);
+  stock.supplier.Open(stock.File(kSupplierName), kSupplierLen, kSupplierFile);
+  stock.openpo.Open(stock.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
+}
+
+void CloseRecordFiles(Stock& stock) {
+  stock.invent.Close();
+  stock.invent2.Close();
+  stock.supplier.Close();
+  stock.openpo.Close();
+}
+
+bool RecordFilesOpen(const Stock& stock) {
+  return stock.invent.IsOpen() && stock.invent2.IsOpen() && stock.supplier.IsOpen() &&
+         stock.openpo.IsOpen();
+}
+
+void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_active) {
+  stock.ActiveCount = 0;
+  stock.ItemCount = 0;
+  ItemRecord rec;
+  // StockIndex ends at slot 1000, whatever the capacity says.
+  for (RecordNumber slot = 1;
+       static_cast<float>(slot) < stock.machine.CAPACITY && slot <= kIndexSlots; ++slot) {
+    if (stock.invent.Get(slot, rec)) break;
+    stock.StockIndex[static_cast<std::size_t>(slot)] = Field(rec.ITEM);
+    if (rec.STAT[0] == 'A' || rec.STAT[0] == 'O') {
+      ++stock.ActiveCount;
+      on_active(stock.ActiveCount);
+    }
+    ++stock.ItemCount;
+  }
+}
+
+void CompactOpenOrders(Stock& stock) {
+  // A HOLD.DAT left from an earlier run is removed, so only the lines copied now are in it.
+  DeleteFile(stock.File(kHoldName), 1051);
+  RecordFile hold;
+  hold.Open(stock.File(kHoldName), kOpenLineLen, kHoldFile);
+  hold.set_sync_each_write(false);
+  RecordNumber copied = 0;
+  OpenOrderLine line;
+  for (RecordNumber pos = 1;; ++pos) {
+    if (stock.openpo.Get(pos, line)) break;
+    if (line.LSTAT[0] != 'A') continue;
+    ++copied;
+    hold.Put(copied, line);
+  }
+  stock.OpenOrdersCompacted = true;
+  hold.Sync();
+  // Renamed over the old file: there is never a moment without an OPENPO.DAT. The copy stays
+  // open and becomes the open-order file, so no failure from here on leaves it closed (nor
+  // open on the replaced file).
+  RenameFile(stock.File(kHoldName), stock.File(kOpenPoName), 1052);
+  stock.openpo.TakeOver(hold);
+  SyncFolder(stock.dir, 1053);
+}
+
+}  // namespace qs

@@ -1,0 +1,52 @@
+// The items: the two records of a slot (INVENT.DAT and INVENT2.DAT, same record number),
+// the slot of a stock number, and the item transactions that are not part of an order.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "model/item_status.h"
+#include "model/stock.h"
+#include "storage/records.h"
+
+namespace qs {
+
+// Both records of one slot.
+struct SlotRecords {
+  ItemRecord item;
+  ItemDetailRecord detail;
+};
+
+ItemRecord ReadItem(Stock& stock, RecordNumber slot);
+ItemDetailRecord ReadDetail(Stock& stock, RecordNumber slot);
+SlotRecords ReadSlot(Stock& stock, RecordNumber slot);
+void WriteItem(Stock& stock, RecordNumber slot, const ItemRecord& item);
+void WriteDetail(Stock& stock, RecordNumber slot, const ItemDetailRecord& detail);
+// Both records of a slot always go out together, the item record first.
+void WriteSlot(Stock& stock, RecordNumber slot, const SlotRecords& records);
+
+// A stock number as the index holds it: padded with blanks to 18 characters.
+std::string IndexText(std::string_view stock_number);
+
+// The lowest slot up to ItemCount whose index entry is the stock number (padded), or
+// ItemCount + 1 when none is.
+RecordNumber FindSlot(const Stock& stock, std::string_view stock_number);
+
+// FindSlot for many stock numbers, after one pass over the index: a search for every line
+// made a report quadratic in the number of items. Valid while the index is unchanged.
+class SlotLookup {
+ public:
+  explicit SlotLookup(const Stock& stock);
+  RecordNumber SlotOf(std::string_view stock_number) const;
+
+ private:
+  RecordNumber bound_;
+  std::unordered_map<std::string, RecordNumber> first_;
+};
+
+// Stores `on_hand` as the quantity on hand of the slot; false, writing nothing, when its
+// number text would not fit.
+bool StoreOnHand(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, float on_hand);
+
+}  // namespace qs

@@ -1,0 +1,150 @@
+// The scans over OPENPO.DAT and the transactions of an order's lines.
+#include "model/open_orders.h"
+
+#include "model/item_status.h"
+#include "model/number_field.h"
+#include "storage/number_text.h"
+
+namespace qs {
+
+void ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit) {
+  OpenOrderLine line;
+  for (RecordNumber rec = 1; !stock.openpo.Get(rec, line); ++rec) {
+    if (!IsOpen(line)) continue;
+    if (!visit(OpenLine{rec, line})) return;
+  }
+}
+
+OpenOrderLine ReadOrderLine(Stock& stock, RecordNumber record) {
+  OpenOrderLine line;
+  stock.openpo.Get(record, line);
+  return line;
+}
+
+bool ReadOrderLine(Stock& stock, RecordNumber record, OpenOrderLine& line) {
+  return stock.openpo.Get(record, line);
+}
+
+long CountWrittenLines(Stock& stock) {
+  long count = 0;
+  OpenOrderLine line;
+  for (RecordNumber rec = 1; !stock.openpo.Get(rec, line); ++rec) {
+    if (IsWritten(line)) ++count;
+  }
+  return count;
+}
+
+RecordNumber FirstLineRecord(Stock& stock) {
+  OpenOrderLine line;
+  if (stock.openpo.Get(1, line)) return 11;
+  RecordNumber rec = 2;
+  while (!stock.openpo.Get(rec, line)) ++rec;
+  return rec + 11;
+}
+
+bool IsLineOf(const OpenOrderLine& line, float po_number) {
+  return Number(line.LPONO) == po_number;
+}
+
+RecordNumber FindOrderLine(Stock& stock, float po_number, float slot) {
+  OpenOrderLine line;
+  for (RecordNumber rec = 1; !stock.openpo.Get(rec, line); ++rec) {
+    if (Number(line.LPONO) == po_number && Number(line.LITEM) == slot) return rec;
+  }
+  return 0;
+}
+
+bool AnyOpenLineNames(Stock& stock, float slot) {
+  bool named = false;
+  ForEachOpenLine(stock, [&](const OpenLine& open) {
+    named = Number(open.line.LITEM) == slot;
+    return !named;
+  });
+  return named;
+}
+
+RecordNumber SlotOfLine(const OpenOrderLine& line, int location) {
+  return WholeNumber(Number(line.LITEM), location);
+}
+
+void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRecord& item,
+                   const NewLine& fields) {
+  SetStatus(item, ItemStatus::kOnOrderBeingEntered);
+  SetLeft(item.PONO, fields.po_text);
+  WriteItem(stock, slot, item);
+  OpenOrderLine line;
+  SetLeft(line.LITEM, NumberText(static_cast<float>(slot)));
+  SetLeft(line.LDATE, fields.date);
+  SetLeft(line.LPONO, fields.po_text);
+  SetLeft(line.LSUPP, fields.supplier_text);
+  SetLeft(line.LQTY, fields.quantity);
+  SetOpen(line, true);
+  stock.openpo.Put(record, line);
+}
+
+void MarkOrderedItems(Stock& stock) {
+  ItemRecord item;
+  for (RecordNumber slot = 1; slot <= stock.ItemCount + 10; ++slot) {
+    stock.invent.Get(slot, item);
+    if (StatusOf(item) != ItemStatus::kOnOrderBeingEntered) continue;
+    SetStatus(item, ItemStatus::kOnOrder);
+    stock.invent.Put(slot, item);
+  }
+}
+
+namespace {
+
+// The item goes back to active only when no open line of any order still names it.
+void Release(Stock& stock, const LineInHand& in_hand) {
+  if (AnyOpenLineNames(stock, in_hand.slot_value)) return;
+  ItemRecord item = in_hand.item;
+  SetStatus(item, ItemStatus::kActive);
+  WriteItem(stock, in_hand.slot, item);
+}
+
+void CloseLine(Stock& stock, RecordNumber record, OpenOrderLine& line) {
+  SetOpen(line, false);
+  stock.openpo.Put(record, line);
+}
+
+}  // namespace
+
+bool PrepareReceipt(Stock& stock, const LineInHand& in_hand, float received,
+                    ItemDetailRecord& updated) {
+  updated = ReadDetail(stock, in_hand.slot);
+  const float year_to_date = Number(updated.YTD) + received;
+  const float on_hand = Number(updated.SOH) + received;
+  ItemDetailRecord changed = updated;
+  // Both are checked before either is kept: a refused receipt changes nothing.
+  const bool fits = SetNumber(changed.YTD, year_to_date) && SetNumber(changed.SOH, on_hand);
+  if (fits) updated = changed;
+  return fits;
+}
+
+void ReceiveOnLine(Stock& stock, const LineInHand& in_hand, const ItemDetailRecord& updated,
+                   float received, const std::function<void(ShipmentKind)>& announce) {
+  WriteDetail(stock, in_hand.slot, updated);
+  OpenOrderLine line = ReadOrderLine(stock, in_hand.line);
+  const float outstanding = Number(line.LQTY);
+  if (received == outstanding) {
+    announce(ShipmentKind::kFull);
+    CloseLine(stock, in_hand.line, line);
+  } else if (received < outstanding) {
+    announce(ShipmentKind::kPartial);
+    // Cut to the field as it always was: the rest is smaller than a quantity that fitted.
+    SetLeft(line.LQTY, NumberText(outstanding - received));
+    stock.openpo.Put(in_hand.line, line);
+  } else {
+    announce(ShipmentKind::kOver);
+    CloseLine(stock, in_hand.line, line);
+  }
+  Release(stock, in_hand);
+}
+
+void DeleteOrderLine(Stock& stock, const LineInHand& in_hand) {
+  OpenOrderLine line = ReadOrderLine(stock, in_hand.line);
+  CloseLine(stock, in_hand.line, line);
+  Release(stock, in_hand);
+}
+
+}  // namespace qs

@@ -1,0 +1,49 @@
+// Finishing a cut-off change at start-up and at the re-initialisation.
+#include "model/reset_recovery.h"
+
+#include <sys/stat.h>
+
+#include "model/data_files.h"
+#include "storage/file_io.h"
+#include "storage/journal.h"
+#include "storage/text_files.h"
+
+namespace qs {
+
+namespace {
+
+// The earlier version's marker, to the byte: anything else under its name was not written
+// by a reset and proves nothing.
+bool IsEarlierResetMarker(const Stock& stock) {
+  const std::filesystem::path path = stock.File(kResetMarkerName);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string expected = FormatTextFile({{Txt(kHold1Name), Txt(kHold2Name)}});
+  if (st.st_size != static_cast<off_t>(expected.size())) return false;
+  return ReadWholeFile(path, 5808) == expected;
+}
+
+// The earlier version's finishing, every step repeatable.
+void FinishEarlierReset(Stock& stock) {
+  // A scratch file already gone was renamed before the cut.
+  if (FileExists(stock.File(kHold1Name))) {
+    RenameFile(stock.File(kHold1Name), stock.File(kInventName), 5802);
+  }
+  if (FileExists(stock.File(kHold2Name))) {
+    RenameFile(stock.File(kHold2Name), stock.File(kInvent2Name), 5803);
+  }
+  DeleteFile(stock.File(kOpenPoName), 5804);
+  SyncFolder(stock.dir, 5805);
+  DeleteFile(stock.File(kResetMarkerName), 5806);
+  SyncFolder(stock.dir, 5807);
+}
+
+}  // namespace
+
+void FinishCutOffChange(Stock& stock) {
+  if (IsEarlierResetMarker(stock)) FinishEarlierReset(stock);
+  FinishJournal(stock.dir);
+  stock.journal.set_finished();
+}
+
+}  // namespace qs

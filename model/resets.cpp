@@ -1,0 +1,72 @@
+// The open purchase-order reset and the year-to-date reset.
+#include "model/resets.h"
+
+#include "model/data_files.h"
+#include "model/item_status.h"
+#include "model/reset_recovery.h"
+#include "storage/change.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/records.h"
+
+namespace qs {
+
+namespace {
+
+// Fills HOLD1.DAT and HOLD2.DAT from the item files and flushes them to the disk.
+void WriteScratchCopies(Stock& stock, const Progress& on_copy) {
+  // Item files left closed by a start-up cut short (the capacity then 0 as well) would give
+  // empty copies, put in place of every item: the reset fails as other functions do.
+  if (!stock.invent.IsOpen() || !stock.invent2.IsOpen()) throw Failure(kBadFileNumber, 5812);
+  // Copies left by a reset that never committed are replaced.
+  DeleteFile(stock.File(kHold1Name), 5810);
+  DeleteFile(stock.File(kHold2Name), 5811);
+  RecordFile hold1;
+  RecordFile hold2;
+  hold1.Open(stock.File(kHold1Name), kItemLen, kHold1File);
+  hold2.Open(stock.File(kHold2Name), kDetailLen, kHold2File);
+  hold1.set_sync_each_write(false);
+  hold2.set_sync_each_write(false);
+  ItemRecord item;
+  ItemDetailRecord detail;
+  RecordNumber target = 1;
+  for (RecordNumber source = 1; static_cast<float>(source) < stock.machine.CAPACITY; ++source) {
+    if (stock.invent.Get(source, item)) break;
+    if (!IsPresent(StatusOf(item))) continue;
+    stock.invent2.Get(source, detail);
+    on_copy(source);
+    SetStatus(item, ItemStatus::kActive);
+    hold1.Put(target, item);
+    hold2.Put(target, detail);
+    ++target;
+  }
+  hold1.Sync();
+  hold2.Sync();
+}
+
+}  // namespace
+
+void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
+  // A committed change cut off earlier is finished before the scratch files are replaced.
+  FinishCutOffChange(stock);
+  WriteScratchCopies(stock, on_copy);
+  CloseRecordFiles(stock);
+  // Until the journal is on the disk the old files stand; from then on the new ones will.
+  Change change(stock.journal);
+  stock.journal.Rename(kHold1Name, kInventName, 5802);
+  stock.journal.Rename(kHold2Name, kInvent2Name, 5803);
+  stock.journal.Delete(kOpenPoName, 5804);
+  change.Commit({5801, 5805, 5806});
+}
+
+void ResetYearToDate(Stock& stock, const Progress& on_record) {
+  ItemDetailRecord detail;
+  for (RecordNumber source = 1; static_cast<float>(source) < stock.machine.CAPACITY; ++source) {
+    if (stock.invent2.Get(source, detail)) break;
+    SetLeft(detail.YTD, "0");
+    stock.invent2.Put(source, detail);
+    on_record(source);
+  }
+}
+
+}  // namespace qs

@@ -1,0 +1,24 @@
+// The sorted copy of the stock numbers and the shell sort that fills it, shared by the
+// item reports and the alphabetical removal walk.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/stock.h"
+
+namespace qs {
+
+// Positions 0 to 1000; the sort fills 1 to ItemCount and never writes position 0, which
+// the alphabetical walk relies on staying empty.
+using SortedStockNumbers = std::array<std::string, kIndexSlots + 1>;
+
+// Character codes as unsigned bytes, the first difference deciding; a text that is the
+// beginning of a longer one is the smaller. Below, equal or above zero like strcmp.
+int CompareText(std::string_view a, std::string_view b);
+
+// Copies StockIndex 1..ItemCount into `sorted` and puts them in ascending order.
+void SortStockNumbers(const Stock& stock, SortedStockNumbers& sorted);
+
+}  // namespace qs

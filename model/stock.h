@@ -1,0 +1,49 @@
+// The stock of a run: the data folder, its four open record files, the CHK.DAT and
+// MACHINE.DAT values, and the item index kept in memory. Every rule of the data takes this
+// (or one of its files) and nothing of the screen.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "storage/journal.h"
+#include "storage/record_file.h"
+#include "storage/text_files.h"
+
+namespace qs {
+
+// A record number in one of the record files.
+using RecordNumber = long;
+
+// StockIndex has room for slots 1 to 1000.
+inline constexpr int kIndexSlots = 1000;
+inline constexpr int kStockNumberLen = 18;
+
+struct Stock {
+  explicit Stock(std::filesystem::path dir_in = ".") : dir(std::move(dir_in)) {}
+
+  std::filesystem::path dir;  // the data folder
+
+  RecordFile invent;    // INVENT.DAT, ItemRecord
+  RecordFile invent2;   // INVENT2.DAT, ItemDetailRecord
+  RecordFile supplier;  // SUPPLIER.DAT, SupplierRecord
+  RecordFile openpo;    // OPENPO.DAT, OpenOrderLine
+  // Changes of several records or files of the folder, made whole (storage/journal.h).
+  Journal journal{dir, {&invent, &invent2, &supplier, &openpo}};
+
+  SettingsFile chk;
+  InstallationFile machine;
+
+  // Entry s: the 18 bytes of ITEM of slot s; entry 0 is unused.
+  std::array<std::string, kIndexSlots + 1> StockIndex;
+  long ItemCount = 0;
+  long ActiveCount = 0;
+  bool OpenOrdersCompacted = false;
+  // Start-up or a re-initialisation has opened the record files (a start-up cut short has not).
+  bool records_opened = false;
+
+  std::filesystem::path File(const char* name) const { return dir / name; }
+};
+
+}  // namespace qs

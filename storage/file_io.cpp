@@ -1,0 +1,244 @@
+// Operating-system file calls, errno mapping and the fault-injection seam.
+#include "storage/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "storage/failure.h"
+
+namespace qs {
+
+namespace {
+
+FaultPlan g_plan;
+long g_ops = 0;
+bool g_durable = true;
+std::vector<TracedOp>* g_trace = nullptr;
+std::map<int, std::filesystem::path> g_traced_fds;
+
+void Trace(TracedOp::Kind kind, const std::filesystem::path& path, std::int64_t offset = 0,
+           std::string_view bytes = {}, const std::filesystem::path& to = {}) {
+  if (g_trace == nullptr) return;
+  g_trace->push_back(TracedOp{kind, path, to, offset, std::string(bytes)});
+}
+
+void TraceFd(TracedOp::Kind kind, int fd, std::int64_t offset = 0, std::string_view bytes = {}) {
+  if (g_trace == nullptr) return;
+  auto it = g_traced_fds.find(fd);
+  if (it != g_traced_fds.end()) Trace(kind, it->second, offset, bytes);
+}
+
+// Counts one operation and fails it when the plan says so.
+void Step(int location) {
+  ++g_ops;
+  if (g_plan.fail_at == 0) return;
+  if (g_ops == g_plan.fail_at || (g_plan.persistent && g_ops > g_plan.fail_at)) {
+    if (g_plan.exit_process) ::_exit(0);
+    throw Failure(FailureCodeForErrno(g_plan.err), location);
+  }
+}
+
+[[noreturn]] void Fail(int location) {
+  throw Failure(FailureCodeForErrno(errno), location);
+}
+
+}  // namespace
+
+int FailureCodeForErrno(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return 61;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return 70;
+    case ENOENT:
+    case ENOTDIR:
+      return 53;
+    case EMFILE:
+    case ENFILE:
+      return 67;
+    default:
+      return 57;
+  }
+}
+
+void ArmFaults(const FaultPlan& plan) {
+  g_plan = plan;
+  g_ops = 0;
+}
+void DisarmFaults() {
+  g_plan = FaultPlan{};
+}
+void TraceFileOps(std::vector<TracedOp>* sink) {
+  g_trace = sink;
+  g_traced_fds.clear();
+}
+long FileOpsCounted() {
+  return g_ops;
+}
+void SetDurableWrites(bool on) {
+  g_durable = on;
+}
+
+int OpenFile(const std::filesystem::path& path, int flags, int location) {
+  Step(location);
+  const bool created = g_trace != nullptr && (flags & O_CREAT) != 0 && !FileExists(path);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(location);
+  if (g_trace != nullptr) {
+    g_traced_fds[fd] = path;
+    if (created) Trace(TracedOp::kCreate, path);
+    if ((flags & O_TRUNC) != 0) Trace(TracedOp::kTruncate, path);
+  }
+  return fd;
+}
+
+void CloseFile(int fd) {
+  if (fd < 0) return;
+  if (g_trace != nullptr) g_traced_fds.erase(fd);
+  ::close(fd);
+}
+
+std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location) {
+  Step(location);
+  std::size_t got = 0;
+  auto* p = static_cast<char*>(buf);
+  while (got < n) {
+    ssize_t r = ::pread(fd, p + got, n - got, offset + static_cast<std::int64_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(location);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return got;
+}
+
+void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location) {
+  Step(location);
+  std::size_t put = 0;
+  auto* p = static_cast<const char*>(buf);
+  while (put < n) {
+    ssize_t r = ::pwrite(fd, p + put, n - put, offset + static_cast<std::int64_t>(put));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(location);
+    }
+    put += static_cast<std::size_t>(r);
+  }
+  TraceFd(TracedOp::kWrite, fd, offset, std::string_view(static_cast<const char*>(buf), n));
+}
+
+void ExtendTo(int fd, std::int64_t length, int location) {
+  Step(location);
+  // posix_fallocate reserves the blocks, so a full disk shows here and not later.
+  int err = ::posix_fallocate(fd, 0, length);
+  if (err == EOPNOTSUPP || err == EINVAL) {
+    if (::ftruncate(fd, length) != 0) Fail(location);
+    err = 0;
+  }
+  if (err != 0) {
+    errno = err;
+    Fail(location);
+  }
+  TraceFd(TracedOp::kExtend, fd, length);
+}
+
+void ShrinkTo(int fd, std::int64_t length) {
+  if (::ftruncate(fd, length) == 0) TraceFd(TracedOp::kTruncate, fd, length);
+}
+
+void SyncFile(int fd, int location) {
+  Step(location);
+  TraceFd(TracedOp::kFlush, fd);
+  if (!g_durable) return;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) Fail(location);
+}
+
+std::int64_t FileLength(int fd, int location) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) Fail(location);
+  return st.st_size;
+}
+
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location) {
+  Step(location);
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail(location);
+  Trace(TracedOp::kRename, from, 0, {}, to);
+}
+
+void DeleteFile(const std::filesystem::path& path, int location) {
+  Step(location);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(location);
+  Trace(TracedOp::kDelete, path);
+}
+
+void DiscardFile(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0) Trace(TracedOp::kDelete, path);
+}
+
+bool FileExists(const std::filesystem::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+void SyncFolder(const std::filesystem::path& folder, int location) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // a folder that cannot be opened for flushing is not worth a failure
+  Step(location);
+  if (!g_durable) {
+    ::close(fd);
+    return;
+  }
+  int r = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  if (r != 0 && err != EINVAL && err != EROFS) {
+    errno = err;
+    Fail(location);
+  }
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path, int location) {
+  int fd = OpenFile(path, O_RDONLY, location);
+  std::string out;
+  try {
+    std::int64_t len = FileLength(fd, location);
+    out.resize(static_cast<std::size_t>(len));
+    out.resize(ReadAt(fd, out.data(), out.size(), 0, location));
+  } catch (...) {
+    CloseFile(fd);
+    throw;
+  }
+  CloseFile(fd);
+  return out;
+}
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location) {
+  std::filesystem::path temp = path;
+  temp.replace_extension(".TMP");
+  int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC, location);
+  try {
+    WriteAt(fd, bytes.data(), bytes.size(), 0, location);
+    SyncFile(fd, location);
+  } catch (...) {
+    CloseFile(fd);
+    DiscardFile(temp);
+    throw;
+  }
+  CloseFile(fd);
+  RenameFile(temp, path, location);
+  SyncFolder(path.parent_path(), location);
+}
+
+}  // namespace qs

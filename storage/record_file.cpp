@@ -1,0 +1,203 @@
+// Record files by record number in 128-byte blocks.
+#include "storage/record_file.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "storage/file_io.h"
+#include "storage/journal.h"
+
+namespace qs {
+
+void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
+  Close();
+  id_ = id;
+  len_ = length;
+  path_ = path;
+  bool existed = FileExists(path);
+  fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(1));
+  if (!existed) SyncFolder(path.parent_path(), Location(1));
+  length_ = FileLength(fd_, Location(1));
+}
+
+void RecordFile::Close() {
+  holding_ = false;
+  held_.clear();
+  CloseFile(fd_);
+  fd_ = -1;
+  length_ = 0;
+  window_.clear();
+  window_at_ = 0;
+}
+
+void RecordFile::TakeOver(RecordFile& other) {
+  Close();
+  fd_ = other.fd_;
+  length_ = other.length_;
+  other.fd_ = -1;
+  other.Close();
+}
+
+void RecordFile::CheckUsable(long n, int op) const {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(op));
+  if (n == 0) throw Failure(kBadRecordNumber, Location(op));
+  if (n < 0) throw Failure(kIllegalFunctionCall, Location(op));
+  if (n > 32767) throw Failure(kOverflow, Location(op));
+}
+
+bool RecordFile::Read(long n, void* buf) {
+  CheckUsable(n, 2);
+  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
+  auto* p = static_cast<char*>(buf);
+  // End of file when the block holding the record's last byte starts at or past the end
+  // (the end the held records will give the file, while a change holds them).
+  std::int64_t last = offset + len_ - 1;
+  const bool at_end = (last / kBlockLen) * kBlockLen >= (holding_ ? HeldLength() : length_);
+  if (holding_) {
+    auto it = held_.find(n);
+    if (it != held_.end()) {
+      std::memcpy(p, it->second.data(), static_cast<std::size_t>(len_));
+      return at_end;
+    }
+  }
+  std::memset(p, 0, static_cast<std::size_t>(len_));
+  if (offset < length_) {
+    if (!InWindow(offset)) {
+      // A failed read leaves no window, so nothing half-read is served later.
+      window_.clear();
+      std::int64_t at = offset / kBlockLen * kBlockLen;
+      std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
+      std::string fresh(static_cast<std::size_t>(std::min(want, length_ - at)), '\0');
+      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(2)));
+      window_ = std::move(fresh);
+      window_at_ = at;
+    }
+    std::int64_t have = std::min<std::int64_t>(
+        len_, window_at_ + static_cast<std::int64_t>(window_.size()) - offset);
+    if (have > 0)
+      std::memcpy(p, window_.data() + (offset - window_at_), static_cast<std::size_t>(have));
+  }
+  return at_end;
+}
+
+void RecordFile::Write(long n, const void* buf) {
+  CheckUsable(n, 3);
+  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
+  std::int64_t end = offset + len_;
+  if (holding_) {
+    held_[n].assign(static_cast<const char*>(buf), static_cast<std::size_t>(len_));
+    held_length_ = std::max(held_length_, (end + kBlockLen - 1) / kBlockLen * kBlockLen);
+    return;
+  }
+  // A record across a page boundary can be torn by a power cut: it goes through the journal
+  // like a change of several records. One within a page is whole by itself.
+  if (journal_ != nullptr && offset / kPageLen != (end - 1) / kPageLen) {
+    journal_->WriteOne(*this, n, buf);
+    return;
+  }
+  WriteThrough(n, buf);
+}
+
+void RecordFile::WriteThrough(long n, const void* buf) {
+  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
+  std::int64_t end = offset + len_;
+  std::int64_t block_end = (end + kBlockLen - 1) / kBlockLen * kBlockLen;
+  // The blocks are made first (zero bytes), so a cut in between never leaves a file that
+  // is not whole blocks, nor a half-written record past the old end.
+  if (length_ < block_end) {
+    ExtendTo(fd_, block_end, Location(4));
+    length_ = block_end;
+  }
+  try {
+    WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(3));
+  } catch (const Failure&) {
+    // A write cut off part-way leaves the file unknown here: read it afresh next time.
+    window_.clear();
+    throw;
+  }
+  // The window keeps what the file holds; a record past its end is read afresh later.
+  std::int64_t window_end = window_at_ + static_cast<std::int64_t>(window_.size());
+  std::int64_t from = std::max(offset, window_at_), to = std::min(end, window_end);
+  if (from < to) {
+    std::memcpy(window_.data() + (from - window_at_),
+                static_cast<const char*>(buf) + (from - offset),
+                static_cast<std::size_t>(to - from));
+  }
+  if (sync_each_write_) SyncFile(fd_, Location(5));
+}
+
+void RecordFile::Hold() {
+  holding_ = true;
+  held_.clear();
+  length_before_hold_ = length_;
+  held_length_ = length_;
+}
+
+void RecordFile::ReserveHeld() {
+  if (held_length_ <= length_) return;
+  ExtendTo(fd_, held_length_, Location(4));
+  length_ = held_length_;
+}
+
+void RecordFile::WriteHeld() {
+  std::map<long, std::string> records = std::move(held_);
+  holding_ = false;
+  held_.clear();
+  for (const auto& [n, bytes] : records) {
+    std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
+    try {
+      WriteAt(fd_, bytes.data(), bytes.size(), offset, Location(3));
+    } catch (const Failure&) {
+      window_.clear();
+      throw;
+    }
+    std::int64_t end = offset + len_;
+    std::int64_t window_end = window_at_ + static_cast<std::int64_t>(window_.size());
+    std::int64_t from = std::max(offset, window_at_), to = std::min(end, window_end);
+    if (from < to) {
+      std::memcpy(window_.data() + (from - window_at_), bytes.data() + (from - offset),
+                  static_cast<std::size_t>(to - from));
+    }
+  }
+}
+
+void RecordFile::DropHeld(bool give_back_room) {
+  holding_ = false;
+  held_.clear();
+  if (give_back_room && fd_ >= 0 && length_ > length_before_hold_) {
+    // Only the zero blocks reserved for this change go: nothing refers to them yet.
+    ShrinkTo(fd_, length_before_hold_);
+    length_ = FileLength(fd_, Location(6));
+    window_.clear();
+  }
+}
+
+void RecordFile::Forget() {
+  window_.clear();
+  window_at_ = 0;
+  if (fd_ >= 0) length_ = FileLength(fd_, Location(6));
+}
+
+void RecordFile::Sync() {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(5));
+  SyncFile(fd_, Location(5));
+}
+
+long RecordFile::Length() {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(6));
+  return static_cast<long>(FileLength(fd_, Location(6)));
+}
+
+long WholeNumber(double value, int location) {
+  if (std::isnan(value)) throw Failure(kOverflow, location);
+  double r = std::round(value);  // halves away from zero
+  if (r < -32768.0 || r > 32767.0) throw Failure(kOverflow, location);
+  return static_cast<long>(r);
+}
+
+}  // namespace qs
