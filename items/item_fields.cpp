@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "items/items.h"
+#include "storage/change.h"
 
 namespace qs {
 
@@ -12,10 +13,13 @@ void ReadSlot(System& sys, SlotRecords& slot) {
   sys.invent2.Get(sys.CurrentSlot, slot.detail);
 }
 
-// Both records of a slot always go out together, the item record first.
+// Both records of a slot always go out together, as one change: never an item without its
+// details, nor details under another item.
 void WriteSlot(System& sys, const SlotRecords& slot) {
+  Change change(sys.journal);
   sys.invent.Put(sys.CurrentSlot, slot.item);
   sys.invent2.Put(sys.CurrentSlot, slot.detail);
+  change.Commit();
 }
 
 void FieldPrompt(System& sys, int k) {

@@ -2,6 +2,7 @@
 // re-initialises).
 #include "console/console.h"
 #include "model/data_files.h"
+#include "storage/change.h"
 #include "maintenance/maintenance.h"
 
 namespace qs {
@@ -15,9 +16,12 @@ MaintenanceStep SaveSettings(System& sys, float po_number) {
   chk.CHKDATE = sys.TodayDate;
   chk.CHKCOUNT = static_cast<float>(sys.ItemCount);
   chk.CHKMENU = static_cast<float>(sys.MenuChoice);
-  WriteSettingsFile(sys.File(kChkName), chk);
-  WriteInstallationFile(sys.File(kMachineName), sys.machine);
-  WriteLpoFile(sys.File(kLpoName), po_number);
+  // One change: the three files of a setup are never of two different saves.
+  Change change(sys.journal);
+  sys.journal.Replace(kChkName, SettingsFileBytes(chk), kChkLocation + 1);
+  sys.journal.Replace(kMachineName, InstallationFileBytes(sys.machine), kMachineLocation + 1);
+  sys.journal.Replace(kLpoName, LpoFileBytes(po_number), kLpoLocation + 1);
+  change.Commit();
   return MaintenanceStep::kSaved;
 }
 

@@ -2,6 +2,7 @@
 #include "model/item_store.h"
 
 #include "model/number_field.h"
+#include "storage/change.h"
 
 namespace qs {
 
@@ -33,8 +34,11 @@ void WriteDetail(Stock& stock, RecordNumber slot, const ItemDetailRecord& detail
 }
 
 void WriteSlot(Stock& stock, RecordNumber slot, const SlotRecords& records) {
+  // One change: never an item without its details, nor details under another item.
+  Change change(stock.journal);
   stock.invent.Put(slot, records.item);
   stock.invent2.Put(slot, records.detail);
+  change.Commit();
 }
 
 std::string IndexText(std::string_view stock_number) {

@@ -60,6 +60,8 @@ void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
 }
 
 void ResetYearToDate(Stock& stock, const Progress& on_record) {
+  // One change: every total reset, or none.
+  Change change(stock.journal);
   ItemDetailRecord detail;
   for (RecordNumber source = 1; static_cast<float>(source) < stock.machine.CAPACITY; ++source) {
     if (stock.invent2.Get(source, detail)) break;
@@ -67,6 +69,7 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
     stock.invent2.Put(source, detail);
     on_record(source);
   }
+  change.Commit();
 }
 
 }  // namespace qs

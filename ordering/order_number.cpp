@@ -17,7 +17,7 @@ float NextOrderNumber(System& sys) {
 }
 
 void WriteNextOrderNumber(System& sys, float next_po) {
-  WriteLpoFile(sys.File(kLpoName), next_po);
+  sys.journal.Replace(kLpoName, LpoFileBytes(next_po), kLpoLocation + 1);
 }
 
 }  // namespace qs

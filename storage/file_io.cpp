@@ -224,7 +224,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location) {
   return out;
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location) {
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
+                 bool flush_folder) {
   std::filesystem::path temp = path;
   temp.replace_extension(".TMP");
   int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC, location);
@@ -238,7 +239,7 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
   }
   CloseFile(fd);
   RenameFile(temp, path, location);
-  SyncFolder(path.parent_path(), location);
+  if (flush_folder) SyncFolder(path.parent_path(), location);
 }
 
 }  // namespace qs

@@ -62,7 +62,9 @@ void SyncFolder(const std::filesystem::path& folder, int location);
 // Reads a whole file (FileNotFound when missing).
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
 // Replaces a file as a whole: written beside it, flushed, renamed over it, folder flushed,
-// so a power cut leaves the old file or the new one.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location);
+// so a power cut leaves the old file or the new one. A caller that flushes the folder itself
+// afterwards (a change replacing several) can leave that out.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
+                 bool flush_folder = true);
 
 }  // namespace qs

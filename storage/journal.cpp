@@ -115,10 +115,11 @@ class OpenFiles {
   std::map<std::string, int> fds_;
 };
 
+// The folder is flushed once after all the steps, before the journal goes.
 void DoFileStep(const std::filesystem::path& dir, const JournalStep& step) {
   switch (step.kind) {
     case JournalStep::kReplace:
-      ReplaceFile(dir / step.name, step.bytes, step.location);
+      ReplaceFile(dir / step.name, step.bytes, step.location, false);
       return;
     case JournalStep::kRename:
       // Done already when the old name is gone (the change was cut off after it).
@@ -294,6 +295,10 @@ void Journal::Release() {
 }
 
 void Journal::Replace(const std::string& name, std::string bytes, int location) {
+  if (!active()) {
+    ReplaceFile(dir_ / name, bytes, location);
+    return;
+  }
   file_steps_.push_back(JournalStep::Replace(name, std::move(bytes)));
   file_steps_.back().location = location;
 }
@@ -354,15 +359,11 @@ void Journal::Apply(const CommitLocations& where) {
     written.push_back(f);
   }
   for (RecordFile* f : written) f->Sync();
-  bool folder_changed = false;
   std::vector<JournalStep> steps = std::move(file_steps_);
   file_steps_.clear();
-  for (const JournalStep& step : steps) {
-    DoFileStep(dir_, step);
-    folder_changed = folder_changed || step.kind != JournalStep::kReplace;
-  }
+  for (const JournalStep& step : steps) DoFileStep(dir_, step);
   // Renames and deletions are on the disk before the journal that would do them again goes.
-  if (folder_changed) SyncFolder(dir_, where.folder_flush);
+  if (!steps.empty()) SyncFolder(dir_, where.folder_flush);
   RemoveJournal(dir_, where.remove);
 }
 

@@ -81,7 +81,8 @@ class Journal {
   // From here the record files hold their writes.
   void Begin();
   bool active() const { return depth_ > 0; }
-  // File steps of the change under way, done after its records.
+  // File steps of the change under way, done after its records. A file replaced with no
+  // change under way is replaced at once (written beside and renamed, whole by itself).
   void Replace(const std::string& name, std::string bytes, int location);
   void Rename(const std::string& from, const std::string& to, int location);
   void Delete(const std::string& name, int location);

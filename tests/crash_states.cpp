@@ -234,15 +234,15 @@ std::vector<std::string> BrokenRules(const FolderImage& image) {
 
 namespace {
 
-// The lines of `meant` that neither `before` nor `after` has.
-std::string Strange(const std::string& meant, const std::string& before, const std::string& after) {
+// The lines of `meant` that none of the whole states has.
+std::string Strange(const std::string& meant, const std::set<std::string>& whole) {
   std::istringstream in(meant);
   std::string line, out;
   while (std::getline(in, line)) {
     line += "\n";
-    if (before.find(line) == std::string::npos && after.find(line) == std::string::npos) {
-      out += line;
-    }
+    bool known = false;
+    for (const std::string& w : whole) known = known || w.find(line) != std::string::npos;
+    if (!known) out += line;
   }
   return out.empty() ? "(a line missing)\n" : out;
 }
@@ -252,23 +252,44 @@ bool NewInstallation(const FolderImage& image) {
          image.count(kInventName) == 0;
 }
 
+// Keeps what the folder means at every key: no change is under way while a key is awaited,
+// so each of these is the state before or after one of the flow's changes.
+class KeyWatchIo : public ScriptIo {
+ public:
+  explicit KeyWatchIo(const fs::path& dir) : dir_(dir) {}
+  int ReadKey() override {
+    meanings.insert(Meaning(ReadFolder(dir_)));
+    return ScriptIo::ReadKey();
+  }
+  std::set<std::string> meanings;
+
+ private:
+  fs::path dir_;
+};
+
 }  // namespace
 
 CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys) {
   std::vector<TracedOp> ops;
-  FolderImage after;
+  std::set<std::string> whole;  // what the folder meant between the flow's changes
   {
     Rig rig;
     LayFolder(rig.dir, before);
-    rig.Keys(keys);
+    KeyWatchIo io(rig.dir);
+    io.screen = &rig.sys.screen;
+    for (char c : keys) io.keys.push_back(static_cast<unsigned char>(c));
+    rig.sys.io = &io;
+    rig.sys.printer.set_io(&io);
     TraceFileOps(&ops);
     rig.RunProgram();
     TraceFileOps(nullptr);
-    after = ReadFolder(rig.dir);
+    whole = io.meanings;
+    whole.insert(Meaning(before));
+    whole.insert(Meaning(ReadFolder(rig.dir)));
+    rig.sys.io = &rig.io;
+    rig.sys.printer.set_io(&rig.io);
   }
   CrashReport report;
-  const std::string meant_before = Meaning(before);
-  const std::string meant_after = Meaning(after);
   for (const CrashState& state : CrashStates(before, ops)) {
     ++report.states;
     Rig rig;
@@ -284,9 +305,8 @@ CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys)
     if (!installing && rig.At(2, 35, 9) != "MAIN MENU") wrong.push_back("no main menu");
     FolderImage found = ReadFolder(rig.dir);
     const std::string meant = Meaning(found);
-    if (!installing && meant != meant_before && meant != meant_after) {
-      wrong.push_back("neither the state before nor after:\n" +
-                      Strange(meant, meant_before, meant_after));
+    if (!installing && whole.count(meant) == 0) {
+      wrong.push_back("not a state before or after a change:\n" + Strange(meant, whole));
     }
     for (const std::string& rule : BrokenRules(found)) wrong.push_back(rule);
     if (wrong.empty()) continue;

@@ -47,9 +47,11 @@ struct CrashReport {
   std::vector<std::string> wrong;   // each wrong state: how it came about and what was wrong
 };
 
-// Runs `flow` (keys for the whole program, from a folder holding `before`) with its file
-// operations traced, then starts the program on every state a crash could have left.
-// A state that is a new installation (none of the text files) may show its first screen.
+// Runs the keys (for the whole program, from a folder holding `before`) with the file
+// operations traced, then starts the program on every state a crash could have left. Each
+// must mean what the folder meant at a key of the run (before or after each of its changes:
+// none spans a key) or at its end. A state that is a new installation (none of the text files)
+// may show its first screen.
 CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys);
 
 }  // namespace qs::test

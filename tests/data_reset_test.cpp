@@ -382,26 +382,39 @@ TEST(YearToDateReset, SetsYtdToZeroInEveryRecordBelowTheCapacity) {
   }
 }
 
-TEST(YearToDateReset, FailureLeavesTheRecordsBeforeItReset) {
+// The reset is one change: a failure before its journal is in place leaves every record as
+// it was; one after it leaves the journal (until it is removed), and finishing it resets
+// every record. Records go
+// out in order, so right after a failure the reset ones are never after an unchanged one.
+TEST(YearToDateReset, FailureLeavesEveryRecordAsItWasOrTheJournalToResetThemAll) {
   Fixture f;
   Rig rig;
   f.Lay(rig);
+  std::string all_reset;
+  for (int r = 0; r < 5; ++r) {
+    std::string rec = f.old_invent2.substr(static_cast<std::size_t>(r) * 74, 74);
+    all_reset += rec.replace(67, 7, "0      ");
+  }
+  all_reset = Blocks(all_reset);
+  int unchanged = 0, finished = 0;
   for (long step = 1;; ++step) {
     SCOPED_TRACE(step);
     rig.WriteBytes(kInvent2Name, f.old_invent2);
+    rig.sys.invent2.Forget();
     rig.sys.screen.Clear();
     ArmFaults({step, ENOSPC, false});
     bool failed = false;
-    bool at_flush = false;  // the failing record is written but not yet shown
     try {
       YearToDateReset(rig.sys);
     } catch (const Failure& failure) {
       failed = true;
       EXPECT_EQ(failure.code(), kDiskFull);
-      at_flush = failure.location() == 1025;
     }
     DisarmFaults();
-    if (!failed) break;
+    if (!failed) {
+      EXPECT_EQ(rig.Bytes(kInvent2Name), all_reset);
+      break;
+    }
     std::string now = rig.Bytes(kInvent2Name);
     int done = 0;
     for (int r = 0; r < 5; ++r) {
@@ -414,10 +427,20 @@ TEST(YearToDateReset, FailureLeavesTheRecordsBeforeItReset) {
         EXPECT_EQ(rec, old);
       }
     }
-    int shown = at_flush ? done - 1 : done;
-    EXPECT_EQ(rig.At(12, 49, 4), shown > 0 ? "# " + std::to_string(shown) + " " : "    ");
+    if (!rig.Exists(kJournalName)) {
+      // Stopped before the journal was in place, or after it was removed.
+      EXPECT_TRUE(now == f.old_invent2 || now == all_reset) << step;
+      if (now == f.old_invent2) ++unchanged;
+      continue;
+    }
+    EXPECT_TRUE(FinishJournal(rig.dir));
+    EXPECT_EQ(rig.Bytes(kInvent2Name), all_reset);
+    rig.sys.journal.set_finished();
+    ++finished;
     ASSERT_LT(step, 100);
   }
+  EXPECT_GT(unchanged, 0);
+  EXPECT_GT(finished, 0);
 }
 
 }  // namespace
