@@ -3,7 +3,10 @@ SHOP ?= shop
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps clean package fuzz bench
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: run test build deps clean package fuzz bench install uninstall
 
 FUZZ_SECONDS ?= 60
 
@@ -11,7 +14,7 @@ deps:
 	@bash scripts/ensure-deps.sh
 
 build: deps
-	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WERROR=ON
 	@cmake --build build -j $(JOBS)
 
 run: build
@@ -19,10 +22,21 @@ run: build
 	@cd "$(SHOP)" && exec "$(CURDIR)/build/quillstock"
 
 test: build
+	@cmake -S . -B build -DQS_WERROR=ON >/dev/null
 	@[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON
+	@cmake -S . -B build-asan -DQS_WERROR=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The program, its manual page and its documents under $(DESTDIR)$(PREFIX).
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Removes what `make install` put under $(DESTDIR)$(PREFIX), and the folders it made that are
+# left empty.
+uninstall:
+	@cmake -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -DLIST=build/installed_files.txt -P cmake/uninstall.cmake
 
 package: build
 	@cd build && cpack -G DEB >/dev/null && ls -1 "$(CURDIR)"/build/*.deb

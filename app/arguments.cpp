@@ -3,21 +3,9 @@
 
 #include <string_view>
 
+#include "app/usage.h"
+
 namespace qs {
-
-namespace {
-
-constexpr const char* kHelpText =
-    "Usage: quillstock [--version | --help]\n"
-    "Menu-driven stock control in an 80x25 terminal. Run it in the data folder: the\n"
-    "data files are kept in the current directory.\n"
-    "  --version  print the version and exit\n"
-    "  --help     print this text and exit\n"
-    "Environment: QUILLSTOCK_PRINTER (a file, a device or |command; default PRINTER.TXT),\n"
-    "QUILLSTOCK_TURN_US (microseconds per pause turn; default 600).\n"
-    "See quillstock(1).\n";
-
-}  // namespace
 
 std::string VersionText() {
   return std::string("quillstock ") + QS_VERSION + "\n";
@@ -33,7 +21,7 @@ ArgumentAction HandleArguments(int argc, const char* const argv[], std::FILE* ou
     return ArgumentAction::kExit;
   }
   if (argc == 2 && first == "--help") {
-    std::fputs(kHelpText, out);
+    std::fputs(HelpText().c_str(), out);
     return ArgumentAction::kExit;
   }
   // One line whatever was given: the first argument not understood.

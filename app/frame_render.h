@@ -1,10 +1,13 @@
 // Drawing the console model on a terminal: the bytes that bring what the terminal shows up to
-// date with the model, changed cells only, with the cursor and the bell.
+// date with the model, changed cells only, with the cursor and the bell, in the terminal's
+// own sequences and the locale's characters.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "app/charset.h"
+#include "app/terminal_caps.h"
 #include "console/screen.h"
 
 namespace qs {
@@ -26,12 +29,18 @@ struct ShownFrame {
   }
 };
 
+// The terminal a frame is drawn for: its sequences and the characters of its locale.
+struct TerminalOutput {
+  const TerminalCaps& caps;
+  const Charset& charset;
+};
+
 // The bytes to send so that the terminal shows `screen`; `shown` is updated to match. A frame
 // with nothing changed gives no bytes.
-std::string RenderFrame(const Screen& screen, ShownFrame& shown);
+std::string RenderFrame(const Screen& screen, ShownFrame& shown, const TerminalOutput& out);
 
 // The message for a terminal too small for the 80x25 screen; `shown` is forgotten.
-std::string RenderTooSmall(ShownFrame& shown);
+std::string RenderTooSmall(ShownFrame& shown, const TerminalOutput& out);
 
 inline constexpr const char* kTooSmallMessage = "Please make the terminal at least 80x25";
 

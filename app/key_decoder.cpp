@@ -73,20 +73,21 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool complete) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view bytes, bool complete) {
+DecodedKey DecodeKey(std::string_view bytes, bool complete, const Charset* charset) {
   if (bytes.empty()) return {kNoKey, 0};
   auto b = static_cast<unsigned char>(bytes[0]);
   if (b == '\r' || b == '\n') return {kEnterKey, 1};
   if (b == 0x7F || b == 0x08) return {kBackspaceKey, 1};
   if (b == kEsc) return DecodeEscape(bytes, complete);
   if (b < 0x80) return {b, 1};
+  if (charset != nullptr && !charset->utf8()) return {charset->Typed(b), 1};
   return DecodeUtf8(bytes, complete);
 }
 
-std::vector<int> DecodeKeys(std::string_view bytes) {
+std::vector<int> DecodeKeys(std::string_view bytes, const Charset* charset) {
   std::vector<int> keys;
   while (!bytes.empty()) {
-    DecodedKey d = DecodeKey(bytes, true);
+    DecodedKey d = DecodeKey(bytes, true, charset);
     if (d.key != kNoKey) keys.push_back(d.key);
     bytes.remove_prefix(d.used);
   }

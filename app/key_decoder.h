@@ -1,10 +1,13 @@
 // Turning the bytes a terminal sends into the program's keys: Enter, Backspace, PC
-// characters from UTF-8, and arrow or function keys read whole as a key no prompt accepts.
+// characters from UTF-8 or the locale's own charset, and arrow or function keys read whole
+// as a key no prompt accepts.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
+
+#include "app/charset.h"
 
 namespace qs {
 
@@ -18,10 +21,11 @@ struct DecodedKey {
 };
 
 // Decodes the first key of `bytes`. With `complete` no more bytes are coming soon, so an
-// ESC on its own is the Escape key and a cut-off sequence is taken as it stands.
-DecodedKey DecodeKey(std::string_view bytes, bool complete);
+// ESC on its own is the Escape key and a cut-off sequence is taken as it stands. Bytes from
+// 0x80 up are characters of `charset` (UTF-8 when none is given).
+DecodedKey DecodeKey(std::string_view bytes, bool complete, const Charset* charset = nullptr);
 
 // Every key of a byte sequence that has fully arrived.
-std::vector<int> DecodeKeys(std::string_view bytes);
+std::vector<int> DecodeKeys(std::string_view bytes, const Charset* charset = nullptr);
 
 }  // namespace qs

@@ -1,31 +1,63 @@
-// The program's entry: the command line, then start-up and the main menu in the user's
-// terminal.
+// The program's entry: the command line, the settings and the terminal checked, then
+// start-up and the main menu in the user's terminal.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "app/arguments.h"
+#include "app/charset.h"
+#include "app/pdf_job.h"
+#include "app/printer_port.h"
 #include "app/terminal.h"
+#include "app/terminal_caps.h"
 #include "console/system.h"
 #include "program/program.h"
 #include "storage/folder_lock.h"
+
+namespace {
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "quillstock: %s\n", why.c_str());
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   int status = 0;
   if (qs::HandleArguments(argc, argv, stdout, stderr, status) == qs::ArgumentAction::kExit) {
     return status;
   }
-  // Before any data file is opened: a second program on the folder would write from its own
-  // copy of the data and lose the other's changes.
+  std::string error;
+  long turn_us = qs::TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"), error);
+  if (turn_us < 0) return Refuse(error);
+  // Settings that could only go wrong later, and then quietly, are refused before anything.
+  std::string problem =
+      qs::PrinterDestinationProblem(qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), ".");
+  if (!problem.empty()) return Refuse(problem);
+  qs::Paper paper;
+  if (!qs::PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper)) {
+    return Refuse("QUILLSTOCK_PAPER must be letter or a4");
+  }
+  // Settings refused leave the folder as it was; from here on the program uses it. A second
+  // program on it would write from its own copy of the data and lose the other's changes, so
+  // it is refused before any data file is opened.
   qs::FolderLock lock = qs::FolderLock::Acquire(".");
   if (!lock.held()) {
     std::fprintf(stderr, "%s\n", lock.RefusalText().c_str());
     return 1;
   }
-  qs::Terminal terminal;
-  qs::System sys(&terminal, ".");
-  if (!terminal.Start(&sys.screen)) {
-    std::fprintf(stderr, "quillstock: standard input and output must be a terminal\n");
-    return 2;
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    return Refuse("standard input and output must be a terminal");
   }
+  std::optional<qs::TerminalCaps> caps = qs::LoadTerminalCaps(std::getenv("TERM"), error);
+  if (!caps) return Refuse(error);
+  qs::Terminal terminal(std::move(*caps), qs::Charset::FromLocale(), turn_us);
+  qs::System sys(&terminal, ".");
+  if (!terminal.Start(&sys.screen)) return Refuse("standard input and output must be a terminal");
   qs::RunProgram(sys);
   terminal.Stop();
   return 0;

@@ -1,14 +1,19 @@
-// The printer port: a file, a device or a piped command.
+// The printer port: a file, a device, a FIFO, a piped command or a folder of PDF files.
 #include "app/printer_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
+#include "model/data_files.h"
 #include "storage/failure.h"
 
 extern char** environ;
@@ -22,6 +27,38 @@ std::string PrinterDestination(const char* setting) {
 
 namespace {
 
+bool Blank(const std::string& s) {
+  return s.find_first_not_of(" \t") == std::string::npos;
+}
+
+// Where a path leads: absolute, links followed even to a file not made yet.
+std::filesystem::path Resolved(std::filesystem::path p) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  p = fs::absolute(p, ec);
+  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return fs::weakly_canonical(p, ec).lexically_normal();
+}
+
+// The same file: one path, or two names (a link) of one file.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (Resolved(a) == Resolved(b)) return true;
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+long long MonotonicMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 // The shell's own exit codes for a command it could not find or run.
 bool NotStarted(int status) {
   return status != -1 && WIFEXITED(status) &&
@@ -30,13 +67,60 @@ bool NotStarted(int status) {
 
 }  // namespace
 
+std::string PrinterDestinationProblem(const std::string& destination,
+                                      const std::filesystem::path& data_dir) {
+  if (destination[0] == '|') {
+    if (Blank(destination.substr(1))) return "QUILLSTOCK_PRINTER names no command after '|'";
+    return "";
+  }
+  if (destination.rfind("pdf:", 0) == 0) {
+    if (destination.size() == 4) return "QUILLSTOCK_PRINTER names no folder after 'pdf:'";
+    return "";
+  }
+  for (const char* name : {kInventName, kInvent2Name, kSupplierName, kOpenPoName, kHoldName,
+                           kChkName, kMachineName, kLpoName, kHold1Name, kHold2Name}) {
+    if (SameFile(destination, data_dir / name)) {
+      return "QUILLSTOCK_PRINTER names the data file " + std::string(name) +
+             "; printed lines would break it";
+    }
+  }
+  return "";
+}
+
+PrinterPort::PrinterPort(std::string destination, Paper paper, std::function<ClockReading()> clock)
+    : destination_(std::move(destination)), paper_(paper), clock_(std::move(clock)) {
+  if (!clock_) {
+    clock_ = [] {
+      std::time_t t = std::time(nullptr);
+      std::tm tm{};
+      ::localtime_r(&t, &tm);
+      return ClockReading{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                          tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    };
+  }
+}
+
 PrinterPort::~PrinterPort() {
   Close();
 }
 
 void PrinterPort::Write(std::string_view bytes) {
+  if (pdf()) {
+    try {
+      if (!pdf_job_) pdf_job_ = std::make_unique<PdfJob>(destination_.substr(4), paper_, clock_());
+      pdf_job_->Write(bytes);
+    } catch (const Failure&) {
+      pdf_job_.reset();
+      throw;
+    }
+    return;
+  }
   if (fd_ < 0) Open();
   while (!bytes.empty()) {
+    if (may_block_) {
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, 0) == 0) Waiting();
+    }
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -51,7 +135,13 @@ void PrinterPort::Write(std::string_view bytes) {
 }
 
 void PrinterPort::End() {
+  if (pdf()) {
+    std::unique_ptr<PdfJob> job = std::move(pdf_job_);
+    if (job) last_pdf_ = job->Finish();
+    return;
+  }
   bool had_command = child_ > 0;
+  if (had_command) Waiting();
   int status = Close();
   if (!had_command) return;
   if (status == -1 || !WIFEXITED(status)) throw Failure(kDeviceFault, kPrinterCommandLocation);
@@ -60,19 +150,47 @@ void PrinterPort::End() {
 }
 
 void PrinterPort::Open() {
+  // A command, a pipe or a FIFO whose reader goes away must fail the write (EPIPE), not end
+  // the program.
+  ::signal(SIGPIPE, SIG_IGN);
+  Waiting();
+  may_block_ = false;
   if (piped()) {
     StartCommand();
+    may_block_ = true;
+    return;
+  }
+  struct stat st {};
+  if (::stat(destination_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+    OpenFifo();
+    may_block_ = true;
     return;
   }
   do {
     fd_ = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
+  if (::fstat(fd_, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode))) may_block_ = true;
+}
+
+void PrinterPort::OpenFifo() {
+  // A blocking open would wait for ever for a reader that never comes: the open is tried
+  // without blocking until one is there or the wait is over.
+  const long long give_up = MonotonicMs() + kFifoReaderWaitMs;
+  for (;;) {
+    fd_ = ::open(destination_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0) break;
+    if (errno != ENXIO && errno != EINTR) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
+    if (MonotonicMs() >= give_up) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
+    timespec step{0, 20 * 1000 * 1000};
+    ::nanosleep(&step, nullptr);
+  }
+  // Printed lines then wait for a slow reader as they would for a slow printer.
+  int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 void PrinterPort::StartCommand() {
-  // A command that ends before reading everything must fail the write, not end the program.
-  ::signal(SIGPIPE, SIG_IGN);
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw Failure(kDeviceTimeout, kPrinterStartLocation);
 
@@ -111,6 +229,7 @@ void PrinterPort::StartCommand() {
 }
 
 int PrinterPort::Close() {
+  pdf_job_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (child_ <= 0) return -1;

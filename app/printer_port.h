@@ -1,12 +1,20 @@
-// The printer's destination: a file or device to which each line is appended, or a command
-// ("|lp") that each report is piped to. Every failure is the printer's: 24 when the
-// destination cannot be opened or the command started, 27 when it has no room, 25 otherwise.
+// The printer's destination: a file, device or FIFO to which each line is appended, a
+// command ("|lp") that each report is piped to, or a folder ("pdf:DIR") that gets each report
+// as one PDF file. Every failure is the printer's: 24 when the destination cannot be opened
+// or the command started (a FIFO that nobody reads within a few seconds included), 27 when
+// it has no room, 25 otherwise (a reader that went away, a PDF that cannot be written).
 #pragma once
 
 #include <sys/types.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "app/pdf_job.h"
+#include "console/io.h"
 
 namespace qs {
 
@@ -22,9 +30,20 @@ inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
 // The destination named by a QUILLSTOCK_PRINTER value (null or empty: the default file).
 std::string PrinterDestination(const char* setting);
 
+// Why a destination cannot be used with the data files in `data_dir`, as a line for the
+// operator; empty when it can. A command must name something to run, and a file must not be
+// one of the data files (by any path or link), which printed lines would break.
+std::string PrinterDestinationProblem(const std::string& destination,
+                                      const std::filesystem::path& data_dir);
+
+// How long opening a FIFO waits for its reader before the printer counts as off.
+inline constexpr int kFifoReaderWaitMs = 3000;
+
 class PrinterPort {
  public:
-  explicit PrinterPort(std::string destination) : destination_(std::move(destination)) {}
+  // `clock` names the PDF files of a pdf:DIR destination.
+  explicit PrinterPort(std::string destination, Paper paper = Paper::kLetter,
+                       std::function<ClockReading()> clock = nullptr);
   ~PrinterPort();
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
@@ -33,16 +52,32 @@ class PrinterPort {
   void Write(std::string_view bytes);
   // Ends the report: the file is closed, a command's input closed and its exit awaited.
   void End();
+  // Called before anything that may keep the program waiting on the destination (a FIFO's
+  // reader, a full pipe, a command finishing), so the operator sees where the program is.
+  void OnWait(std::function<void()> wait) { on_wait_ = std::move(wait); }
+  // The name of the PDF file the last report went to, in a pdf:DIR destination.
+  const std::string& last_pdf() const { return last_pdf_; }
 
  private:
   bool piped() const { return !destination_.empty() && destination_[0] == '|'; }
+  bool pdf() const { return destination_.rfind("pdf:", 0) == 0; }
+  void Waiting() const {
+    if (on_wait_) on_wait_();
+  }
   void Open();
+  void OpenFifo();
   void StartCommand();
   // Closes whatever is open; with a command, returns its wait status (or -1).
   int Close();
 
   std::string destination_;
+  Paper paper_;
+  std::function<ClockReading()> clock_;
+  std::function<void()> on_wait_;
+  std::unique_ptr<PdfJob> pdf_job_;
+  std::string last_pdf_;
   int fd_ = -1;
+  bool may_block_ = false;  // a pipe, FIFO or device, which a slow reader can hold back
   pid_t child_ = -1;
 };
 

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "app/key_decoder.h"
 #include "app/terminal_mode.h"
@@ -21,15 +23,41 @@ constexpr int kOut = STDOUT_FILENO;
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kSequenceWaitMs = 50;
 
+long long MonotonicUs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+Paper PaperFromEnvironment() {
+  Paper paper = Paper::kLetter;
+  PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper);  // refused at start when unknown
+  return paper;
+}
+
 }  // namespace
 
-long TurnMicroseconds(const char* setting) {
+long TurnMicroseconds(const char* setting, std::string& error) {
   if (setting == nullptr || *setting == '\0') return kDefaultTurnMicroseconds;
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(setting, &end, 10);
-  if (errno != 0 || *end != '\0' || v < 0) return kDefaultTurnMicroseconds;
+  if (*end != '\0' || v < 0 || (errno != 0 && v != LONG_MAX)) return kDefaultTurnMicroseconds;
+  if (errno != 0 || v > kLongestTurnMicroseconds) {
+    error = std::string("QUILLSTOCK_TURN_US=") + setting + " is over 1000000 (one second a turn)";
+    return -1;
+  }
   return v;
+}
+
+PauseLength PauseFor(long turns, long turn_us) {
+  if (turns <= 0 || turn_us <= 0) return {0, 0};
+  // turns = whole * 10^6 + part: whole * turn_us fits as turn_us is at most 10^6, and
+  // part * turn_us is below 10^12.
+  constexpr long kMillion = 1000000;
+  long long whole = turns / kMillion, part = turns % kMillion;
+  long long part_us = part * turn_us;
+  return {whole * turn_us + part_us / kMillion, static_cast<long>(part_us % kMillion)};
 }
 
 ClockReading LocalClock(long long seconds_since_epoch) {
@@ -39,9 +67,14 @@ ClockReading LocalClock(long long seconds_since_epoch) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-Terminal::Terminal()
-    : turn_us_(TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"))),
-      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER"))) {}
+Terminal::Terminal(TerminalCaps caps, Charset charset, long turn_us)
+    : caps_(std::move(caps)),
+      charset_(std::move(charset)),
+      turn_us_(turn_us),
+      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), PaperFromEnvironment(),
+               [this] { return Now(); }) {
+  printer_.OnWait([this] { Show(); });
+}
 
 Terminal::~Terminal() {
   Stop();
@@ -50,7 +83,7 @@ Terminal::~Terminal() {
 bool Terminal::Start(const Screen* screen) {
   screen_ = screen;
   if (!::isatty(kIn) || !::isatty(kOut)) return false;
-  if (!terminal_mode::Enter(kIn, kOut)) return false;
+  if (!terminal_mode::Enter(kIn, kOut, caps_.enter, caps_.leave)) return false;
   started_ = true;
   large_enough_ = LargeEnough();
   return true;
@@ -69,12 +102,12 @@ int Terminal::ReadKey() {
       WaitFor(false, -1);
       continue;
     }
-    DecodedKey d = DecodeKey(pending_, false);
+    DecodedKey d = DecodeKey(pending_, false, &charset_);
     if (d.used == 0 && !pending_.empty()) {
       Wait w = WaitFor(true, kSequenceWaitMs);
       if (w == Wait::kInput) ReadInput();
       if (w != Wait::kTimeout) continue;
-      d = DecodeKey(pending_, true);
+      d = DecodeKey(pending_, true, &charset_);
     }
     if (d.used > 0) {
       pending_.erase(0, d.used);
@@ -87,11 +120,27 @@ int Terminal::ReadKey() {
 
 void Terminal::Pause(long turns) {
   Show();
-  long long us = static_cast<long long>(turns) * turn_us_;
-  if (us <= 0) return;
-  timespec left{static_cast<std::time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+  PauseLength length = PauseFor(turns, turn_us_);
+  if (length.seconds == 0 && length.microseconds == 0) return;
+  timespec left{static_cast<std::time_t>(length.seconds), length.microseconds * 1000};
   // A relative sleep: a clock set or faked meanwhile does not stretch it.
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) Show();
+}
+
+void Terminal::Refresh() {
+  ShowEvery(kLongWorkShowMs);
+}
+
+void Terminal::PrinterWrite(std::string_view bytes) {
+  // Cheap enough before each line when the lines come fast; the port shows the screen at
+  // once before anything that makes it wait.
+  ShowEvery(kPrintingShowMs);
+  printer_.Write(bytes);
+}
+
+void Terminal::ShowEvery(long long ms) {
+  if (MonotonicUs() - shown_at_us_ < ms * 1000) return;
+  Show();
 }
 
 ClockReading Terminal::Now() {
@@ -110,17 +159,18 @@ void Terminal::HoldSignals(bool hold) {
 
 bool Terminal::Show() {
   if (!started_ || screen_ == nullptr) return true;
+  shown_at_us_ = MonotonicUs();
   if (terminal_mode::TakeRedraw()) {
     large_enough_ = LargeEnough();
     small_message_shown_ = false;
     shown_.Forget();
   }
   if (!large_enough_) {
-    if (!small_message_shown_) Emit(RenderTooSmall(shown_));
+    if (!small_message_shown_) Emit(RenderTooSmall(shown_, {caps_, charset_}));
     small_message_shown_ = true;
     return false;
   }
-  Emit(RenderFrame(*screen_, shown_));
+  Emit(RenderFrame(*screen_, shown_, {caps_, charset_}));
   return true;
 }
 

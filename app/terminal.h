@@ -5,27 +5,46 @@
 #include <string>
 #include <string_view>
 
+#include "app/charset.h"
 #include "app/frame_render.h"
 #include "app/printer_port.h"
+#include "app/terminal_caps.h"
 #include "console/io.h"
 #include "console/screen.h"
 
 namespace qs {
 
+// How often the screen is shown at most while printing, and at least during long work.
+inline constexpr long long kPrintingShowMs = 4;
+inline constexpr long long kLongWorkShowMs = 50;
+
 // One pause turn, in microseconds, when QUILLSTOCK_TURN_US does not say: 2500 turns take
 // 1.5 seconds.
 inline constexpr long kDefaultTurnMicroseconds = 600;
 
-// The length of a pause turn named by a QUILLSTOCK_TURN_US value (null or not a number: the
-// default).
-long TurnMicroseconds(const char* setting);
+// The longest pause turn a QUILLSTOCK_TURN_US value may ask for: one second.
+inline constexpr long kLongestTurnMicroseconds = 1000000;
+
+// The length of a pause turn named by a QUILLSTOCK_TURN_US value (null, negative or not a
+// number: the default); -1 with `error` set for a value above one second.
+long TurnMicroseconds(const char* setting, std::string& error);
+
+// How long `turns` pause turns of `turn_us` microseconds last, exact for any number of
+// turns (no product that could overflow is formed).
+struct PauseLength {
+  long long seconds;
+  long microseconds;
+};
+PauseLength PauseFor(long turns, long turn_us);
 
 // The local date and time of a moment.
 ClockReading LocalClock(long long seconds_since_epoch);
 
 class Terminal : public Io {
  public:
-  Terminal();
+  // A terminal of the type `caps` describes, in the locale's `charset`, with pauses of
+  // `turn_us` microseconds a turn.
+  Terminal(TerminalCaps caps, Charset charset, long turn_us);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -39,7 +58,8 @@ class Terminal : public Io {
   int ReadKey() override;
   void Pause(long turns) override;
   ClockReading Now() override;
-  void PrinterWrite(std::string_view bytes) override { printer_.Write(bytes); }
+  void Refresh() override;
+  void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { printer_.End(); }
   void HoldSignals(bool hold) override;
 
@@ -51,7 +71,11 @@ class Terminal : public Io {
   void ReadInput();
   void Emit(const std::string& bytes);
   bool LargeEnough() const;
+  // Shows the screen when it was last shown at least `ms` milliseconds ago.
+  void ShowEvery(long long ms);
 
+  TerminalCaps caps_;
+  Charset charset_;
   const Screen* screen_ = nullptr;
   ShownFrame shown_;
   bool started_ = false;
@@ -59,6 +83,7 @@ class Terminal : public Io {
   bool small_message_shown_ = false;
   std::string pending_;  // key bytes read but not yet decoded
   long turn_us_;
+  long long shown_at_us_ = 0;  // when the screen was last shown (monotonic clock)
   PrinterPort printer_;
 };
 

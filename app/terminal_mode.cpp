@@ -26,8 +26,13 @@ volatile sig_atomic_t g_redraw = 0;
 int g_holds = 0;
 std::terminate_handler g_previous_terminate = nullptr;
 
-constexpr char kEnterSeq[] = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
-constexpr char kLeaveSeq[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The terminal's sequences, copied here before any handler can run: a handler may not
+// allocate.
+constexpr std::size_t kSeqRoom = 256;
+char g_enter[kSeqRoom] = {};
+std::size_t g_enter_len = 0;
+char g_leave[kSeqRoom] = {};
+std::size_t g_leave_len = 0;
 
 constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
@@ -62,7 +67,7 @@ void GoRaw() {
   // TCSADRAIN keeps keys typed ahead of the program.
   ::tcsetattr(g_in, TCSADRAIN, &raw);
   g_active = 1;
-  WriteAll(g_out, kEnterSeq, sizeof kEnterSeq - 1);
+  WriteAll(g_out, g_enter, g_enter_len);
 }
 
 void Wake(char why) {
@@ -134,14 +139,20 @@ void InstallHandlers() {
   ::sigaction(SIGCONT, &sa, nullptr);
   InstallStopHandler();
 
+  // A write past the file-size limit fails with EFBIG, a disk error like a full disk,
+  // instead of ending the program with the terminal raw and a record half written.
+  ::signal(SIGXFSZ, SIG_IGN);
+
   g_previous_terminate = std::set_terminate(OnTerminate);
   std::atexit(Restore);
 }
 
 }  // namespace
 
-bool Enter(int in_fd, int out_fd) {
+bool Enter(int in_fd, int out_fd, const std::string& enter, const std::string& leave) {
   if (!::isatty(in_fd) || ::tcgetattr(in_fd, &g_saved) != 0) return false;
+  g_enter_len = enter.copy(g_enter, kSeqRoom);
+  g_leave_len = leave.copy(g_leave, kSeqRoom);
   g_in = in_fd;
   g_out = out_fd;
   if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
@@ -154,7 +165,7 @@ void Restore() {
   if (!g_active) return;
   g_active = 0;
   int saved_errno = errno;
-  WriteAll(g_out, kLeaveSeq, sizeof kLeaveSeq - 1);
+  WriteAll(g_out, g_leave, g_leave_len);
   ::tcsetattr(g_in, TCSADRAIN, &g_saved);
   errno = saved_errno;
 }

@@ -3,11 +3,14 @@
 // with Ctrl-Z suspending cleanly and a resize or resume asking for a full redraw.
 #pragma once
 
+#include <string>
+
 namespace qs::terminal_mode {
 
-// Saves the terminal's settings, installs the handlers, enters raw mode and the alternate
-// screen. False when `in_fd` is not a terminal.
-bool Enter(int in_fd, int out_fd);
+// Saves the terminal's settings, installs the handlers, enters raw mode and sends `enter`
+// (the terminal's own sequence for the alternate screen, plain and cleared); `leave` is sent
+// on every way out. False when `in_fd` is not a terminal.
+bool Enter(int in_fd, int out_fd, const std::string& enter, const std::string& leave);
 
 // Leaves the alternate screen and puts the saved settings back; safe to call more than once
 // and from a signal handler.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/pdf_job.h"
+#include "app/printer_port.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
 #include "bench/pty_session.h"
@@ -127,6 +129,42 @@ void BM_MasterList(benchmark::State& state) {
 }
 BENCHMARK(BM_MasterList)->Unit(benchmark::kMicrosecond);
 
+// The benchmark shop's Io with the printer a real destination of the printer port.
+class PortIo : public CountingIo {
+ public:
+  explicit PortIo(const std::string& destination)
+      : port_(destination, Paper::kLetter, [] { return ClockReading{2026, 12, 21, 9, 30, 0}; }) {}
+  void PrinterWrite(std::string_view bytes) override { port_.Write(bytes); }
+  void PrinterEnd() override { port_.End(); }
+
+ private:
+  PrinterPort port_;
+};
+
+// The master inventory list through the printer port to `destination` (relative to the shop).
+void MasterListThroughPort(benchmark::State& state, const char* tag, bool pdf) {
+  Shop shop(tag);
+  const fs::path out = shop.dir / (pdf ? "pdf" : "PRINTER.TXT");
+  PortIo io((pdf ? "pdf:" : "") + out.string());
+  shop.sys.io = &io;
+  shop.sys.printer.set_io(&io);
+  for (auto _ : state) {
+    PrintItemReport(shop.sys, ReportKind::kMasterList, 'Y');
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    state.ResumeTiming();
+  }
+}
+void BM_MasterListFileDestination(benchmark::State& state) {
+  MasterListThroughPort(state, "masterfile", false);
+}
+BENCHMARK(BM_MasterListFileDestination)->Unit(benchmark::kMillisecond);
+void BM_MasterListPdf(benchmark::State& state) {
+  MasterListThroughPort(state, "masterpdf", true);
+}
+BENCHMARK(BM_MasterListPdf)->Unit(benchmark::kMillisecond);
+
 std::string ReadWhole(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
@@ -210,6 +248,15 @@ int main(int argc, char** argv) {
                       Format("%.0f us", ns["BM_RefReportFileWork"] / 1e3),
                   "none",
                   Format("%.1fx the reference", ns["BM_MasterList"] / ns["BM_RefReportFileWork"])});
+  {
+    const double pdf_ms = ns["BM_MasterListPdf"] / 1e6;
+    const double file_ms = ns["BM_MasterListFileDestination"] / 1e6;
+    const bool met = pdf_ms < 10 * file_ms && pdf_ms < 200;
+    rows.push_back({"Master inventory list, 999 items, to pdf:DIR: " + Format("%.1f ms", pdf_ms),
+                    "the same to the file destination: " + Format("%.1f ms", file_ms),
+                    "under 10x and under 200 ms",
+                    Format("%.1fx, ", pdf_ms / file_ms) + (met ? "met" : "missed")});
+  }
 
   // Start-up to the title screen against cat of the same files, taken in turns.
   fs::path shop = TempFolder("startup");
@@ -263,9 +310,41 @@ int main(int argc, char** argv) {
     rows.push_back({"The same bytes",
                     "cleared, then only the cells not blank: " + Format("%.0f", redraw),
                     "(for comparison)", Format("%.1f%%", 100 * frames / redraw)});
+    // The renderer before it read terminfo (absolute moves, every cell of a run sent) wrote
+    // this many bytes for the same day on the same xterm.
+    constexpr double kFixedSequenceBytes = 32595;
+    rows.push_back(
+        {"The same bytes again",
+         "the renderer with fixed xterm sequences: " + Format("%.0f", kFixedSequenceBytes),
+         "at most 85%",
+         Format("%.1f%%: ", 100 * frames / kFixedSequenceBytes) +
+             (frames <= 0.85 * kFixedSequenceBytes ? "met" : "missed")});
+    rows.push_back({"Bytes per screen change on xterm-256color: " +
+                        Format("%.1f", frames / static_cast<double>(io.frames_changed)),
+                    Format("the day's %.0f changes", static_cast<double>(io.frames_changed)),
+                    "(for comparison)", ""});
     rows.push_back(
         {"CPU per key in this process (no terminal): " + Format("%.1f us", cpu_us / key_count), "",
          "(for comparison)", ""});
+    fs::remove_all(day);
+  }
+
+  // The same day drawn for terminals with fewer capabilities: vt100 has no column or row
+  // moves, no repeat and no cursor hiding; linux has all but the repeat.
+  for (const char* term : {"vt100", "linux"}) {
+    fs::path day = TempFolder("day");
+    WriteShop(day, kDayItems);
+    CountingIo io((day / "PRINTER.TXT").string(), term);
+    qs::System sys(&io, day);
+    io.Watch(&sys.screen);
+    io.Keys(keys);
+    qs::RunProgram(sys);
+    double frames = static_cast<double>(io.frame_bytes);
+    rows.push_back({std::string("Bytes per screen change on ") + term + ": " +
+                        Format("%.1f", frames / static_cast<double>(io.frames_changed)),
+                    Format("the day's %.0f bytes over ", frames) +
+                        Format("%.0f changes", static_cast<double>(io.frames_changed)),
+                    "(for comparison)", ""});
     fs::remove_all(day);
   }
 

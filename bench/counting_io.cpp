@@ -1,6 +1,9 @@
 // The counting Io.
 #include "bench/counting_io.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "app/cp437.h"
 
 namespace qs::bench {
@@ -25,7 +28,12 @@ std::size_t EveryCellBytes(const Screen& screen) {
 
 }  // namespace
 
-CountingIo::CountingIo(const std::string& printer_path) : printer_path_(printer_path) {
+CountingIo::CountingIo(const std::string& printer_path, const char* term)
+    : printer_path_(printer_path) {
+  std::string error;
+  auto caps = LoadTerminalCaps(term, error);
+  if (!caps) throw std::runtime_error(error);
+  caps_ = std::move(*caps);
   RestartPrinter();
 }
 
@@ -41,13 +49,14 @@ CountingIo::~CountingIo() {
 
 void CountingIo::Show() {
   if (screen_ == nullptr) return;
-  std::string bytes = RenderFrame(*screen_, shown_);
+  std::string bytes = RenderFrame(*screen_, shown_, {caps_, charset_});
   frame_bytes += static_cast<long long>(bytes.size());
+  if (!bytes.empty()) ++frames_changed;
   if (keep_shows) shows.emplace_back(keys_read, bytes);
   // A terminal whose contents are unknown: cleared and every cell drawn.
   ShownFrame fresh;
   fresh.beeps = screen_->beeps();
-  redraw_bytes += static_cast<long long>(RenderFrame(*screen_, fresh).size());
+  redraw_bytes += static_cast<long long>(RenderFrame(*screen_, fresh, {caps_, charset_}).size());
   every_cell_bytes += static_cast<long long>(EveryCellBytes(*screen_));
 }
 

@@ -18,7 +18,8 @@ namespace qs::bench {
 class CountingIo : public Io {
  public:
   // Printed bytes go to `printer_path` (nothing printed when empty).
-  explicit CountingIo(const std::string& printer_path = {});
+  // Frames are drawn for terminal type `term` in UTF-8.
+  explicit CountingIo(const std::string& printer_path = {}, const char* term = "xterm-256color");
   ~CountingIo() override;
   CountingIo(const CountingIo&) = delete;
   CountingIo& operator=(const CountingIo&) = delete;
@@ -35,6 +36,7 @@ class CountingIo : public Io {
   void PrinterEnd() override;
 
   long keys_read = 0;
+  long frames_changed = 0;  // showings that sent any bytes
   long long printed_bytes = 0;
   long long frame_bytes = 0;       // changed cells only, as the terminal back end sends them
   long long redraw_bytes = 0;      // cleared, then every cell that is not blank drawn
@@ -49,6 +51,8 @@ class CountingIo : public Io {
   void Show();
 
   const Screen* screen_ = nullptr;
+  TerminalCaps caps_;
+  Charset charset_;
   ShownFrame shown_;
   std::string keys_;
   std::size_t next_ = 0;

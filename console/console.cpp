@@ -15,6 +15,8 @@ void WriteAt(System& sys, int row, int col, std::string_view text, bool line_bre
 void Write(System& sys, std::string_view text, bool line_break) {
   sys.screen.Put(text);
   if (line_break) sys.screen.LineBreak();
+  // Every text a screen writes may be the busy message or the counter of long work.
+  sys.io->Refresh();
 }
 
 void WriteNumber(System& sys, float value, bool line_break) {

@@ -28,8 +28,12 @@ class Io {
   virtual int ReadKey() = 0;
   // Shows the screen, then waits `turns` pause turns without reading keys.
   virtual void Pause(long turns) = 0;
+  // Long work calls this as it goes: the screen is shown when it has not been for a while
+  // (about 50 ms), so a busy message or a counter is seen while the work lasts.
+  virtual void Refresh() {}
   virtual ClockReading Now() = 0;
-  // Printer bytes; failures are thrown as Failure 24, 25 or 27.
+  // Printer bytes; failures are thrown as Failure 24, 25 or 27. The screen is shown before
+  // the printer can keep the program waiting.
   virtual void PrinterWrite(std::string_view bytes) = 0;
   // The end of one report or printed copy (a piped printer command is closed here).
   virtual void PrinterEnd() = 0;

@@ -52,6 +52,7 @@ int FailureCodeForErrno(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit (ulimit -f): as full as the disk is for this file
       return 61;
     case EROFS:
     case EACCES:

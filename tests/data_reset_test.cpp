@@ -382,10 +382,39 @@ TEST(YearToDateReset, SetsYtdToZeroInEveryRecordBelowTheCapacity) {
   }
 }
 
+TEST(Resets, TheTerminalIsOfferedEachCountAsTheRecordsAreWritten) {
+  struct Case {
+    const char* keys;
+    const char* mark;  // before each count
+    std::vector<int> counts;
+  };
+  // The open-order reset counts the items it keeps (slot 2 is deleted), the year-to-date
+  // reset every record.
+  for (const Case& c : {Case{"21Y", "", {1, 3}}, Case{"22Y", "#", {1, 2, 3}}}) {
+    SCOPED_TRACE(c.keys);
+    Fixture f;
+    Rig rig;
+    f.Lay(rig);
+    rig.sys.machine.CAPACITY = 4;
+    rig.io.record_refreshes = true;
+    rig.Keys(c.keys);
+    rig.Run(MaintenanceMenu);
+    const auto& seen = rig.io.screens_at_refreshes;
+    for (int count : c.counts) {
+      std::string row = Pad(27, "WRITING NEW FILE --->");
+      row.resize(48, ' ');
+      row += c.mark + std::string(" ") + std::to_string(count);
+      bool shown = std::any_of(seen.begin(), seen.end(),
+                               [&](const std::string& dump) { return DumpRow(dump, 12) == row; });
+      EXPECT_TRUE(shown) << "count " << count << " never offered:\n" << row;
+    }
+  }
+}
+
 // The reset is one change: a failure before its journal is in place leaves every record as
 // it was; one after it leaves the journal (until it is removed), and finishing it resets
-// every record. Records go
-// out in order, so right after a failure the reset ones are never after an unchanged one.
+// every record. Records go out in order, so right after a failure the reset ones are never
+// after an unchanged one.
 TEST(YearToDateReset, FailureLeavesEveryRecordAsItWasOrTheJournalToResetThemAll) {
   Fixture f;
   Rig rig;

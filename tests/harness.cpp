@@ -36,6 +36,14 @@ void ScriptIo::Pause(long turns) {
   pauses.push_back(turns);
 }
 
+void ScriptIo::Refresh() {
+  if (!record_refreshes || screen == nullptr) return;
+  std::string now = screen->Dump();
+  if (screens_at_refreshes.empty() || screens_at_refreshes.back() != now) {
+    screens_at_refreshes.push_back(std::move(now));
+  }
+}
+
 void ScriptIo::PrinterWrite(std::string_view bytes) {
   Step();
   if (fail_printer_with != 0) {

@@ -26,6 +26,9 @@ class ScriptIo : public Io {
   long printer_writes_before_failure = 0;
   std::vector<std::string> screens_at_keys;    // the screen when each key was read
   std::vector<std::string> screens_at_pauses;  // the screen when each pause began
+  // With record_refreshes: the screen at each refresh that found it changed.
+  bool record_refreshes = false;
+  std::vector<std::string> screens_at_refreshes;
   const Screen* screen = nullptr;
   // A flow that pauses or prints this often without reading a key is taken as a hang.
   long max_steps_between_keys = 0;  // 0: no limit
@@ -34,6 +37,7 @@ class ScriptIo : public Io {
 
   int ReadKey() override;
   void Pause(long turns) override;
+  void Refresh() override;
   ClockReading Now() override { return clock; }
   void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { ++printer_jobs; }

@@ -2,9 +2,12 @@
 // failure each kind of trouble gives.
 #include "app/printer_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -100,6 +103,82 @@ TEST_F(PrinterPortTest, CommandThatFailsAfterReadingEverything) {
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->code(), 25);
   EXPECT_EQ(f->location(), kPrinterCommandLocation);
+}
+
+TEST_F(PrinterPortTest, AFifoWhoseReaderGoesAwayIsThePrinterFault) {
+  ASSERT_EQ(::mkfifo(Path("lp").c_str(), 0600), 0);
+  int reader = ::open(Path("lp").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  PrinterPort port(Path("lp"));
+  port.Write("FIRST LINE\r\n");
+  char buf[64];
+  ASSERT_EQ(::read(reader, buf, sizeof buf), 12);
+  ::close(reader);
+  // The next line meets no reader: EPIPE, not the end of the program by SIGPIPE.
+  std::optional<Failure> f = Print(port, "NEXT LINE\r\n");
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->code(), 25);
+  EXPECT_EQ(f->location(), kPrinterWriteLocation);
+}
+
+TEST_F(PrinterPortTest, AFifoThatNobodyReadsIsThePrinterOffAfterAWait) {
+  ASSERT_EQ(::mkfifo(Path("lp").c_str(), 0600), 0);
+  PrinterPort port(Path("lp"));
+  int waits = 0;
+  port.OnWait([&] { ++waits; });
+  auto start = std::chrono::steady_clock::now();
+  std::optional<Failure> f = Print(port, "LINE\r\n");
+  auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->code(), 24);
+  EXPECT_EQ(f->location(), kPrinterOpenLocation);
+  EXPECT_GE(waited, std::chrono::milliseconds(kFifoReaderWaitMs));
+  EXPECT_LT(waited, std::chrono::milliseconds(kFifoReaderWaitMs + 2000));
+  EXPECT_GE(waits, 1) << "the screen is shown before the wait";
+}
+
+TEST_F(PrinterPortTest, DestinationsThatCannotWorkAreNamed) {
+  const std::string data = dir_.string();
+  { std::ofstream(dir_ / "INVENT.DAT") << ""; }
+  std::filesystem::create_symlink(dir_ / "INVENT.DAT", dir_ / "stock-link");
+  std::filesystem::create_symlink(dir_ / "OPENPO.DAT", dir_ / "orders-link");  // not made yet
+  ASSERT_EQ(::link((dir_ / "INVENT.DAT").c_str(), (dir_ / "hard").c_str()), 0);
+  struct Case {
+    std::string destination;
+    std::string problem;  // empty: usable
+  };
+  const Case cases[] = {
+      {"|", "QUILLSTOCK_PRINTER names no command after '|'"},
+      {"|   ", "QUILLSTOCK_PRINTER names no command after '|'"},
+      {"pdf:", "QUILLSTOCK_PRINTER names no folder after 'pdf:'"},
+      {data + "/INVENT.DAT",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/./sub/../INVENT.DAT",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/stock-link",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/orders-link",
+       "QUILLSTOCK_PRINTER names the data file OPENPO.DAT; printed lines would break it"},
+      {data + "/hard",
+       "QUILLSTOCK_PRINTER names the data file INVENT.DAT; printed lines would break it"},
+      {data + "/MACHINE.DAT",
+       "QUILLSTOCK_PRINTER names the data file MACHINE.DAT; printed lines would break it"},
+      {data + "/PRINTER.TXT", ""},
+      {data + "/INVENT.TXT", ""},
+      {"|lp -d shop", ""},
+      {"pdf:" + data, ""},
+      {"/dev/null", ""},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(PrinterDestinationProblem(k.destination, dir_), k.problem) << k.destination;
+  }
+  // A relative path is taken from the current folder, where the data files are.
+  std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  EXPECT_NE(PrinterDestinationProblem("INVENT.DAT", "."), "");
+  EXPECT_NE(PrinterDestinationProblem("stock-link", "."), "");
+  EXPECT_EQ(PrinterDestinationProblem("PRINTER.TXT", "."), "");
+  std::filesystem::current_path(here);
 }
 
 }  // namespace

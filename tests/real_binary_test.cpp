@@ -201,7 +201,9 @@ TEST(RealBinary, TermAndHangupInATypedLineAndInAReport) {
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), c.sig);
       // The terminal given back: attributes reset, cursor shown, alternate screen left.
-      EXPECT_NE(p.output().find("\x1b[0m\x1b[?25h\x1b[?1049l", mark), std::string::npos);
+      // xterm-256color's sgr0, cnorm and rmcup.
+      EXPECT_NE(p.output().find("\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1049l", mark),
+                std::string::npos);
     }
     EXPECT_TRUE(HasItem(rig, "SIG"));
     ExpectWholeFiles(rig);

@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/charset.h"
 #include "app/cp437.h"
 #include "app/frame_render.h"
 #include "app/key_decoder.h"
 #include "app/printer_port.h"
 #include "console/io.h"
 #include "console/screen.h"
+#include "tests/vt_screen.h"
 
 namespace qs {
 namespace {
@@ -88,12 +94,84 @@ TEST(KeyDecoder, WaitsForTheRestOfAKeyUntilNothingMoreComes) {
   EXPECT_EQ(e.used, 2u);
 }
 
+TEST(Charset, CharactersTheLocaleLacksAreAsciiStandIns) {
+  struct Case {
+    unsigned char c;
+    const char* ascii;
+    const char* latin1;
+  };
+  const Case cases[] = {
+      {'A', "A", "A"},  {0x00, " ", " "},    {177, "#", "#"},    {219, "#", "#"},
+      {196, "-", "-"},  {205, "-", "-"},     {179, "|", "|"},    {186, "|", "|"},
+      {218, "+", "+"},  {206, "+", "+"},     {130, "?", "\xe9"}, {171, "?", "\xbd"},
+      {0x01, "?", "?"}, {0x14, "?", "\xb6"}, {255, " ", "\xa0"}, {225, "?", "\xdf"},
+  };
+  const Charset ascii("ANSI_X3.4-1968"), latin1("ISO-8859-1");
+  EXPECT_FALSE(ascii.utf8());
+  for (const Case& k : cases) {
+    EXPECT_EQ(ascii.Glyph(k.c), k.ascii) << int(k.c);
+    EXPECT_EQ(latin1.Glyph(k.c), k.latin1) << int(k.c);
+  }
+  EXPECT_EQ(Charset("utf8").Glyph(177), "▒");
+}
+
+TEST(Charset, TypedBytesAreReadInTheLocalesCharset) {
+  const Charset latin1("ISO-8859-1");
+  EXPECT_EQ(DecodeKeys("\xe9\xbd"
+                       "A\xa4\r",
+                       &latin1),
+            (std::vector<int>{130, 171, 'A', kEnterKey}));
+  const Charset ascii("ANSI_X3.4-1968");
+  EXPECT_EQ(DecodeKeys("\xe9Q", &ascii), std::vector<int>{'Q'});
+  // Without a charset, and in a UTF-8 one, the bytes are UTF-8.
+  const Charset utf8("UTF-8");
+  EXPECT_EQ(DecodeKeys("é", &utf8), std::vector<int>{130});
+}
+
+TEST(Charset, TheLocaleIsReadAndThenLeftAsTheCLocale) {
+  const char* old = std::getenv("LC_ALL");
+  std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "C", 1);
+  Charset c = Charset::FromLocale();
+  EXPECT_FALSE(c.utf8());
+  EXPECT_EQ(c.Glyph(177), "#");
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_TRUE(Charset::FromLocale().utf8());
+  if (old) {
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+}
+
+// The capabilities of a terminal type from terminfo, loaded once.
+const TerminalCaps& Caps(const char* term) {
+  static std::map<std::string, TerminalCaps> loaded;
+  auto it = loaded.find(term);
+  if (it == loaded.end()) {
+    std::string error;
+    auto caps = LoadTerminalCaps(term, error);
+    if (!caps) ADD_FAILURE() << error;
+    it = loaded.emplace(term, caps ? std::move(*caps) : TerminalCaps{}).first;
+  }
+  return it->second;
+}
+
+const Charset& Utf8Charset() {
+  static const Charset utf8;
+  return utf8;
+}
+
 // A frame already on the terminal, so that each test sees only the bytes of its change.
 struct Drawn {
-  Drawn() { RenderFrame(screen, shown); }
-  std::string Next() { return RenderFrame(screen, shown); }
+  explicit Drawn(const char* term = "xterm-256color") : out{Caps(term), Utf8Charset()} {
+    RenderFrame(screen, shown, out);
+  }
+  std::string Next() { return RenderFrame(screen, shown, out); }
   Screen screen;
   ShownFrame shown;
+  TerminalOutput out;
 };
 
 TEST(FrameRender, FirstFrameClearsThenDrawsWhatIsNotBlank) {
@@ -102,7 +180,8 @@ TEST(FrameRender, FirstFrameClearsThenDrawsWhatIsNotBlank) {
   screen.Put(std::string("\x07\x1b\x0d\x00\xb1", 5));
   screen.Locate(5, 3);
   ShownFrame shown;
-  EXPECT_EQ(RenderFrame(screen, shown), "\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[2;1H•←♪ ▒\x1b[5;3H");
+  EXPECT_EQ(RenderFrame(screen, shown, {Caps("xterm-256color"), Utf8Charset()}),
+            "\x1b[H\x1b[2J\n•←♪ ▒\x1b[5;3H\x1b[?25l");
 }
 
 TEST(FrameRender, UnchangedFrameWritesNothing) {
@@ -124,31 +203,87 @@ TEST(FrameRender, ChangedCellWritesOnlyThatCell) {
   // The cursor is left just after the cell, where the model has it.
   EXPECT_EQ(d.Next(), "\x1b[12;41HX");
   d.screen.Locate(12, 42);
-  d.screen.Put("C");  // the same character again: only the cursor moves
-  EXPECT_EQ(d.Next(), "\x1b[12;43H");
+  d.screen.Put("C");  // the same character again: only the cursor moves, the short way
+  EXPECT_EQ(d.Next(), "C");
 }
 
-TEST(FrameRender, RunsOfCellsNeedNoMovesBetweenThemButTheLastColumnDoes) {
-  Drawn d;
-  d.screen.Locate(1, 79);
-  d.screen.Put("AB");
-  d.screen.Put("C");  // wraps to row 2
-  EXPECT_EQ(d.Next(), "\x1b[1;79HAB\x1b[2;1HC");
+TEST(FrameRender, MovesTakeTheShortestFormTheTerminalHas) {
+  struct Case {
+    int from_row, from_col, row, col;
+    const char* xterm;
+    const char* vt100;
+  };
+  const Case cases[] = {
+      {5, 10, 6, 1, "\n\r", "\n\r"},             // the start of the next row
+      {5, 10, 5, 60, "\x1b[50C", "\x1b[50C"},    // along the row
+      {5, 60, 5, 58, "\b\b", "\b\b"},            // a little back
+      {5, 10, 20, 10, "\x1b[15B", "\x1b[15B"},   // down the column
+      {5, 10, 25, 10, "\x1b[20B", "\x1b[20B"},   // further down
+      {5, 10, 1, 1, "\x1b[H", "\x1b[H"},         // home
+      {20, 70, 3, 2, "\x1b[3;2H", "\x1b[3;2H"},  // far away
+  };
+  for (const Case& k : cases) {
+    for (const char* term : {"xterm-256color", "vt100"}) {
+      Drawn d(term);
+      d.screen.Locate(k.from_row, k.from_col);
+      d.Next();
+      d.screen.Locate(k.row, k.col);
+      EXPECT_EQ(d.Next(), std::string(term[0] == 'x' ? k.xterm : k.vt100))
+          << term << " to " << k.row << "," << k.col;
+    }
+  }
+}
+
+TEST(FrameRender, RunsOfOneCharacterAreRepeatedWhereTheTerminalCan) {
+  for (const char* term : {"xterm-256color", "vt100"}) {
+    Drawn d(term);
+    d.screen.Locate(13, 2);
+    d.screen.Put(std::string(40, '-'));
+    d.screen.Locate(14, 2);
+    d.screen.Put(std::string(10, '\xb1'));
+    d.screen.Locate(1, 1);
+    std::string bytes = d.Next();
+    std::string shade;
+    for (int i = 0; i < 10; ++i) shade += "▒";
+    // A character of several bytes is written out: not every terminal repeats one.
+    EXPECT_NE(bytes.find(shade), std::string::npos) << term;
+    if (std::string(term) == "xterm-256color") {
+      EXPECT_NE(bytes.find("-\x1b[39b"), std::string::npos) << term;
+    } else {
+      EXPECT_NE(bytes.find(std::string(40, '-')), std::string::npos) << term;
+    }
+  }
 }
 
 TEST(FrameRender, VisibleCursorIsHiddenWhileItJumpsOverTheScreen) {
   Drawn d;
   d.screen.SetCursorVisible(true);
   d.screen.Locate(23, 27);
-  EXPECT_EQ(d.Next(), "\x1b[23;27H\x1b[?25h");
+  EXPECT_EQ(d.Next(), "\x1b[23;27H\x1b[?12l\x1b[?25h");
   d.screen.Put("Y");  // typed at the cursor: the character alone
   EXPECT_EQ(d.Next(), "Y");
   d.screen.Locate(5, 10);
   d.screen.Put("AB");
   d.screen.Locate(23, 29);
-  EXPECT_EQ(d.Next(), "\x1b[?25l\x1b[5;10HAB\x1b[23;29H\x1b[?25h");
+  // A short frame arrives at once: hiding the cursor would cost more than it.
+  EXPECT_EQ(d.Next(), "\x1b[5;10HAB\x1b[23;29H");
+  std::string text;
+  for (int i = 0; i < 140; ++i) text += static_cast<char>('A' + i % 26);
+  d.screen.Locate(5, 1);
+  d.screen.Put(text);
+  d.screen.Locate(23, 29);
+  EXPECT_EQ(d.Next(), "\x1b[?25l\x1b[5d\r" + text.substr(0, 80) + "\n\r" + text.substr(80) +
+                          "\x1b[23;29H\x1b[?12l\x1b[?25h");
   d.screen.SetCursorVisible(false);
   EXPECT_EQ(d.Next(), "\x1b[?25l");
+}
+
+TEST(FrameRender, ATerminalThatCannotHideTheCursorIsNotAskedTo) {
+  Drawn d("vt100");
+  d.screen.SetCursorVisible(true);
+  d.screen.Locate(5, 10);
+  d.screen.Put("AB");
+  EXPECT_EQ(d.Next(), "\x1b[5;10HAB");
 }
 
 TEST(FrameRender, ShortGapsAreWrittenOverAndBlankEndsErased) {
@@ -164,12 +299,21 @@ TEST(FrameRender, ShortGapsAreWrittenOverAndBlankEndsErased) {
   d.screen.Locate(4, 20);
   d.screen.Put("z");
   d.screen.Locate(1, 1);
-  // Two cells between cost less than a move; fifteen do not.
-  EXPECT_EQ(d.Next(), "\x1b[4;1HxBCy\x1b[4;20Hz\x1b[1;1H");
+  // Down three rows by line feeds; two cells between cost less than a move, fifteen do not.
+  EXPECT_EQ(d.Next(), "\n\n\nxBCy\x1b[15Cz\x1b[H");
   d.screen.Locate(4, 3);
   d.screen.Put(std::string(18, ' '));
   d.screen.Locate(1, 1);
-  EXPECT_EQ(d.Next(), "\x1b[4;3H\x1b[K\x1b[1;1H");
+  EXPECT_EQ(d.Next(), "\n\n\nxB\x1b[J\x1b[H");  // the rows below are blank already
+  d.screen.Locate(4, 1);
+  d.screen.Put("A");
+  d.screen.Locate(9, 1);
+  d.screen.Put("B");
+  d.Next();
+  d.screen.Locate(4, 1);
+  d.screen.Put(" ");
+  d.screen.Locate(1, 1);
+  EXPECT_EQ(d.Next(), "\x1b[5A\b \x1b[H");  // a row above one that is not: no erase below
 }
 
 TEST(FrameRender, AChangeOfMostOfTheScreenIsAClearAndARedraw) {
@@ -182,7 +326,7 @@ TEST(FrameRender, AChangeOfMostOfTheScreenIsAClearAndARedraw) {
   d.screen.Clear();
   d.screen.Locate(12, 30);
   d.screen.Put("MENU");
-  EXPECT_EQ(d.Next(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25l\x1b[12;30HMENU");
+  EXPECT_EQ(d.Next(), "\x1b[H\x1b[2J\x1b[12;30HMENU\x1b[?25l");
   EXPECT_EQ(d.Next(), "");
 }
 
@@ -194,32 +338,144 @@ TEST(FrameRender, EachNewBeepRingsOnceAndARedrawRingsNone) {
   EXPECT_EQ(d.Next(), "");
   d.screen.Put("Q");
   d.shown.Forget();
-  EXPECT_EQ(d.Next(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25lQ");
+  EXPECT_EQ(d.Next(), "\x1b[H\x1b[2JQ\x1b[?25l");
 }
 
 TEST(FrameRender, TooSmallMessageThenAFullRedraw) {
   Drawn d;
   d.screen.Put("HI");
   d.Next();
-  EXPECT_EQ(RenderTooSmall(d.shown), "\x1b[0m\x1b[H\x1b[2JPlease make the terminal at least 80x25");
-  EXPECT_EQ(d.Next(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25lHI");
+  EXPECT_EQ(RenderTooSmall(d.shown, d.out), "\x1b[H\x1b[2JPlease make the terminal at least 80x25");
+  EXPECT_EQ(d.Next(), "\x1b[H\x1b[2JHI\x1b[?25l");
+}
+
+// Random changes of the model, drawn frame after frame for each terminal type, leave a
+// terminal showing exactly the model: every cell, the cursor, the beeps.
+TEST(FrameRender, EveryTerminalTypeEndsShowingTheModel) {
+  const std::string pieces[] = {"A",
+                                "QUILLSTOCK",
+                                std::string(78, '\xb1'),
+                                std::string(12, ' '),
+                                "\xc9\xcd\xcd\xbb",
+                                "\x01\x1b\x7f\xff",
+                                std::string(40, '-')};
+  for (const char* term : {"xterm-256color", "tmux-256color", "linux", "vt100", "screen"}) {
+    Screen screen;
+    ShownFrame shown;
+    TerminalOutput out{Caps(term), Utf8Charset()};
+    test::VtScreen vt;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+      int changes = 1 + static_cast<int>(next(6));
+      for (int k = 0; k < changes; ++k) {
+        if (next(40) == 0) screen.Clear();
+        screen.Locate(1 + static_cast<int>(next(kRows)), 1 + static_cast<int>(next(kCols)));
+        std::string piece = pieces[next(std::size(pieces))];
+        // Nothing is written past the bottom right: the model would scroll.
+        int room = (kRows - screen.row()) * kCols + kCols - screen.CursorCol();
+        screen.Put(piece.substr(0, static_cast<std::size_t>(room)));
+      }
+      screen.Locate(1 + static_cast<int>(next(kRows)), 1 + static_cast<int>(next(kCols)));
+      screen.SetCursorVisible(next(2) == 0);
+      if (next(10) == 0) screen.Beep();
+      vt.Feed(RenderFrame(screen, shown, out));
+      ASSERT_EQ(vt.unknown(), "") << term;
+      for (int r = 1; r <= kRows; ++r) {
+        std::string want;
+        for (int c = 1; c <= kCols; ++c) want += Cp437Glyph(screen.Cell(r, c));
+        ASSERT_EQ(vt.Row(r), want) << term << " frame " << frame << " row " << r;
+      }
+      ASSERT_EQ(vt.cursor_row(), screen.row()) << term << " frame " << frame;
+      ASSERT_EQ(vt.cursor_col(), screen.CursorCol()) << term << " frame " << frame;
+      if (!out.caps.hide_cursor.empty()) {
+        ASSERT_EQ(vt.cursor_visible(), screen.cursor_visible()) << term;
+      }
+      ASSERT_EQ(vt.bells(), screen.beeps()) << term;
+    }
+  }
+}
+
+TEST(TerminalCaps, RefusedTerminals) {
+  struct Case {
+    const char* term;
+    const char* error;
+  };
+  const Case cases[] = {
+      {nullptr, "TERM is not set (set it to the terminal's type, e.g. TERM=xterm)"},
+      {"", "TERM is not set (set it to the terminal's type, e.g. TERM=xterm)"},
+      {"no-such-terminal", "the terminal type 'no-such-terminal' is unknown to terminfo"},
+      {"dumb", "the terminal type 'dumb' cannot move the cursor"},
+  };
+  for (const Case& k : cases) {
+    std::string error;
+    EXPECT_FALSE(LoadTerminalCaps(k.term, error).has_value()) << (k.term ? k.term : "(unset)");
+    EXPECT_EQ(error, k.error);
+  }
+}
+
+TEST(TerminalCaps, PaddingIsDroppedAndTheAlternateScreenUsedWhereThereIsOne) {
+  const TerminalCaps& vt100 = Caps("vt100");
+  EXPECT_EQ(vt100.Cup(5, 10), "\x1b[5;10H");  // "$<5>" in the entry
+  EXPECT_EQ(vt100.clear, "\x1b[H\x1b[J");
+  EXPECT_EQ(vt100.enter, "\x1b[m\x0f\x1b[H\x1b[J");
+  EXPECT_TRUE(vt100.hide_cursor.empty());
+  EXPECT_TRUE(vt100.column[10].empty());
+  const TerminalCaps& xterm = Caps("xterm-256color");
+  EXPECT_EQ(xterm.enter.rfind("\x1b[?1049h", 0), 0u);
+  EXPECT_NE(xterm.leave.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_EQ(xterm.repeat_after[30], "\x1b[29b");
 }
 
 TEST(Settings, TurnLengthAndPrinterDestination) {
-  EXPECT_EQ(TurnMicroseconds(nullptr), 600);
-  EXPECT_EQ(TurnMicroseconds("0"), 0);
-  EXPECT_EQ(TurnMicroseconds("250"), 250);
-  EXPECT_EQ(TurnMicroseconds("fast"), 600);
-  EXPECT_EQ(TurnMicroseconds("-5"), 600);
+  struct Case {
+    const char* setting;
+    long turn_us;
+  };
+  const Case cases[] = {
+      {nullptr, 600},  {"0", 0},           {"250", 250},
+      {"fast", 600},   {"-5", 600},        {"1000000", 1000000},
+      {"1000001", -1}, {"2147483648", -1}, {"99999999999999999999999", -1},
+  };
+  for (const Case& k : cases) {
+    std::string error;
+    EXPECT_EQ(TurnMicroseconds(k.setting, error), k.turn_us) << (k.setting ? k.setting : "null");
+    EXPECT_EQ(error.empty(), k.turn_us >= 0) << error;
+  }
+  std::string error;
+  TurnMicroseconds("2000000", error);
+  EXPECT_EQ(error, "QUILLSTOCK_TURN_US=2000000 is over 1000000 (one second a turn)");
   EXPECT_EQ(PrinterDestination(nullptr), "PRINTER.TXT");
   EXPECT_EQ(PrinterDestination(""), "PRINTER.TXT");
   EXPECT_EQ(PrinterDestination("|lp -d shop"), "|lp -d shop");
 }
 
-TEST(TerminalPause, SleepsTheTurnsSetInTheEnvironment) {
-  ::setenv("QUILLSTOCK_TURN_US", "1000", 1);
-  Terminal terminal;
-  ::unsetenv("QUILLSTOCK_TURN_US");
+TEST(TerminalPause, LengthIsExactForAnyNumberOfTurns) {
+  struct Case {
+    long turns, turn_us;
+    long long seconds;
+    long microseconds;
+  };
+  const Case cases[] = {
+      {0, 600, 0, 0},
+      {2500, 600, 1, 500000},
+      {-3, 600, 0, 0},
+      {7, 0, 0, 0},
+      {LONG_MAX, 1000000, LONG_MAX, 0},
+      {LONG_MAX, 999999, 9223362813482738952, 224193},
+  };
+  for (const Case& k : cases) {
+    PauseLength p = PauseFor(k.turns, k.turn_us);
+    EXPECT_EQ(p.seconds, k.seconds) << k.turns << " x " << k.turn_us;
+    EXPECT_EQ(p.microseconds, k.microseconds) << k.turns << " x " << k.turn_us;
+  }
+}
+
+TEST(TerminalPause, SleepsTheTurnsSet) {
+  Terminal terminal(Caps("xterm-256color"), Charset(), 1000);
   timespec start{}, end{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   terminal.Pause(30);

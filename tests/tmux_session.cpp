@@ -70,9 +70,14 @@ void TmuxSession::Launch(const How& how, const std::string& env) {
   std::ofstream script(dir_ / "run.sh");
   if (how.job_control) script << "set -m\n";
   script << "printf 'SHELL BEFORE\\n'\n"
-         << "sh -c 'echo $$ > qs.pid; exec env TERM=xterm-256color QUILLSTOCK_TURN_US=0 "
+         << "sh -c 'echo $$ > qs.pid; exec env "
+         << (how.term.empty() ? "-u TERM" : "TERM=" + how.term) << " QUILLSTOCK_TURN_US=0 "
          << (env.empty() ? "" : env + " ") << "ASAN_OPTIONS=verify_asan_link_order=0 "
-         << (how.fake_clock ? FakeClock() : std::string()) << QS_BINARY << "'\n";
+         << (how.fake_clock ? FakeClock() : std::string())
+         << (how.file_size_limit > 0
+                 ? "prlimit --fsize=" + std::to_string(how.file_size_limit) + " -- "
+                 : std::string())
+         << QS_BINARY << "'\n";
   if (how.job_control) script << "echo \"SUSPENDED $?\"\nread answer\nfg >/dev/null\n";
   script << "echo \"EXIT STATUS $?\"\n"
          << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo "

@@ -16,6 +16,8 @@ namespace qs::test {
 struct How {
   bool fake_clock = true;    // under faketime, on 12/21/26 at 09:30
   bool job_control = false;  // a shell that can suspend the program and bring it back
+  std::string term = "xterm-256color";  // the TERM the program is given; empty: unset
+  long file_size_limit = 0;             // bytes a file may grow to (ulimit -f); 0: none
 };
 
 // One tmux server of its own, one pane running the program in `dir`.

@@ -1,0 +1,136 @@
+// A terminal's entry read through app/terminfo: only the capability strings, never curses'
+// own screen handling. The entry is let go again once its strings are copied, so the program
+// holds no terminfo state while it runs.
+#include "app/terminal_caps.h"
+
+#include <string>
+
+#include "app/terminfo.h"
+
+namespace qs {
+
+namespace {
+
+std::string Cap(const char* name) {
+  return terminfo::String(name);
+}
+
+// Padding ("$<5>", "$<2*/>") is for terminals that needed time after a command at speeds no
+// link runs at now without flow control; it is dropped.
+std::string NoPadding(std::string s) {
+  for (std::size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+    std::size_t end = s.find('>', at);
+    if (end == std::string::npos) break;
+    s.erase(at, end - at + 1);
+  }
+  return s;
+}
+
+std::string With(const std::string& cap, int a) {
+  if (cap.empty()) return {};
+  return NoPadding(terminfo::Param(cap, a));
+}
+
+std::string With(const std::string& cap, int a, int b) {
+  if (cap.empty()) return {};
+  return NoPadding(terminfo::Param(cap, a, b));
+}
+
+std::string Repeated(const std::string& one, int n) {
+  if (one.empty()) return {};
+  std::string out;
+  for (int i = 0; i < n; ++i) out += one;
+  return out;
+}
+
+// The shorter of the parameterised move and the one-cell move repeated.
+std::string Shorter(const std::string& many, const std::string& one, int n) {
+  std::string a = With(many, n), b = Repeated(one, n);
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return b.size() <= a.size() ? b : a;
+}
+
+void Fill(TerminalCaps& caps) {
+  caps.cup_form = Cap("cup");
+  // Home is the same place, often shorter.
+  std::string home = NoPadding(Cap("home"));
+  if (!home.empty() && home.size() < With(caps.cup_form, 0, 0).size()) caps.home = home;
+  std::string hpa = Cap("hpa"), vpa = Cap("vpa");
+  for (int c = 1; c <= kCols; ++c) caps.column[c] = With(hpa, c - 1);
+  for (int r = 1; r <= kRows; ++r) caps.row[r] = With(vpa, r - 1);
+  std::string cuf = Cap("cuf"), cuf1 = NoPadding(Cap("cuf1"));
+  std::string cub = Cap("cub"), cub1 = NoPadding(Cap("cub1"));
+  std::string cuu = Cap("cuu"), cuu1 = NoPadding(Cap("cuu1"));
+  std::string cud = Cap("cud"), cud1 = NoPadding(Cap("cud1"));
+  for (int n = 1; n <= kCols; ++n) {
+    caps.right[n] = Shorter(cuf, cuf1, n);
+    caps.left[n] = Shorter(cub, cub1, n);
+  }
+  for (int n = 1; n <= kRows; ++n) {
+    caps.up[n] = Shorter(cuu, cuu1, n);
+    caps.down[n] = Shorter(cud, cud1, n);
+  }
+  std::string rep = Cap("rep");
+  if (!rep.empty()) {
+    // The character goes in as a marker byte that appears nowhere else in the sequence.
+    constexpr char kMarker = '@';
+    for (int n = 2; n <= kCols; ++n) {
+      std::string s = With(rep, kMarker, n);
+      std::size_t at = s.find(kMarker);
+      if (at == std::string::npos || s.find(kMarker, at + 1) != std::string::npos) break;
+      caps.repeat_before[n] = s.substr(0, at);
+      caps.repeat_after[n] = s.substr(at + 1);
+    }
+  }
+
+  std::string sgr0 = NoPadding(Cap("sgr0"));
+  caps.clear = NoPadding(Cap("clear"));
+  if (caps.clear.empty()) caps.clear = caps.Cup(1, 1) + NoPadding(Cap("ed"));
+  caps.hide_cursor = NoPadding(Cap("civis"));
+  caps.show_cursor = NoPadding(Cap("cnorm"));
+  if (caps.hide_cursor.empty() || caps.show_cursor.empty()) caps.hide_cursor.clear();
+  if (caps.hide_cursor.empty()) caps.show_cursor.clear();
+  caps.erase_to_end = NoPadding(Cap("el"));
+  caps.erase_below = NoPadding(Cap("ed"));
+  caps.carriage_return = NoPadding(Cap("cr"));
+  std::string bel = NoPadding(Cap("bel"));
+  if (!bel.empty()) caps.bell = bel;
+  caps.auto_margins = terminfo::Flag("am");
+  caps.wrap_waits = terminfo::Flag("xenl");
+  caps.enter = NoPadding(Cap("smcup")) + sgr0 + caps.clear;
+  caps.leave = sgr0 + caps.show_cursor + NoPadding(Cap("rmcup"));
+}
+
+}  // namespace
+
+const std::string& TerminalCaps::Cup(int to_row, int to_col) const {
+  std::string& move = cup_[to_row][to_col];
+  if (!move.empty()) return move;
+  move =
+      to_row == 1 && to_col == 1 && !home.empty() ? home : With(cup_form, to_row - 1, to_col - 1);
+  return move;
+}
+
+std::optional<TerminalCaps> LoadTerminalCaps(const char* term, std::string& error) {
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set (set it to the terminal's type, e.g. TERM=xterm)";
+    return std::nullopt;
+  }
+  if (!terminfo::Load(term)) {
+    error = std::string("the terminal type '") + term + "' is unknown to terminfo";
+    return std::nullopt;
+  }
+  TerminalCaps caps;
+  caps.name = term;
+  bool addressable = !Cap("cup").empty();
+  if (addressable) Fill(caps);
+  terminfo::Release();
+  if (!addressable) {
+    error = std::string("the terminal type '") + term + "' cannot move the cursor";
+    return std::nullopt;
+  }
+  return caps;
+}
+
+}  // namespace qs

@@ -1,0 +1,243 @@
+// The usage table and the three texts made from it.
+#include "app/usage.h"
+
+#include <string>
+
+namespace qs {
+
+namespace {
+
+using S = UsageSection;
+
+const char* kSummary = "menu-driven stock control for a small business";
+
+const char* kDescription =
+    "keeps a small business's stock: items, suppliers, purchase orders, receiving, removal "
+    "from stock, printed reports and maintenance. It runs full-screen in an 80x25 terminal "
+    "and works on the data files of the current directory. Every answer is a single capital "
+    "letter or digit, or a typed line ended by Enter. Started in a folder that holds none of "
+    "MACHINE.DAT, CHK.DAT and INVENT.DAT, it first asks for the company's name and address "
+    "and writes its settings files.";
+
+const char* kTerminal =
+    "The terminal's type is read from TERM and its capabilities from terminfo; a terminal "
+    "type that is unset, unknown or cannot move the cursor is refused. The characters follow "
+    "the locale (LC_ALL, LC_CTYPE, LANG): in a UTF-8 locale the PC characters are drawn as "
+    "their Unicode forms; in another, as the locale's own characters where it has them and "
+    "otherwise as plain ASCII (shading #, lines - | +), and typed characters are read in the "
+    "locale's character set.";
+
+}  // namespace
+
+const std::vector<UsageRow>& UsageRows() {
+  static const std::vector<UsageRow> rows = {
+      {S::kOption, "--version", "print the version, one line, and exit."},
+      {S::kOption, "--help", "print a short usage text and exit."},
+
+      {S::kEnvironment, "QUILLSTOCK_PRINTER",
+       "where printed lines go: a file or device to which they are appended, |command to "
+       "pipe each report to one run of the command (for example |lp -d shop), or pdf:DIR to "
+       "make each report one PDF file in DIR. Default: the file PRINTER.TXT in the data "
+       "folder.",
+       "a file or device, |command or pdf:DIR; default PRINTER.TXT"},
+      {S::kEnvironment, "QUILLSTOCK_PAPER",
+       "the paper of pdf:DIR pages: letter (the default) or a4. Anything else is refused at "
+       "start.",
+       "letter or a4, for pdf:DIR; default letter"},
+      {S::kEnvironment, "QUILLSTOCK_TURN_US",
+       "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "
+       "every pause instant. Default 600: the 2500-turn pause lasts one and a half seconds. "
+       "A larger value is refused at start.",
+       "microseconds per pause turn, 0 to 1000000; default 600"},
+      {S::kEnvironment, "TERM", "the terminal's type, looked up in terminfo.",
+       "the terminal's type (terminfo)"},
+      {S::kEnvironment, "LC_ALL, LC_CTYPE, LANG",
+       "the locale, whose character set the screen is drawn and keys are read in.",
+       "the locale: the characters drawn and read"},
+
+      {S::kFile, "INVENT.DAT, INVENT2.DAT", "item records (25 and 74 bytes), one slot per item."},
+      {S::kFile, "SUPPLIER.DAT", "supplier records (110 bytes) by supplier number."},
+      {S::kFile, "OPENPO.DAT", "open purchase-order lines (31 bytes)."},
+      {S::kFile, "MACHINE.DAT, CHK.DAT, LPO.DAT",
+       "installation values, the record of the last run, the next purchase-order number."},
+      {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP",
+       "each text file's new contents, written beside it and renamed over it."},
+      {S::kFile, "JOURNAL.DAT, JOURNAL.TMP",
+       "a change of several records or files while it is written (JOURNAL.TMP until it is "
+       "complete): a start after a crash finishes the change. One that fails its checksum is "
+       "left alone and shown on the error screen."},
+      {S::kFile, "INUSE.LCK",
+       "locked while a program uses the folder, so a second one is refused; the lock goes "
+       "with the program, the file may stay."},
+      {S::kFile, "HOLD.DAT", "scratch copy of the open orders while closed lines are removed."},
+      {S::kFile, "HOLD1.DAT, HOLD2.DAT",
+       "the new item files while the open purchase-order reset writes them."},
+      {S::kFile, "RESET.DAT",
+       "the mark of a reset under way left by an earlier version: finished when it holds "
+       "exactly that mark, otherwise left alone."},
+      {S::kFile, "PRINTER.TXT", "printed reports, when QUILLSTOCK_PRINTER is not set."},
+
+      {S::kKey, "Enter", "ends a typed line; the Return the screens ask for."},
+      {S::kKey, "Backspace", "corrects a typed line."},
+      {S::kKey, "Ctrl-Z",
+       "suspends the program with the terminal restored; fg brings it back and redraws."},
+      {S::kKey, "Ctrl-C",
+       "ends the run with the terminal restored (once a change being written is whole)."},
+
+      {S::kExitStatus, "0", "the run ended by choice 7 of the main menu, or --version, --help."},
+      {S::kExitStatus, "1",
+       "the terminal went away during the run; another program uses the data folder (one line "
+       "names the folder and the process)."},
+      {S::kExitStatus, "2",
+       "a wrong argument; standard input or output not a terminal; TERM unset, unknown or "
+       "without cursor addressing; a setting refused."},
+
+      {S::kExample, "QUILLSTOCK_PRINTER='|lp' quillstock",
+       "runs the program in the current folder with each report sent to the default print "
+       "queue."},
+      {S::kExample, "QUILLSTOCK_PRINTER=pdf:$HOME/orders QUILLSTOCK_PAPER=a4 quillstock",
+       "makes each report and purchase order one PDF file on A4 paper in the folder orders "
+       "of the home folder."},
+      {S::kExample, "LANG=C.UTF-8 TERM=xterm-256color quillstock",
+       "draws in UTF-8 on an xterm whatever the surrounding settings."},
+  };
+  return rows;
+}
+
+namespace {
+
+std::vector<const UsageRow*> Rows(UsageSection section) {
+  std::vector<const UsageRow*> out;
+  for (const UsageRow& r : UsageRows()) {
+    if (r.section == section) out.push_back(&r);
+  }
+  return out;
+}
+
+const char* Brief(const UsageRow& r) {
+  return r.brief != nullptr ? r.brief : r.text;
+}
+
+std::string Synopsis() {
+  std::string options;
+  for (const UsageRow* r : Rows(S::kOption))
+    options += (options.empty() ? "" : " | ") + std::string(r->name);
+  std::string s = "quillstock [" + options + "]";
+  if (!Rows(S::kCommand).empty()) s += "\nquillstock COMMAND [ARGUMENT]...";
+  return s;
+}
+
+// Text for roff: a leading dot or quote would be a request, a backslash an escape, a
+// hyphen should be a minus in option names.
+std::string Roff(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+  return out;
+}
+
+void ManSection(std::string& out, const char* heading, UsageSection section,
+                const char* before = nullptr) {
+  out += std::string(".SH ") + heading + "\n";
+  if (before != nullptr) out += Roff(before) + "\n";
+  for (const UsageRow* r : Rows(section)) {
+    out += ".TP\n.B " + Roff(r->name) + "\n" + Roff(r->text) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string HelpText() {
+  std::string out = "Usage: " + Synopsis() + "\n";
+  out +=
+      "Menu-driven stock control in an 80x25 terminal. Run it in the data folder: the\n"
+      "data files are kept in the current directory.\n";
+  for (const UsageRow* r : Rows(S::kOption))
+    out += "  " + std::string(r->name) + "  " + Brief(*r) + "\n";
+  if (!Rows(S::kCommand).empty()) {
+    out += "Commands:\n";
+    for (const UsageRow* r : Rows(S::kCommand))
+      out += "  " + std::string(r->name) + "  " + Brief(*r) + "\n";
+  }
+  out += "Environment:\n";
+  for (const UsageRow* r : Rows(S::kEnvironment)) {
+    out += "  " + std::string(r->name) + "  " + Brief(*r) + "\n";
+  }
+  out += "See quillstock(1).\n";
+  return out;
+}
+
+std::string ManualPage(const std::string& version, const std::string& release_date) {
+  std::string out;
+  out += ".TH QUILLSTOCK 1 " + release_date + " \"quillstock " + version + "\" \"User Commands\"\n";
+  out += ".SH NAME\nquillstock \\- " + Roff(kSummary) + "\n";
+  out += ".SH SYNOPSIS\n";
+  std::string synopsis = Synopsis();
+  for (std::size_t at = 0; at <= synopsis.size();) {
+    std::size_t end = synopsis.find('\n', at);
+    if (end == std::string::npos) end = synopsis.size();
+    std::string line = synopsis.substr(at, end - at);
+    out += ".B " + Roff(line.substr(0, line.find(' '))) + "\n" +
+           Roff(line.substr(line.find(' ') + 1)) + "\n.br\n";
+    at = end + 1;
+  }
+  out +=
+      ".SH DESCRIPTION\n.B quillstock\n" + Roff(kDescription) + "\n.PP\n" + Roff(kTerminal) + "\n";
+  ManSection(out, "OPTIONS", S::kOption,
+             "Without arguments the program takes over the terminal. The options answer on "
+             "standard output without touching the terminal. Any other argument is refused "
+             "with a one-line message on standard error and exit status 2.");
+  ManSection(out, "COMMANDS", S::kCommand,
+             Rows(S::kCommand).empty() ? "Without a command the program runs its screens; no "
+                                         "command runs without them in this version."
+                                       : "Without a command the program runs its screens.");
+  ManSection(out, "ENVIRONMENT", S::kEnvironment);
+  ManSection(out, "FILES", S::kFile,
+             "All in the current directory, the data folder; the program may create each of "
+             "them.");
+  ManSection(out, "KEYS", S::kKey,
+             "Menu choices and yes/no answers are single keys, taken without Enter; only "
+             "capital letters are commands. Typed characters are taken as their PC (code page "
+             "437) character; one with no PC form is ignored. Arrow and function keys are read "
+             "whole and accepted by no prompt. The terminal must be at least 80x25; smaller, "
+             "the program shows a short message until it is large enough.");
+  ManSection(out, "EXIT STATUS", S::kExitStatus);
+  out += ".SH EXAMPLES\n";
+  for (const UsageRow* r : Rows(S::kExample)) {
+    out += ".PP\n" + Roff(r->text) + "\n.PP\n.RS\n.nf\n" + Roff(r->name) + "\n.fi\n.RE\n";
+  }
+  out += ".SH SEE ALSO\n.BR lp (1),\n.BR terminfo (5),\n.BR locale (7)\n";
+  out += ".PP\n/usr/share/doc/quillstock/guide.md, the user's guide.\n";
+  return out;
+}
+
+std::string ReadmeSummary() {
+  std::string out = "    " + Synopsis() + "\n\n";
+  for (const UsageRow* r : Rows(S::kOption))
+    out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
+  for (const UsageRow* r : Rows(S::kCommand))
+    out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
+  out += "\nEnvironment:\n\n";
+  for (const UsageRow* r : Rows(S::kEnvironment))
+    out += "- `" + std::string(r->name) + "`: " + r->text + "\n";
+  out += "\nFiles, all in the data folder:\n\n";
+  for (const UsageRow* r : Rows(S::kFile))
+    out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  out += "\nKeys:\n\n";
+  for (const UsageRow* r : Rows(S::kKey))
+    out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  out += "\nExit status:\n\n";
+  for (const UsageRow* r : Rows(S::kExitStatus))
+    out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  return out;
+}
+
+}  // namespace qs
