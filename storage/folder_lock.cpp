@@ -94,7 +94,10 @@ FolderLock FolderLock::Acquire(const std::filesystem::path& dir) {
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : fd_(other.fd_), holder_(other.holder_), error_(other.error_), folder_(std::move(other.folder_)) {
+    : fd_(other.fd_),
+      holder_(other.holder_),
+      error_(other.error_),
+      folder_(std::move(other.folder_)) {
   other.fd_ = -1;
 }
 

@@ -240,7 +240,8 @@ bool JournalPending(const std::filesystem::path& dir) {
 
 bool FinishJournal(const std::filesystem::path& dir) {
   // Never renamed into place, so never committed: the change did not happen.
-  if (FileExists(dir / kJournalTempName)) DeleteFile(dir / kJournalTempName, kJournalFinishLocation);
+  if (FileExists(dir / kJournalTempName))
+    DeleteFile(dir / kJournalTempName, kJournalFinishLocation);
   const std::filesystem::path path = dir / kJournalName;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return false;

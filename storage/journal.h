@@ -33,9 +33,9 @@ inline constexpr int kJournalVersionLocation = 1066;  // written by a version th
 
 // Where a failure of the commit's own steps is shown.
 struct CommitLocations {
-  int put_in_place = kJournalWriteLocation;     // the journal written, flushed and renamed
-  int folder_flush = kJournalRemoveLocation;    // the folder flushed after renames, deletions
-  int remove = kJournalRemoveLocation;          // the journal removed
+  int put_in_place = kJournalWriteLocation;   // the journal written, flushed and renamed
+  int folder_flush = kJournalRemoveLocation;  // the folder flushed after renames, deletions
+  int remove = kJournalRemoveLocation;        // the journal removed
 };
 
 // One step of a change. Steps are done in order; a change renames only over files it does
@@ -43,11 +43,11 @@ struct CommitLocations {
 struct JournalStep {
   enum Kind : std::uint8_t { kWrite = 1, kReplace = 2, kRename = 3, kDelete = 4 };
   Kind kind = kWrite;
-  std::string name;         // a file of the data folder
-  std::string to;           // kRename: its new name
-  std::int64_t offset = 0;  // kWrite: where the bytes go
-  std::int64_t length = 0;  // kWrite: the length the file has at least (whole blocks)
-  std::string bytes;        // kWrite: the record; kReplace: the whole file
+  std::string name;                       // a file of the data folder
+  std::string to;                         // kRename: its new name
+  std::int64_t offset = 0;                // kWrite: where the bytes go
+  std::int64_t length = 0;                // kWrite: the length the file has at least (whole blocks)
+  std::string bytes;                      // kWrite: the record; kReplace: the whole file
   int location = kJournalFinishLocation;  // where a failure of the step is shown (not stored)
 
   static JournalStep Write(std::string name, std::int64_t offset, std::int64_t length,

@@ -106,8 +106,8 @@ InstallationFile ReadInstallationFile(const std::filesystem::path& path) {
 }
 
 std::string InstallationFileBytes(const InstallationFile& m) {
-  return FormatTextFile({{Num(m.CAPACITY), Txt(m.COMPANY), Txt(m.STREET), Txt(m.CITYST),
-                          Num(m.ZIP), Txt(m.PHONE), Num(m.TAXRATE)},
+  return FormatTextFile({{Num(m.CAPACITY), Txt(m.COMPANY), Txt(m.STREET), Txt(m.CITYST), Num(m.ZIP),
+                          Txt(m.PHONE), Num(m.TAXRATE)},
                          {Txt(m.INSTTEXT), Num(m.SUPPMAX), Num(m.RETKEY)}});
 }
 

@@ -41,8 +41,8 @@ TEST_P(ReceiptInterrupted, LeavesTheReceiptWholeAndThenEndsTheProgram) {
 
   Rig shop;
   LayShop(shop);
-  for (const char* name : {kInventName, kInvent2Name, kOpenPoName, kSupplierName, kChkName,
-                           kMachineName, kLpoName}) {
+  for (const char* name :
+       {kInventName, kInvent2Name, kOpenPoName, kSupplierName, kChkName, kMachineName, kLpoName}) {
     Write(name, shop.Bytes(name));
   }
   // Pauses of 2 ms a turn: the shipment message stands for 5 seconds.

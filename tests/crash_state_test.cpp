@@ -64,7 +64,9 @@ FolderImage LargeShop() {
     items += ItemBytes("P" + std::to_string(s), 'A');
     details += DetailBytes("PART " + std::to_string(s), "1", "EA", "2", "30", "40", "5", "1");
   }
-  for (int s = 1; s <= 37; ++s) suppliers += SupplierBytes({"SUPPLIER " + std::to_string(s), "1 ROAD", "TOWN", "12345", "555", "A1", 'A'});
+  for (int s = 1; s <= 37; ++s)
+    suppliers += SupplierBytes(
+        {"SUPPLIER " + std::to_string(s), "1 ROAD", "TOWN", "12345", "555", "A1", 'A'});
   image[kInventName] = Blocks(items);
   image[kInvent2Name] = Blocks(details);
   image[kSupplierName] = Blocks(suppliers);
@@ -89,8 +91,8 @@ TEST(CrashStates, ARecordAcrossAPageIsNeverLeftTorn) {
 }
 
 TEST(CrashStates, TheNewInstallationIsWholeOrAskedForAgain) {
-  CrashReport report = CheckCrashStates(
-      {}, "ACME SUPPLY\r12 MAIN ST\rSPRINGFIELD, IL\r62701\r555-0100\rYY7");
+  CrashReport report =
+      CheckCrashStates({}, "ACME SUPPLY\r12 MAIN ST\rSPRINGFIELD, IL\r62701\r555-0100\rYY7");
   std::printf("%-20s %ld states, %zu wrong\n", "new installation", report.states,
               report.wrong.size());
   EXPECT_GT(report.states, 2);
@@ -115,12 +117,12 @@ TEST(CrashStates, UnflushedWritesAreLostAndWritesAcrossAPageTorn) {
   first_part.replace(4000, 96, std::string(96, 'n'));
   second_part.replace(4096, 104, std::string(104, 'n'));
   const std::set<FolderImage> expected = {
-      before,                                        // nothing yet
-      {{"F.DAT", new_f}},                            // the write, flushed or not
-      {{"F.DAT", first_part}},                       // torn: the first page only
-      {{"F.DAT", second_part}},                      // torn: the second page only
-      {{"F.DAT", new_f}, {"G.DAT", ""}},             // made, its data not yet on the disk
-      {{"F.DAT", new_f}, {"G.DAT", "g"}},            // and with it
+      before,                              // nothing yet
+      {{"F.DAT", new_f}},                  // the write, flushed or not
+      {{"F.DAT", first_part}},             // torn: the first page only
+      {{"F.DAT", second_part}},            // torn: the second page only
+      {{"F.DAT", new_f}, {"G.DAT", ""}},   // made, its data not yet on the disk
+      {{"F.DAT", new_f}, {"G.DAT", "g"}},  // and with it
   };
   EXPECT_EQ(found, expected);
 }

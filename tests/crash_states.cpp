@@ -300,8 +300,8 @@ CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys)
     for (const std::string& screen : rig.io.screens_at_keys) {
       if (screen.find("EXECUTION ERROR") != std::string::npos) wrong.push_back("error screen");
     }
-    bool installing = NewInstallation(state.image) && rig.Dump().find("NEW INSTALLATION") !=
-                                                          std::string::npos;
+    bool installing =
+        NewInstallation(state.image) && rig.Dump().find("NEW INSTALLATION") != std::string::npos;
     if (!installing && rig.At(2, 35, 9) != "MAIN MENU") wrong.push_back("no main menu");
     FolderImage found = ReadFolder(rig.dir);
     const std::string meant = Meaning(found);

@@ -43,8 +43,8 @@ std::string Meaning(const FolderImage& image);
 std::vector<std::string> BrokenRules(const FolderImage& image);
 
 struct CrashReport {
-  long states = 0;                  // distinct states tried
-  std::vector<std::string> wrong;   // each wrong state: how it came about and what was wrong
+  long states = 0;                 // distinct states tried
+  std::vector<std::string> wrong;  // each wrong state: how it came about and what was wrong
 };
 
 // Runs the keys (for the whole program, from a folder holding `before`) with the file

@@ -217,9 +217,9 @@ TEST(OpenOrderReset, OnlyTheEarlierVersionsOwnMarkerIsFinished) {
     std::string marker;  // the file's bytes; "/" lays a folder of that name
     bool finished;
   };
-  for (const Case& c : {Case{"earlier marker", earlier, true}, Case{"empty", "", false},
-                        Case{"other text", "\"HOLD1.DAT\"\r\n\x1a", false},
-                        Case{"folder", "/", false}}) {
+  for (const Case& c :
+       {Case{"earlier marker", earlier, true}, Case{"empty", "", false},
+        Case{"other text", "\"HOLD1.DAT\"\r\n\x1a", false}, Case{"folder", "/", false}}) {
     SCOPED_TRACE(c.name);
     Rig rig;
     Fixture f;

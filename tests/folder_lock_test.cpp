@@ -1,5 +1,7 @@
 // One program per data folder: the lock in-process, and a second real program refused while
 // the first runs (by another path too), allowed once it has ended or been killed.
+#include "storage/folder_lock.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/folder_lock.h"
 #include "tests/harness.h"
 #include "tests/pty_driver.h"
 #include "tests/reliability_shop.h"
@@ -64,8 +65,8 @@ TEST(FolderLock, ASecondProgramIsRefusedWhileTheFirstRunsAndAllowedAfterItEndsOr
   const fs::path link = rig.dir.parent_path() / (rig.dir.filename().string() + "-by-link");
   fs::create_directory_symlink(rig.dir, link);
   const std::string inventory = rig.Bytes(kInventName);
-  const std::string refused = "quillstock: the data folder " + fs::canonical(rig.dir).string() +
-                              " is in use by process ";
+  const std::string refused =
+      "quillstock: the data folder " + fs::canonical(rig.dir).string() + " is in use by process ";
   for (bool killed : {false, true}) {
     SCOPED_TRACE(killed ? "killed" : "ended");
     PtyProcess first(QS_BINARY, rig.dir);

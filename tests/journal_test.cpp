@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "storage/change.h"
 #include "model/data_files.h"
+#include "program/program.h"
+#include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
-#include "program/program.h"
 #include "tests/crash_states.h"
 #include "tests/harness.h"
 #include "tests/reliability_shop.h"
@@ -29,8 +29,8 @@ using test::Rig;
 
 std::vector<JournalStep> EveryKind() {
   return {JournalStep::Write(kInventName, 150, 256, std::string(25, 'N')),
-          JournalStep::Replace(kLpoName, "\"7\"\r\n\x1a"),
-          JournalStep::Rename(kHoldName, "X.DAT"), JournalStep::Delete(kOpenPoName)};
+          JournalStep::Replace(kLpoName, "\"7\"\r\n\x1a"), JournalStep::Rename(kHoldName, "X.DAT"),
+          JournalStep::Delete(kOpenPoName)};
 }
 
 bool SameSteps(const std::vector<JournalStep>& a, const std::vector<JournalStep>& b) {
@@ -144,13 +144,12 @@ TEST(FinishJournal, AJournalThatCannotBeTrustedChangesNothing) {
     std::string journal;  // "/" lays a folder of that name
     std::string error_row;
   };
-  for (const Case& c : {Case{"damaged", damaged, ErrorRow(72, 1065)},
-                        Case{"cut short", good.substr(0, good.size() - 1),
-                             ErrorRow(72, 1065)},
-                        Case{"empty", "", ErrorRow(72, 1065)},
-                        Case{"stray text", "HOLD1.DAT", ErrorRow(72, 1065)},
-                        Case{"later version", later, ErrorRow(72, 1066)},
-                        Case{"folder", "/", ErrorRow(57, 1064)}}) {
+  for (const Case& c :
+       {Case{"damaged", damaged, ErrorRow(72, 1065)},
+        Case{"cut short", good.substr(0, good.size() - 1), ErrorRow(72, 1065)},
+        Case{"empty", "", ErrorRow(72, 1065)}, Case{"stray text", "HOLD1.DAT", ErrorRow(72, 1065)},
+        Case{"later version", later, ErrorRow(72, 1066)},
+        Case{"folder", "/", ErrorRow(57, 1064)}}) {
     SCOPED_TRACE(c.name);
     Rig rig;
     test::LayShop(rig);
