@@ -128,7 +128,16 @@ std::vector<CrashState> CrashStates(const FolderImage& before, const std::vector
     disk.Apply(op);
     const std::string at = "after operation " + std::to_string(k + 1);
     add(at, disk.Image(false));
-    add(at + ", unflushed data lost", disk.Image(true));
+    const FolderImage flushed = disk.Image(true);
+    add(at + ", unflushed data lost", flushed);
+    // Each file's unflushed data lost alone, the others' on the disk.
+    const FolderImage all = disk.Image(false);
+    for (const auto& [file, bytes] : all) {
+      if (flushed.at(file) == bytes) continue;
+      FolderImage one = all;
+      one[file] = flushed.at(file);
+      add(at + ", unflushed data of " + file + " lost", one);
+    }
     if (op.kind != TracedOp::kWrite) continue;
     const std::string name = op.path.filename().string();
     const std::int64_t end = op.offset + static_cast<std::int64_t>(op.bytes.size());

@@ -30,8 +30,8 @@ struct CrashState {
 };
 
 // Every distinct state a crash after each operation could leave: the operations so far all
-// on the disk; their unflushed data lost; the last write torn at each page boundary it
-// crosses (either side on the disk alone).
+// on the disk; their unflushed data lost, of every file or of one file alone; the last write
+// torn at each page boundary it crosses (either side on the disk alone).
 std::vector<CrashState> CrashStates(const FolderImage& before, const std::vector<TracedOp>& ops);
 
 // What a folder means, for comparing states: the items (both records of every slot that is
