@@ -16,14 +16,15 @@
 #include "app/printer_port.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
+#include "bench/open_order_flows.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
 #include "console/console.h"
-#include "model/data_files.h"
-#include "program/program.h"
 #include "console/system.h"
-#include "reports/item_report.h"
+#include "model/data_files.h"
 #include "model/sort_stock_numbers.h"
+#include "program/program.h"
+#include "reports/item_report.h"
 
 namespace qs::bench {
 namespace {
@@ -223,14 +224,45 @@ std::string Format(const char* fmt, double a, double b = 0) {
 
 int main(int argc, char** argv) {
   using namespace qs::bench;
-  // --routines: Google Benchmark alone, for profiling one routine.
+  // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
+  // open-order flows alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
+  bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
+  if (open_orders_only) --argc;
+  std::vector<Row> rows;
+  auto open_order_rows = [&rows] {
+    for (const FlowFigure& f : MeasureOpenOrderFlows()) {
+      const bool at_goal = f.lines >= 1'000'000;
+      rows.push_back({"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
+                          " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" +
+                          f.worst_key +
+                          "); besides the compaction: " + Format("%.1f ms", f.worst_other_ms),
+                      "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
+                          "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
+                      at_goal ? "under 50 ms" : "(for comparison)",
+                      !at_goal                ? ""
+                      : f.worst_key_ms < 50   ? "met"
+                      : f.worst_other_ms < 50 ? "missed by the compaction alone"
+                                              : "missed"});
+    }
+  };
+  auto print_rows = [&rows] {
+    std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
+    for (const Row& r : rows) {
+      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                  r.result.c_str());
+    }
+  };
+  if (open_orders_only) {
+    open_order_rows();
+    print_rows();
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   Keeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
   if (routines_only) return 0;
-  std::vector<Row> rows;
   auto& ns = keeper.ns;
   rows.push_back(
       {"StockNumberLookup, last of 1000 slots: " +
@@ -380,10 +412,7 @@ int main(int argc, char** argv) {
   rows.push_back({"Peak resident memory: " + Format("%.2f MiB", peak / 1024.0), "", "under 8 MiB",
                   peak < 8 * 1024 ? "met" : "missed"});
 
-  std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
-  for (const Row& r : rows) {
-    std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                r.result.c_str());
-  }
+  open_order_rows();
+  print_rows();
   return 0;
 }

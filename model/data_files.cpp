@@ -1,6 +1,8 @@
 // Opening the record files, the item scan and the compaction of the open-order file.
 #include "model/data_files.h"
 
+#include <string>
+
 #include "storage/file_io.h"
 #include "storage/records.h"
 
@@ -11,6 +13,8 @@ void OpenRecordFiles(Stock& stock) {
   stock.invent2.Open(stock.File(kInvent2Name), kDetailLen, kInvent2File);
   stock.supplier.Open(stock.File(kSupplierName), kSupplierLen, kSupplierFile);
   stock.openpo.Open(stock.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
+  // Supplier records are addressed by the supplier numbers the operator types.
+  stock.supplier.set_max_record(kMaxTypedNumber);
 }
 
 void CloseRecordFiles(Stock& stock) {
@@ -48,14 +52,23 @@ void CompactOpenOrders(Stock& stock) {
   RecordFile hold;
   hold.Open(stock.File(kHoldName), kOpenLineLen, kHoldFile);
   hold.set_sync_each_write(false);
+  // The open lines go into the copy a few thousand at a time, not in a call each.
+  constexpr std::size_t kRunLen = 4096 * kOpenLineLen;
+  std::string run;
   RecordNumber copied = 0;
+  auto put_run = [&] {
+    hold.WriteRun(copied + 1, run);
+    copied += static_cast<RecordNumber>(run.size() / kOpenLineLen);
+    run.clear();
+  };
   OpenOrderLine line;
   for (RecordNumber pos = 1;; ++pos) {
     if (stock.openpo.Get(pos, line)) break;
     if (line.LSTAT[0] != 'A') continue;
-    ++copied;
-    hold.Put(copied, line);
+    run.append(reinterpret_cast<const char*>(&line), sizeof line);
+    if (run.size() >= kRunLen) put_run();
   }
+  put_run();
   stock.OpenOrdersCompacted = true;
   hold.Sync();
   // Renamed over the old file: there is never a moment without an OPENPO.DAT. The copy stays

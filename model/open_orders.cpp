@@ -8,12 +8,15 @@
 
 namespace qs {
 
-void ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit) {
+bool ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit) {
+  bool written = false;
   OpenOrderLine line;
   for (RecordNumber rec = 1; !stock.openpo.Get(rec, line); ++rec) {
+    if (IsWritten(line)) written = true;
     if (!IsOpen(line)) continue;
-    if (!visit(OpenLine{rec, line})) return;
+    if (!visit(OpenLine{rec, line})) break;
   }
+  return written;
 }
 
 OpenOrderLine ReadOrderLine(Stock& stock, RecordNumber record) {
@@ -24,15 +27,6 @@ OpenOrderLine ReadOrderLine(Stock& stock, RecordNumber record) {
 
 bool ReadOrderLine(Stock& stock, RecordNumber record, OpenOrderLine& line) {
   return stock.openpo.Get(record, line);
-}
-
-long CountWrittenLines(Stock& stock) {
-  long count = 0;
-  OpenOrderLine line;
-  for (RecordNumber rec = 1; !stock.openpo.Get(rec, line); ++rec) {
-    if (IsWritten(line)) ++count;
-  }
-  return count;
 }
 
 RecordNumber FirstLineRecord(Stock& stock) {
@@ -87,7 +81,8 @@ void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRec
 }
 
 void MarkOrderedItems(Stock& stock) {
-  // One change (or part of the order's): every item of the order goes on order, or none.
+  // One change (or part of the order's): every item of the order goes on order, or none;
+  // the items are flushed together when it commits, not one by one.
   Change change(stock.journal);
   ItemRecord item;
   for (RecordNumber slot = 1; slot <= stock.ItemCount + 10; ++slot) {
@@ -119,8 +114,10 @@ void CloseLine(Stock& stock, RecordNumber record, OpenOrderLine& line) {
 bool PrepareReceipt(Stock& stock, const LineInHand& in_hand, float received,
                     ItemDetailRecord& updated) {
   updated = ReadDetail(stock, in_hand.slot);
-  const float year_to_date = Number(updated.YTD) + received;
-  const float on_hand = Number(updated.SOH) + received;
+  const double ytd_before = Number(updated.YTD);
+  const double soh_before = Number(updated.SOH);
+  const float year_to_date = SingleResult(ytd_before + received, 5404);
+  const float on_hand = SingleResult(soh_before + received, 5405);
   ItemDetailRecord changed = updated;
   // Both are checked before either is kept: a refused receipt changes nothing.
   const bool fits = SetNumber(changed.YTD, year_to_date) && SetNumber(changed.SOH, on_hand);

@@ -22,14 +22,14 @@ struct OpenLine {
 // Calls `visit` for each open line from record 1 to the end of the file, in record order;
 // `visit` returns false to stop. No number is read here: the status is tested first, so a
 // closed line never fails on its numbers, and each visitor reads only the ones it needs.
-void ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit);
+// True when a written line (open or closed) was met on the way: so one pass serves a screen
+// that needs both.
+bool ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit);
 
 OpenOrderLine ReadOrderLine(Stock& stock, RecordNumber record);
 // The line at `record`; false when the read met the end of the file.
 bool ReadOrderLine(Stock& stock, RecordNumber record, OpenOrderLine& line);
 
-// The number of written (not zero-byte) records of the file.
-long CountWrittenLines(Stock& stock);
 // Where a new order's first line goes: record 11 of an empty file, otherwise 11 records
 // past the first record whose read meets the end of the file.
 RecordNumber FirstLineRecord(Stock& stock);

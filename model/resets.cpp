@@ -1,6 +1,9 @@
 // The open purchase-order reset and the year-to-date reset.
 #include "model/resets.h"
 
+#include <cstring>
+#include <string>
+
 #include "model/data_files.h"
 #include "model/item_status.h"
 #include "model/reset_recovery.h"
@@ -59,17 +62,22 @@ void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
   change.Commit({5801, 5805, 5806});
 }
 
+// The new INVENT2.DAT is made whole in memory and put in place of the old one at once, so a
+// power cut leaves every old total or every new one, and the disk is flushed once, not per item.
 void ResetYearToDate(Stock& stock, const Progress& on_record) {
-  // One change: every total reset, or none.
-  Change change(stock.journal);
+  std::string bytes = stock.invent2.ReadAll();
   ItemDetailRecord detail;
   for (RecordNumber source = 1; static_cast<float>(source) < stock.machine.CAPACITY; ++source) {
+    // The records read are those a write in place would reach: whole, before the end.
     if (stock.invent2.Get(source, detail)) break;
     SetLeft(detail.YTD, "0");
-    stock.invent2.Put(source, detail);
+    // A file cut short inside its last block gets that block made whole, as a write would.
+    const std::size_t end = static_cast<std::size_t>(source) * kDetailLen;
+    if (bytes.size() < end) bytes.resize((end + kBlockLen - 1) / kBlockLen * kBlockLen, '\0');
+    std::memcpy(bytes.data() + (end - kDetailLen), &detail, sizeof detail);
     on_record(source);
   }
-  change.Commit();
+  stock.invent2.ReplaceAll(bytes);
 }
 
 }  // namespace qs

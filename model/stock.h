@@ -13,9 +13,6 @@
 
 namespace qs {
 
-// A record number in one of the record files.
-using RecordNumber = long;
-
 // StockIndex has room for slots 1 to 1000.
 inline constexpr int kIndexSlots = 1000;
 inline constexpr int kStockNumberLen = 18;

@@ -10,12 +10,18 @@ namespace qs {
 
 namespace {
 
-// Shows the purchase-order numbers; true when at least one was shown.
-bool ShowOrders(System& sys) {
+struct Listed {
+  bool any_line = false;  // a line was ever written, open or closed
+  bool shown = false;     // at least one order was shown
+};
+
+// Shows the purchase-order numbers in one pass, which also tells whether the file holds any
+// line at all.
+Listed ShowOrders(System& sys) {
   int row = 3, col = 1;
   float last_shown = 0;
-  bool shown = false;
-  ForEachOpenLine(sys, [&](const OpenLine& open) {
+  Listed listed;
+  listed.any_line = ForEachOpenLine(sys, [&](const OpenLine& open) {
     const float po = Number(open.line.LPONO);
     // Numbers rise through the file, so an order is shown at its first open line only.
     if (po <= last_shown) return true;
@@ -26,11 +32,11 @@ bool ShowOrders(System& sys) {
     }
     Write(sys, MaskNumber("#######", po));
     ++row;
-    shown = true;
+    listed.shown = true;
     last_shown = po;
     return true;
   });
-  return shown;
+  return listed;
 }
 
 OrderStep NothingOnOrder(System& sys) {
@@ -45,8 +51,11 @@ OrderStep OpenOrderList(System& sys, bool receiving) {
   sys.screen.Clear();
   sys.screen.SetCursorVisible(false);
   WriteAt(sys, 1, 30, "OPEN PURCHASE ORDERS");
-  if (CountWrittenLines(sys) == 0) return NothingOnOrder(sys);
-  bool shown = ShowOrders(sys);
+  // With no line at all nothing is shown either: the screen is the same as if that were
+  // asked first.
+  const Listed listed = ShowOrders(sys);
+  if (!listed.any_line) return NothingOnOrder(sys);
+  const bool shown = listed.shown;
   if (receiving) {
     sys.screen.Beep();
     sys.screen.LineBreak();

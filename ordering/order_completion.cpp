@@ -62,11 +62,11 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
     p.Put(":");
     p.Put(Field(li.detail.TYP));
     if (costs) {
-      float cost = ExtendedCost(li, line);
+      float cost = ExtendedCost(li, line, 5306);
       p.Tab(70);
       p.Put(":");
       p.Put(MaskNumber("#####.##", cost));
-      total += cost;
+      total = SingleResult(static_cast<double>(total) + cost, 5307);
     }
     p.LineBreak();
     p.LineBreak();

@@ -52,10 +52,11 @@ EntryStep OfferItem(System& sys, OrderInProgress& order, RecordNumber slot, Item
   if (quantity.empty()) return EntryStep::kDraw;
   float qty = ReadNumber(quantity);
   if (costs) {
+    const float extended = SingleResult(static_cast<double>(qty) * cost, 5303);
     WriteAt(sys, 11, 53, "x");
     Write(sys, MaskNumber("#########", qty));
     Write(sys, " = ");
-    Write(sys, MaskNumber("$$########.##", qty * cost));
+    Write(sys, MaskNumber("$$########.##", extended));
   }
   WriteAt(sys, 10, 1, NumberDisplay(qty));
   ClearAt(sys, 14, 1, 79);

@@ -11,8 +11,9 @@ LineItem ReadLineItem(System& sys, const OpenOrderLine& line, int location) {
   return LineItem{records.item, records.detail};
 }
 
-float ExtendedCost(const LineItem& li, const OpenOrderLine& line) {
-  return Number(li.detail.COST) * Number(line.LQTY);
+float ExtendedCost(const LineItem& li, const OpenOrderLine& line, int location) {
+  const double cost = Number(li.detail.COST);
+  return SingleResult(cost * Number(line.LQTY), location);
 }
 
 }  // namespace qs

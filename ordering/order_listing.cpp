@@ -22,13 +22,13 @@ void ListOrderLines(System& sys, const OrderInProgress& order) {
   for (RecordNumber rec = 1; !ReadOrderLine(sys, rec, line); ++rec) {
     if (!IsLineOf(line, order.po_number)) continue;
     LineItem li = ReadLineItem(sys, line, 5301);
-    float cost = ExtendedCost(li, line);
+    float cost = ExtendedCost(li, line, 5304);
     Write(sys, Field(li.item.ITEM));
     sys.screen.Tab(41);
     Write(sys, Field(line.LQTY));
     sys.screen.Tab(60);
     Write(sys, MaskNumber("$$######.##", cost), true);
-    total += cost;
+    total = SingleResult(static_cast<double>(total) + cost, 5305);
   }
   sys.screen.Tab(59);
   Write(sys, std::string(12, '-'), true);

@@ -19,7 +19,7 @@ struct OrderInProgress {
   float po_number = 0;
   std::string po_text;  // number text of po_number, made again for every line filed
   float lines_filed = 0;
-  long next_line_record = 0;  // OPENPO.DAT record of the next line
+  RecordNumber next_line_record = 0;  // OPENPO.DAT record of the next line
 };
 
 // The purchase-order number in LPO.DAT, normalised: 0 or above 99998 is used as 1, and a
@@ -34,8 +34,8 @@ struct LineItem {
   ItemDetailRecord detail;
 };
 LineItem ReadLineItem(System& sys, const OpenOrderLine& line, int location);
-// COST times LQTY, in single precision.
-float ExtendedCost(const LineItem& li, const OpenOrderLine& line);
+// COST times LQTY, in single precision; beyond its range it fails with overflow at `location`.
+float ExtendedCost(const LineItem& li, const OpenOrderLine& line, int location);
 
 // "LL": the lines filed so far with their extended costs and the total, on the screen.
 void ListOrderLines(System& sys, const OrderInProgress& order);

@@ -11,11 +11,11 @@
 namespace qs {
 
 struct ReceivingState {
-  std::string po_text;  // the typed purchase-order number with a blank in front
-  float sought = 0;     // its value
-  long cursor = 1;      // OPENPO.DAT record of the scans
-  bool shown = false;   // a line of the purchase order is on the current display
-  int page_lines = 0;   // lines listed on the current page
+  std::string po_text;      // the typed purchase-order number with a blank in front
+  float sought = 0;         // its value
+  RecordNumber cursor = 1;  // OPENPO.DAT record of the scans
+  bool shown = false;       // a line of the purchase order is on the current display
+  int page_lines = 0;       // lines listed on the current page
   // The LITEM text of the line listed under item number i + 1 on the current display.
   std::vector<std::string> listed;
 };

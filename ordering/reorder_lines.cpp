@@ -36,7 +36,7 @@ bool SelectForReorder(System& sys, long slot, ItemDetailRecord& detail, ItemReco
   const double average = ReadNumber(Field(detail.QTR));
   // An item with neither a level nor an average is not kept in stock at all.
   if (level == 0 && average == 0) return false;
-  quantity = static_cast<float>(average - on_hand);
+  quantity = SingleResult(average - on_hand, 5308);
   if (quantity <= 0) quantity = 1;
   return true;
 }

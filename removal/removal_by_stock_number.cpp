@@ -49,7 +49,8 @@ void RemoveFromItem(System& sys, long slot) {
       NoStockMessage(sys);
       continue;
     }
-    if (!StoreOnHand(d, s - n)) {
+    // A negative quantity puts stock back: the sum can leave the range of the numbers.
+    if (!StoreOnHand(d, SingleResult(static_cast<double>(s) - n, 5501))) {
       TooLargeMessage(sys);
       continue;
     }

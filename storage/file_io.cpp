@@ -16,6 +16,7 @@ namespace {
 
 FaultPlan g_plan;
 long g_ops = 0;
+long g_flushes = 0;
 bool g_durable = true;
 std::vector<TracedOp>* g_trace = nullptr;
 std::map<int, std::filesystem::path> g_traced_fds;
@@ -72,6 +73,7 @@ int FailureCodeForErrno(int err) {
 void ArmFaults(const FaultPlan& plan) {
   g_plan = plan;
   g_ops = 0;
+  g_flushes = 0;
 }
 void DisarmFaults() {
   g_plan = FaultPlan{};
@@ -82,6 +84,9 @@ void TraceFileOps(std::vector<TracedOp>* sink) {
 }
 long FileOpsCounted() {
   return g_ops;
+}
+long FlushesCounted() {
+  return g_flushes;
 }
 void SetDurableWrites(bool on) {
   g_durable = on;
@@ -160,6 +165,7 @@ void ShrinkTo(int fd, std::int64_t length) {
 }
 
 void SyncFile(int fd, int location) {
+  ++g_flushes;
   Step(location);
   TraceFd(TracedOp::kFlush, fd);
   if (!g_durable) return;
@@ -196,6 +202,7 @@ bool FileExists(const std::filesystem::path& path) {
 void SyncFolder(const std::filesystem::path& folder, int location) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // a folder that cannot be opened for flushing is not worth a failure
+  ++g_flushes;
   Step(location);
   if (!g_durable) {
     ::close(fd);

@@ -436,10 +436,10 @@ void Journal::Abandon() {
   Release();
 }
 
-void Journal::WriteOne(RecordFile& file, long n, const void* buf) {
+void Journal::WriteOne(RecordFile& file, RecordNumber first, std::string_view records) {
   Begin();
   try {
-    file.Write(n, buf);
+    file.WriteRun(first, records);
   } catch (...) {
     Abandon();
     throw;

@@ -91,8 +91,9 @@ class Journal {
   void Commit(const CommitLocations& where = {});
   // Forgets the change under way, at every depth: nothing of it reaches the folder.
   void Abandon();
-  // One record that cannot be written whole by itself.
-  void WriteOne(RecordFile& file, long n, const void* buf);
+  // Records that cannot be written whole by themselves (across a page), as a change of their
+  // own.
+  void WriteOne(RecordFile& file, RecordNumber first, std::string_view records);
   // Told true when a change starts and false when it has ended (committed or not): the
   // program holds the signals that would end it meanwhile.
   void set_signal_hold(std::function<void(bool)> hold) { hold_ = std::move(hold); }

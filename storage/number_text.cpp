@@ -92,7 +92,37 @@ std::string BareNumberText(float value) {
   return t[0] == ' ' ? t.substr(1) : t;
 }
 
+namespace {
+
+// A whole number of at most seven digits (what nearly every field holds, read by the million
+// in the scans of the open-order file) is exact in single precision: it is read here without
+// the general conversion. Anything else is left to it (false).
+bool ReadWholeQuickly(std::string_view field, float& value) {
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < field.size() && field[i] == ' ') ++i;
+  };
+  skip();
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  long whole = 0;
+  int digits = 0;
+  for (;;) {
+    skip();
+    if (i == field.size() || field[i] < '0' || field[i] > '9') break;
+    if (++digits > 7) return false;
+    whole = whole * 10 + (field[i++] - '0');
+  }
+  if (i < field.size() && (field[i] == '.' || field[i] == 'E' || field[i] == 'e')) return false;
+  // No digits at all reads as 0, whatever the sign.
+  value = digits == 0 ? 0.0f : negative ? -static_cast<float>(whole) : static_cast<float>(whole);
+  return true;
+}
+
+}  // namespace
+
 float ReadNumber(std::string_view field) {
+  if (float quick; ReadWholeQuickly(field, quick)) return quick;
   // Gather the characters of the number, blanks dropped, then convert the clean text.
   std::string clean;
   std::size_t i = 0;
@@ -140,6 +170,13 @@ float ReadNumber(std::string_view field) {
   float f = static_cast<float>(std::strtof(clean.c_str(), nullptr));
   if (std::isinf(f) || std::fabs(d) > 3.4028234663852886e38) throw Failure(kOverflow, 3001);
   return f;
+}
+
+float SingleResult(double value, int location) {
+  // Halfway between the largest single and 2^128: from here on the rounding gives infinity.
+  constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+  if (!(std::fabs(value) < kRoundsToInfinity)) throw Failure(kOverflow, location);
+  return static_cast<float>(value);
 }
 
 std::string MaskNumber(std::string_view mask, float value) {

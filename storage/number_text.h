@@ -22,6 +22,12 @@ std::string BareNumberText(float value);
 // No digits read as 0. A value too large for single precision fails with overflow (6).
 float ReadNumber(std::string_view field);
 
+// A single-precision result: the value computed at double precision, then rounded to single
+// (for a sum or product of two single values that is the single arithmetic's own result). A result
+// the format cannot hold (beyond its range, or not a number) fails with overflow (6) at `location`,
+// so that it is never shown, printed or filed.
+float SingleResult(double value, int location);
+
 // Writes value through one of the masks "##", "#######", "$$######.##", ...; a number that
 // does not fit is written in full after a "%".
 std::string MaskNumber(std::string_view mask, float value);

@@ -2,6 +2,7 @@
 #include "storage/record_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,8 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
   id_ = id;
   len_ = length;
   path_ = path;
+  // Past this the offset would not fit in a file position at all.
+  max_record_ = INT64_MAX / len_ - 1;
   bool existed = FileExists(path);
   fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(1));
   if (!existed) SyncFolder(path.parent_path(), Location(1));
@@ -31,6 +34,7 @@ void RecordFile::Close() {
   CloseFile(fd_);
   fd_ = -1;
   length_ = 0;
+  unsynced_ = false;
   window_.clear();
   window_at_ = 0;
 }
@@ -43,21 +47,20 @@ void RecordFile::TakeOver(RecordFile& other) {
   other.Close();
 }
 
-void RecordFile::CheckUsable(long n, int op) const {
+void RecordFile::CheckUsable(RecordNumber n, int op) const {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(op));
   if (n == 0) throw Failure(kBadRecordNumber, Location(op));
   if (n < 0) throw Failure(kIllegalFunctionCall, Location(op));
-  if (n > 32767) throw Failure(kOverflow, Location(op));
+  if (n > max_record_) throw Failure(kOverflow, Location(op));
 }
 
-bool RecordFile::Read(long n, void* buf) {
+bool RecordFile::ReadThrough(RecordNumber n, void* buf) {
   CheckUsable(n, 2);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
   auto* p = static_cast<char*>(buf);
-  // End of file when the block holding the record's last byte starts at or past the end
-  // (the end the held records will give the file, while a change holds them).
-  std::int64_t last = offset + len_ - 1;
-  const bool at_end = (last / kBlockLen) * kBlockLen >= (holding_ ? HeldLength() : length_);
+  // While a change holds records, the file ends where the held records will make it end.
+  const bool at_end =
+      holding_ ? (offset + len_ - 1) / kBlockLen * kBlockLen >= HeldLength() : AtEnd(offset);
   if (holding_) {
     auto it = held_.find(n);
     if (it != held_.end()) {
@@ -85,27 +88,39 @@ bool RecordFile::Read(long n, void* buf) {
   return at_end;
 }
 
-void RecordFile::Write(long n, const void* buf) {
-  CheckUsable(n, 3);
-  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
-  std::int64_t end = offset + len_;
+void RecordFile::Write(RecordNumber n, const void* buf) {
+  WriteRun(n, std::string_view(static_cast<const char*>(buf), static_cast<std::size_t>(len_)));
+}
+
+void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
+  const RecordNumber count = static_cast<RecordNumber>(records.size()) / len_;
+  if (count == 0) return;
+  CheckUsable(first, 3);
+  CheckUsable(first + count - 1, 3);
+  const std::int64_t offset = static_cast<std::int64_t>(first - 1) * len_;
+  const std::int64_t end = offset + count * len_;
   if (holding_) {
-    held_[n].assign(static_cast<const char*>(buf), static_cast<std::size_t>(len_));
+    for (RecordNumber k = 0; k < count; ++k) {
+      held_[first + k].assign(records.substr(static_cast<std::size_t>(k * len_),
+                                             static_cast<std::size_t>(len_)));
+    }
     held_length_ = std::max(held_length_, (end + kBlockLen - 1) / kBlockLen * kBlockLen);
     return;
   }
   // A record across a page boundary can be torn by a power cut: it goes through the journal
-  // like a change of several records. One within a page is whole by itself.
+  // like a change of several records. Records within a page are whole by themselves.
   if (journal_ != nullptr && offset / kPageLen != (end - 1) / kPageLen) {
-    journal_->WriteOne(*this, n, buf);
+    journal_->WriteOne(*this, first, records);
     return;
   }
-  WriteThrough(n, buf);
+  WriteThrough(first, records);
 }
 
-void RecordFile::WriteThrough(long n, const void* buf) {
-  std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
-  std::int64_t end = offset + len_;
+void RecordFile::WriteThrough(RecordNumber first, std::string_view records) {
+  const RecordNumber count = static_cast<RecordNumber>(records.size()) / len_;
+  const char* buf = records.data();
+  std::int64_t offset = static_cast<std::int64_t>(first - 1) * len_;
+  std::int64_t end = offset + count * len_;
   std::int64_t block_end = (end + kBlockLen - 1) / kBlockLen * kBlockLen;
   // The blocks are made first (zero bytes), so a cut in between never leaves a file that
   // is not whole blocks, nor a half-written record past the old end.
@@ -114,7 +129,7 @@ void RecordFile::WriteThrough(long n, const void* buf) {
     length_ = block_end;
   }
   try {
-    WriteAt(fd_, buf, static_cast<std::size_t>(len_), offset, Location(3));
+    WriteAt(fd_, buf, static_cast<std::size_t>(end - offset), offset, Location(3));
   } catch (const Failure&) {
     // A write cut off part-way leaves the file unknown here: read it afresh next time.
     window_.clear();
@@ -124,11 +139,11 @@ void RecordFile::WriteThrough(long n, const void* buf) {
   std::int64_t window_end = window_at_ + static_cast<std::int64_t>(window_.size());
   std::int64_t from = std::max(offset, window_at_), to = std::min(end, window_end);
   if (from < to) {
-    std::memcpy(window_.data() + (from - window_at_),
-                static_cast<const char*>(buf) + (from - offset),
+    std::memcpy(window_.data() + (from - window_at_), buf + (from - offset),
                 static_cast<std::size_t>(to - from));
   }
-  if (sync_each_write_) SyncFile(fd_, Location(5));
+  unsynced_ = true;
+  if (sync_each_write_) Sync();
 }
 
 void RecordFile::Hold() {
@@ -145,7 +160,7 @@ void RecordFile::ReserveHeld() {
 }
 
 void RecordFile::WriteHeld() {
-  std::map<long, std::string> records = std::move(held_);
+  std::map<RecordNumber, std::string> records = std::move(held_);
   holding_ = false;
   held_.clear();
   for (const auto& [n, bytes] : records) {
@@ -156,6 +171,7 @@ void RecordFile::WriteHeld() {
       window_.clear();
       throw;
     }
+    unsynced_ = true;
     std::int64_t end = offset + len_;
     std::int64_t window_end = window_at_ + static_cast<std::int64_t>(window_.size());
     std::int64_t from = std::max(offset, window_at_), to = std::min(end, window_end);
@@ -177,27 +193,60 @@ void RecordFile::DropHeld(bool give_back_room) {
   }
 }
 
-void RecordFile::Forget() {
-  window_.clear();
-  window_at_ = 0;
-  if (fd_ >= 0) length_ = FileLength(fd_, Location(6));
-}
-
 void RecordFile::Sync() {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(5));
   SyncFile(fd_, Location(5));
+  unsynced_ = false;
 }
 
-long RecordFile::Length() {
+std::int64_t RecordFile::Length() {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(6));
-  return static_cast<long>(FileLength(fd_, Location(6)));
+  return FileLength(fd_, Location(6));
 }
 
-long WholeNumber(double value, int location) {
+std::string RecordFile::ReadAll() {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(2));
+  std::string bytes(static_cast<std::size_t>(length_), '\0');
+  bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, Location(2)));
+  return bytes;
+}
+
+void RecordFile::ReplaceAll(std::string_view bytes) {
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(7));
+  std::filesystem::path temp = path_;
+  temp.replace_extension(".TMP");
+  int fd = OpenFile(temp, O_RDWR | O_CREAT | O_TRUNC, Location(7));
+  try {
+    WriteAt(fd, bytes.data(), bytes.size(), 0, Location(7));
+    SyncFile(fd, Location(7));
+    RenameFile(temp, path_, Location(8));
+  } catch (const Failure&) {
+    // Until the rename the old file stands as it was; the copy beside it is of no use.
+    CloseFile(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  // The copy, now under the file's name, is the file from here on: no failure after the
+  // rename can leave this object on the replaced file.
+  CloseFile(fd_);
+  fd_ = fd;
+  length_ = static_cast<std::int64_t>(bytes.size());
+  window_.clear();
+  window_at_ = 0;
+  unsynced_ = false;
+  SyncFolder(path_.parent_path(), Location(9));
+}
+
+void FlushOnce::Done() {
+  file_.sync_each_write_ = was_;
+  if (file_.unsynced_) file_.Sync();
+}
+
+RecordNumber WholeNumber(double value, int location) {
   if (std::isnan(value)) throw Failure(kOverflow, location);
   double r = std::round(value);  // halves away from zero
-  if (r < -32768.0 || r > 32767.0) throw Failure(kOverflow, location);
-  return static_cast<long>(r);
+  if (r < -kMaxTypedNumber - 1.0 || r > kMaxTypedNumber) throw Failure(kOverflow, location);
+  return static_cast<RecordNumber>(r);
 }
 
 }  // namespace qs

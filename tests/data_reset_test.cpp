@@ -411,25 +411,21 @@ TEST(Resets, TheTerminalIsOfferedEachCountAsTheRecordsAreWritten) {
   }
 }
 
-// The reset is one change: a failure before its journal is in place leaves every record as
-// it was; one after it leaves the journal (until it is removed), and finishing it resets
-// every record. Records go out in order, so right after a failure the reset ones are never
-// after an unchanged one.
-TEST(YearToDateReset, FailureLeavesEveryRecordAsItWasOrTheJournalToResetThemAll) {
+// The new file is put in place whole: a failure at any step of the reset leaves the old totals
+// or the new ones, and the open file is the one under the name either way.
+TEST(YearToDateReset, FailureAtAnyStepLeavesTheOldTotalsOrTheNew) {
   Fixture f;
   Rig rig;
   f.Lay(rig);
-  std::string all_reset;
-  for (int r = 0; r < 5; ++r) {
-    std::string rec = f.old_invent2.substr(static_cast<std::size_t>(r) * 74, 74);
-    all_reset += rec.replace(67, 7, "0      ");
-  }
-  all_reset = Blocks(all_reset);
-  int unchanged = 0, finished = 0;
+  YearToDateReset(rig.sys);
+  const std::string new_invent2 = rig.Bytes(kInvent2Name);
+  ASSERT_NE(new_invent2, f.old_invent2);
+  bool left_old = false, left_new = false;
   for (long step = 1;; ++step) {
     SCOPED_TRACE(step);
+    ASSERT_LT(step, 100);
     rig.WriteBytes(kInvent2Name, f.old_invent2);
-    rig.sys.invent2.Forget();
+    rig.sys.invent2.Open(rig.Path(kInvent2Name), kDetailLen, kInvent2File);
     rig.sys.screen.Clear();
     ArmFaults({step, ENOSPC, false});
     bool failed = false;
@@ -440,36 +436,42 @@ TEST(YearToDateReset, FailureLeavesEveryRecordAsItWasOrTheJournalToResetThemAll)
       EXPECT_EQ(failure.code(), kDiskFull);
     }
     DisarmFaults();
+    const std::string now = rig.Bytes(kInvent2Name);
+    EXPECT_EQ(rig.sys.invent2.ReadAll(), now);
     if (!failed) {
-      EXPECT_EQ(rig.Bytes(kInvent2Name), all_reset);
+      EXPECT_EQ(now, new_invent2);
       break;
     }
-    std::string now = rig.Bytes(kInvent2Name);
-    int done = 0;
-    for (int r = 0; r < 5; ++r) {
-      std::string old = f.old_invent2.substr(static_cast<std::size_t>(r) * 74, 74);
-      std::string rec = now.substr(static_cast<std::size_t>(r) * 74, 74);
-      if (rec.compare(67, 7, "0      ") == 0 && rec.compare(0, 67, old, 0, 67) == 0) {
-        EXPECT_EQ(done, r) << "a reset record after an unchanged one";
-        done = r + 1;
-      } else {
-        EXPECT_EQ(rec, old);
-      }
-    }
-    if (!rig.Exists(kJournalName)) {
-      // Stopped before the journal was in place, or after it was removed.
-      EXPECT_TRUE(now == f.old_invent2 || now == all_reset) << step;
-      if (now == f.old_invent2) ++unchanged;
-      continue;
-    }
-    EXPECT_TRUE(FinishJournal(rig.dir));
-    EXPECT_EQ(rig.Bytes(kInvent2Name), all_reset);
-    rig.sys.journal.set_finished();
-    ++finished;
-    ASSERT_LT(step, 100);
+    EXPECT_TRUE(now == f.old_invent2 || now == new_invent2);
+    left_old = left_old || now == f.old_invent2;
+    left_new = left_new || now == new_invent2;
+    EXPECT_FALSE(rig.Exists("INVENT2.TMP"));
   }
-  EXPECT_GT(unchanged, 0);
-  EXPECT_GT(finished, 0);
+  EXPECT_TRUE(left_old);
+  EXPECT_TRUE(left_new);
+}
+
+// However many items, the reset flushes the disk the same few times.
+TEST(YearToDateReset, FlushesDoNotGrowWithTheItems) {
+  std::vector<long> flushes;
+  for (int items : {4, 400}) {
+    SCOPED_TRACE(items);
+    Rig rig;
+    rig.Install();
+    std::string invent2;
+    for (int i = 1; i <= items; ++i) {
+      invent2 += DetailBytes("BOLT", "1", "EA", "2", "5", "9", "1", "3", "     12");
+    }
+    rig.WriteBytes(kInvent2Name, Blocks(invent2));
+    rig.Start();
+    ArmFaults({});
+    YearToDateReset(rig.sys);
+    flushes.push_back(FlushesCounted());
+    DisarmFaults();
+    // The last item was reset all the same.
+    EXPECT_EQ(rig.Bytes(kInvent2Name).substr(74 * (items - 1) + 67, 7), "0      ");
+  }
+  EXPECT_EQ(flushes[0], flushes[1]);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -104,6 +105,25 @@ TEST(NumberRead, TooLargeForSinglePrecisionIsOverflow) {
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.code(), kOverflow);
+  }
+}
+
+// The largest single and values that round down to it are results; from the halfway point to
+// 2^128 on, and infinities and not-a-numbers, they are overflow at the caller's location.
+TEST(SingleResult, BeyondTheRangeIsOverflowAtTheLocationGiven) {
+  const double largest = 3.4028234663852886e38;
+  const double just_below_halfway = 0x1.fffffefffffffp127;
+  for (double v : {largest, -largest, just_below_halfway, 6e38 / 2, 1e-50, 0.0}) {
+    EXPECT_EQ(SingleResult(v, 9), static_cast<float>(v)) << v;
+  }
+  for (double v : {0x1.ffffffp127, -0x1.ffffffp127, 6e38, -1e300, HUGE_VAL, std::nan("")}) {
+    try {
+      SingleResult(v, 9);
+      ADD_FAILURE() << v << " taken";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code(), kOverflow);
+      EXPECT_EQ(f.location(), 9);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/data_files.h"
 #include "storage/failure.h"
+#include "storage/file_io.h"
 #include "program/program.h"
 #include "storage/text_files.h"
 #include "ordering/ordering.h"
@@ -245,6 +246,33 @@ TEST(OrderCompletion, VerificationPassTurnsEveryCIntoO) {
   EXPECT_EQ(Record(after, 25, 6), std::string(25, '\0'));
   EXPECT_EQ(Record(after, 25, 8), test::ItemBytes("XYZ", 'O', " 2    "));
   EXPECT_EQ(rig.Row(23), Cols({{23, "****NOW VERIFYING DATA FILES****"}}) + std::string(26, ' '));
+}
+
+// The pass writes every item of the order and then flushes once, however many there are; a
+// single-record screen afterwards still flushes its own write.
+TEST(OrderCompletion, VerificationPassFlushesOnceForTheWholeOrder) {
+  for (int items : {3, 300}) {
+    SCOPED_TRACE(items);
+    Rig rig;
+    rig.Install();
+    std::string invent;
+    for (int i = 1; i <= items; ++i) invent += test::ItemBytes("P" + std::to_string(i), 'C', " 9");
+    rig.WriteBytes("INVENT.DAT", test::Blocks(invent));
+    rig.Start();
+    ArmFaults({});
+    VerificationPass(rig.sys);
+    // One change, whatever the number of items: its journal and the folder, INVENT.DAT once,
+    // the folder when the journal goes.
+    EXPECT_EQ(FlushesCounted(), 4);
+    EXPECT_EQ(Record(rig.Bytes("INVENT.DAT"), 25, items),
+              test::ItemBytes("P" + std::to_string(items), 'O', " 9"));
+    ArmFaults({});
+    ItemRecord item;
+    rig.sys.invent.Get(1, item);
+    rig.sys.invent.Put(1, item);
+    EXPECT_EQ(FlushesCounted(), 1);
+    DisarmFaults();
+  }
 }
 
 }  // namespace
