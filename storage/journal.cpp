@@ -280,6 +280,13 @@ Journal::Journal(const std::filesystem::path& dir, std::initializer_list<RecordF
 }
 
 void Journal::Begin() {
+  if (depth_ == 0 && unfinished_) {
+    // A change stopped after its commit is finished before another could put its journal in
+    // place of this one's; what the files' openings had read is read afresh.
+    FinishJournal(dir_);
+    unfinished_ = false;
+    for (RecordFile* f : files_) f->Forget();
+  }
   if (depth_++ > 0) return;
   if (hold_ && !holding_signals_) {
     hold_(true);

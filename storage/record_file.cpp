@@ -101,8 +101,8 @@ void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
   const std::int64_t end = offset + count * len_;
   if (holding_) {
     for (RecordNumber k = 0; k < count; ++k) {
-      held_[first + k].assign(records.substr(static_cast<std::size_t>(k * len_),
-                                             static_cast<std::size_t>(len_)));
+      held_[first + k].assign(
+          records.substr(static_cast<std::size_t>(k * len_), static_cast<std::size_t>(len_)));
     }
     held_length_ = std::max(held_length_, (end + kBlockLen - 1) / kBlockLen * kBlockLen);
     return;
@@ -191,6 +191,12 @@ void RecordFile::DropHeld(bool give_back_room) {
     length_ = FileLength(fd_, Location(6));
     window_.clear();
   }
+}
+
+void RecordFile::Forget() {
+  window_.clear();
+  window_at_ = 0;
+  if (fd_ >= 0) length_ = FileLength(fd_, Location(6));
 }
 
 void RecordFile::Sync() {

@@ -98,6 +98,8 @@ class RecordFile {
   // Forgets the held records and stops holding; with give_back_room, the room reserved for
   // them goes too (the change never reached the folder).
   void DropHeld(bool give_back_room);
+  // Forgets what was read, after the file was changed by another opening of it.
+  void Forget();
   // The journal a write that is not whole by itself goes through (a record crossing a page).
   void set_journal(Journal* journal) { journal_ = journal; }
 

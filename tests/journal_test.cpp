@@ -325,5 +325,40 @@ TEST(Journal, AChangeStoppedAfterItsCommitIsFinishedBeforeTheMainMenu) {
   EXPECT_FALSE(sys.journal.unfinished());
 }
 
+// Nothing can put its journal in place of one whose change is not finished: the next change
+// finishes it first, even where the main loop could not (a start-up cut short).
+TEST(Journal, TheNextChangeFinishesOneStoppedAfterItsCommit) {
+  Open o;
+  System& sys = o.rig.sys;
+  std::string a = ItemBytes("AAA", 'A');
+  std::string b = ItemBytes("BBB", 'A');
+  std::string c = ItemBytes("CCC", 'A');
+  ArmFaults({6, EIO, false});
+  try {
+    Change change(sys.journal);
+    sys.invent.Write(1, a.data());
+    sys.invent.Write(4, b.data());
+    change.Commit();
+  } catch (const Failure&) {
+  }
+  DisarmFaults();
+  ASSERT_TRUE(sys.journal.unfinished());
+  ItemRecord read;
+  {
+    Change change(sys.journal);
+    sys.invent.Get(1, read);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&read), sizeof read), a);
+    sys.invent.Write(3, c.data());
+    sys.invent.Write(5, c.data());
+    change.Commit();
+  }
+  std::string bytes = o.rig.Bytes(kInventName);
+  EXPECT_EQ(bytes.substr(0, 25), a);
+  EXPECT_EQ(bytes.substr(50, 25), c);
+  EXPECT_EQ(bytes.substr(75, 25), b);
+  EXPECT_EQ(bytes.substr(100, 25), c);
+  EXPECT_FALSE(o.rig.Exists(kJournalName));
+}
+
 }  // namespace
 }  // namespace qs
