@@ -60,10 +60,6 @@ const std::unordered_map<char32_t, unsigned char>& ReverseTable() {
 
 }  // namespace
 
-char32_t Cp437CodePoint(unsigned char c) {
-  return kGlyphs[c];
-}
-
 std::string Cp437Glyph(unsigned char c) {
   return Utf8(kGlyphs[c]);
 }

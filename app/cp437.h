@@ -6,11 +6,9 @@
 
 namespace qs {
 
-// The Unicode code point drawn for a PC character. 0x00 is drawn as a blank, the control
-// range as the PC's own symbols, so no data byte ever reaches the terminal as a control code.
-char32_t Cp437CodePoint(unsigned char c);
-
-// The UTF-8 bytes of that code point.
+// The UTF-8 bytes of the glyph drawn for a PC character. 0x00 is drawn as a blank, the
+// control range as the PC's own symbols, so no data byte ever reaches the terminal as a
+// control code.
 std::string Cp437Glyph(unsigned char c);
 
 // The PC character drawn as this code point, or -1 when the PC has none.

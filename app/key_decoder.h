@@ -16,7 +16,7 @@ inline constexpr int kNoKey = -1;
 inline constexpr int kEscapeKey = 27;
 
 struct DecodedKey {
-  int key;           // a key code of core/io.h, or kNoKey
+  int key;           // a key code of console/io.h, or kNoKey
   std::size_t used;  // bytes taken; 0: the bytes so far begin a key that is not complete
 };
 

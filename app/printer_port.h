@@ -15,14 +15,9 @@
 
 #include "app/pdf_job.h"
 #include "console/io.h"
+#include "storage/locations.h"
 
 namespace qs {
-
-// Failure locations of the printer port.
-inline constexpr int kPrinterOpenLocation = 4001;
-inline constexpr int kPrinterStartLocation = 4002;
-inline constexpr int kPrinterWriteLocation = 4003;
-inline constexpr int kPrinterCommandLocation = 4004;
 
 // Where printed lines go when QUILLSTOCK_PRINTER names nothing: beside the data files.
 inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";

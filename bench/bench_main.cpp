@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "console/system.h"
 #include "model/data_files.h"
+#include "model/item_store.h"
 #include "model/sort_stock_numbers.h"
 #include "program/program.h"
 #include "reports/item_report.h"
@@ -64,18 +65,18 @@ std::vector<std::string> IndexCopy(const System& sys) {
   return {sys.StockIndex.begin() + 1, sys.StockIndex.begin() + 1 + sys.ItemCount};
 }
 
-void BM_StockNumberLookupLast(benchmark::State& state) {
+void BM_FindSlotLast(benchmark::State& state) {
   Shop shop("lookup");
   shop.FillIndex();
   const std::string last = shop.sys.StockIndex[kIndexSlots];
+  RecordNumber slot = 0;
   for (auto _ : state) {
-    std::string text = last;
-    StockNumberLookup(shop.sys, text);
-    benchmark::DoNotOptimize(shop.sys.CurrentSlot);
+    slot = FindSlot(shop.sys, last);
+    benchmark::DoNotOptimize(slot);
   }
-  if (shop.sys.CurrentSlot != kIndexSlots) state.SkipWithError("the last slot was not found");
+  if (slot != kIndexSlots) state.SkipWithError("the last slot was not found");
 }
-BENCHMARK(BM_StockNumberLookupLast);
+BENCHMARK(BM_FindSlotLast);
 
 // Reference: std::find over the same 1000 strings.
 void BM_RefFindInVector(benchmark::State& state) {
@@ -265,11 +266,9 @@ int main(int argc, char** argv) {
   if (routines_only) return 0;
   auto& ns = keeper.ns;
   rows.push_back(
-      {"StockNumberLookup, last of 1000 slots: " +
-           Format("%.2f us", ns["BM_StockNumberLookupLast"] / 1e3),
+      {"FindSlot, last of 1000 slots: " + Format("%.2f us", ns["BM_FindSlotLast"] / 1e3),
        "std::find over the same strings: " + Format("%.2f us", ns["BM_RefFindInVector"] / 1e3),
-       "none",
-       Format("%.1fx the reference", ns["BM_StockNumberLookupLast"] / ns["BM_RefFindInVector"])});
+       "none", Format("%.1fx the reference", ns["BM_FindSlotLast"] / ns["BM_RefFindInVector"])});
   rows.push_back({"SortStockNumbers, 1000 stock numbers: " +
                       Format("%.1f us", ns["BM_SortStockNumbers"] / 1e3),
                   "std::sort of a copy: " + Format("%.1f us", ns["BM_RefStdSort"] / 1e3), "none",

@@ -5,8 +5,8 @@
 
 #include "bench/counting_io.h"
 #include "bench/shop_fixture.h"
-#include "program/program.h"
 #include "console/system.h"
+#include "program/program.h"
 
 int main(int argc, char* argv[]) {
   auto dir = qs::bench::TempFolder("explore");

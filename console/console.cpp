@@ -62,24 +62,46 @@ std::string ReadLine(System& sys, bool next_row) {
   return text;
 }
 
+void PaintLabels(System& sys, std::initializer_list<ScreenLabel> labels) {
+  for (const ScreenLabel& l : labels) WriteAt(sys, l.row, l.col, l.text);
+}
+
+void KeyBar(System& sys, int row, std::initializer_list<KeyLabel> keys) {
+  for (const KeyLabel& k : keys) WriteAt(sys, row, k.col, k.text);
+}
+
+char WaitForKey(System& sys, std::string_view keys) {
+  for (;;) {
+    const int key = GetKey(sys);
+    if (key < 0 || key > 255) continue;
+    const char c = static_cast<char>(key);
+    if (keys.find(c) != std::string_view::npos) return c;
+  }
+}
+
+bool AskYesNo(System& sys) {
+  return WaitForKey(sys, "YN") == 'Y';
+}
+
+void TimedMessage(System& sys, int row, int col, std::string_view text, long pause) {
+  WriteAt(sys, row, col, text);
+  Pause(sys, pause);
+}
+
 void Pause(System& sys, long turns) {
   sys.io->Pause(turns);
 }
 
 char ConfirmPrompt(System& sys) {
   WriteAt(sys, 23, 1, "Is Info Correct    [Y/N] ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y' || key == 'N') {
-      Write(sys, std::string(1, static_cast<char>(key)), true);
-      return static_cast<char>(key);
-    }
-    if (key == 'y' || key == 'n') {
-      WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY!!!", true);
-      Pause(sys, kMessagePause);
-      return static_cast<char>(key);
-    }
+  const char key = WaitForKey(sys, "YNyn");
+  if (key == 'Y' || key == 'N') {
+    Write(sys, std::string(1, key), true);
+    return key;
   }
+  WriteAt(sys, 23, 1, "PLEASE TURN ON YOUR <CAPS> KEY!!!", true);
+  Pause(sys, kMessagePause);
+  return key;
 }
 
 void ReturnPause(System& sys) {
@@ -115,18 +137,6 @@ int MenuKey(System& sys, int last) {
     int value = DigitValue(GetKey(sys));
     if (value >= 1 && value <= last) return value;
   }
-}
-
-void StockNumberLookup(System& sys, std::string& text) {
-  if (text.size() < kStockNumberLen) text.resize(kStockNumberLen, ' ');
-  long bound = sys.ItemCount;
-  for (long slot = 1; slot <= bound && slot <= kIndexSlots; ++slot) {
-    if (sys.StockIndex[static_cast<std::size_t>(slot)] == text) {
-      sys.CurrentSlot = slot;
-      return;
-    }
-  }
-  sys.CurrentSlot = bound + 1;
 }
 
 std::string DateText(const ClockReading& now) {

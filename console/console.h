@@ -1,5 +1,5 @@
 // The screen helpers every screen is built from: positioned writes, single-key answers,
-// typed lines, timed pauses, ConfirmPrompt, ReturnPause, MenuFrame and StockNumberLookup.
+// typed lines, timed pauses, ConfirmPrompt, ReturnPause and MenuFrame.
 #pragma once
 
 #include <initializer_list>
@@ -22,6 +22,12 @@ void ClearAt(System& sys, int row, int col, int n);
 
 // A single-key answer: no echo, keys typed ahead are taken in order.
 int GetKey(System& sys);
+// Waits for one of `keys` (capital letters are not the lower-case ones), ignoring every other
+// key; returns the one pressed. Nothing is shown.
+char WaitForKey(System& sys, std::string_view keys);
+// WaitForKey(sys, "YN") == 'Y'.
+bool AskYesNo(System& sys);
+
 // True when the key is the Return key (the character of RETKEY).
 bool IsReturn(const System& sys, int key);
 
@@ -38,6 +44,9 @@ inline constexpr long kStandByPause = 2000;  // "STAND-BY", "FILING", a notice b
 inline constexpr long kMessagePause = 2500;  // a message or refusal, then the same screen
 inline constexpr long kLongPause = 3500;     // a refusal after a search of the items
 
+// A message at (row, col) left for `pause` turns; keys typed meanwhile wait.
+void TimedMessage(System& sys, int row, int col, std::string_view text, long pause);
+
 // An idle pause of `turns` turns; keys typed meanwhile wait.
 void Pause(System& sys, long turns);
 
@@ -48,6 +57,22 @@ void ReturnPause(System& sys);
 // Clears the screen and draws the frame of a menu with its title on row 2.
 void MenuFrame(System& sys, int title_col, std::string_view title);
 
+// A fixed text of a painted screen.
+struct ScreenLabel {
+  int row, col;
+  const char* text;
+};
+// Writes the labels in their order (the cursor ends after the last one).
+void PaintLabels(System& sys, std::initializer_list<ScreenLabel> labels);
+
+// One key and what it does, at a column of the key bar.
+struct KeyLabel {
+  int col;
+  const char* text;
+};
+// The keys open at this point, each at its column of `row` (the bottom row, mostly).
+void KeyBar(System& sys, int row, std::initializer_list<KeyLabel> keys);
+
 // The numbered entries of a menu: number k in its display form at (6 + k, col), each with a
 // line break, then the entry texts at col + 2, over the numbers' trailing blanks.
 void MenuEntries(System& sys, int col, std::initializer_list<const char*> entries);
@@ -55,10 +80,6 @@ void MenuEntries(System& sys, int col, std::initializer_list<const char*> entrie
 int DigitValue(int key);
 // Waits for a key whose value is 1 to `last`, ignoring the others; returns the value.
 int MenuKey(System& sys, int last);
-
-// Pads `text` to 18 characters and finds the lowest slot up to ItemCount whose StockIndex
-// entry equals it; sets CurrentSlot to that slot or to ItemCount + 1.
-void StockNumberLookup(System& sys, std::string& text);
 
 // Shows "SORTING;STAND-BY" on row 23 and sorts the stock numbers into `sorted`.
 void SortStockNumbers(System& sys, SortedStockNumbers& sorted);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "storage/failure.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -56,15 +57,10 @@ void Screen::Clear() {
 }
 
 void Screen::Locate(int row, int col) {
-  if (row < 1 || row > kRows || col < 1 || col > kCols) throw Failure(kIllegalFunctionCall, 2001);
+  if (row < 1 || row > kRows || col < 1 || col > kCols)
+    throw Failure(kIllegalFunctionCall, kScreenPositionLocation);
   row_ = row;
   col_ = col;
-}
-
-void Screen::LocateRow(int row) {
-  if (row < 1 || row > kRows) throw Failure(kIllegalFunctionCall, 2002);
-  row_ = row;
-  if (col_ > kCols) col_ = kCols;
 }
 
 void Screen::StepBack() {

@@ -41,7 +41,6 @@ class Screen : public LineWriter {
   void Clear();
   // Fails with 5 for a position outside the screen.
   void Locate(int row, int col);
-  void LocateRow(int row);
   int row() const { return row_; }
   // The cursor's column as the terminal shows it (a full row shows it on column 80).
   int CursorCol() const { return col_ > kCols ? kCols : col_; }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "items/items.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -34,7 +34,7 @@ std::string AskValue(System& sys, int k) {
 
 }  // namespace
 
-ItemStep ItemEdit(System& sys, SlotRecords& slot) {
+ItemStep ItemEdit(System& sys, ItemInHand& slot) {
   ClearAt(sys, 23, 6, 10);
   ClearAt(sys, 23, 56, 20);
   WriteAt(sys, 23, 33, "EDITING ", true);
@@ -52,15 +52,15 @@ ItemStep ItemEdit(System& sys, SlotRecords& slot) {
     Write(sys, "        <RETURN>");
     return Refused(sys);
   }
-  if (n == kReorderField && IsOnOrder(Status(slot.item.STAT))) {
+  if (n == kReorderField && IsOnOrder(StatusOf(slot.item))) {
     WriteAt(sys, 8, 1, "You cannot edit this level while item is on order!     <RETURN>");
     return Refused(sys);
   }
   std::string typed = AskValue(sys, n);
   char answer = ConfirmPrompt(sys);
   if (answer == 'Y' || answer == 'y') {
-    StoreTyped(slot, n, typed);
-    WriteSlot(sys, slot);
+    SetItemField(slot, n, typed);
+    SaveItem(sys, slot);
   }
   return ItemStep::kReloadView;
 }

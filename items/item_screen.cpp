@@ -1,36 +1,19 @@
 // The item screen (main-menu entry 1): the dispatcher that runs one step after another
 // until a step sends the operator back to the main menu.
+#include "console/steps.h"
 #include "items/items.h"
 
 namespace qs {
 
 void ItemScreen(System& sys) {
-  SlotRecords slot;
-  ItemStep step = ItemStep::kSearch;
-  while (step != ItemStep::kMainMenu) {
-    switch (step) {
-      case ItemStep::kSearch:
-        step = ItemSearch(sys, slot);
-        break;
-      case ItemStep::kNewItem:
-        step = NewItemEntry(sys, slot);
-        break;
-      case ItemStep::kView:
-        step = ItemView(sys, slot);
-        break;
-      case ItemStep::kReloadView:
-        step = ReloadView(sys, slot);
-        break;
-      case ItemStep::kDelete:
-        step = ItemDelete(sys, slot);
-        break;
-      case ItemStep::kEdit:
-        step = ItemEdit(sys, slot);
-        break;
-      case ItemStep::kMainMenu:
-        break;
-    }
-  }
+  ItemInHand slot;
+  RunSteps<ItemStep, ItemInHand>(sys, slot, ItemStep::kSearch, {ItemStep::kMainMenu},
+                                 {{ItemStep::kSearch, ItemSearch},
+                                  {ItemStep::kNewItem, NewItemEntry},
+                                  {ItemStep::kView, ItemView},
+                                  {ItemStep::kReloadView, ReloadView},
+                                  {ItemStep::kDelete, ItemDelete},
+                                  {ItemStep::kEdit, ItemEdit}});
 }
 
 }  // namespace qs

@@ -20,7 +20,7 @@ bool BeyondCapacity(const System& sys) {
 
 }  // namespace
 
-ItemStep ItemSearch(System& sys, SlotRecords& slot) {
+ItemStep ItemSearch(System& sys, ItemInHand& slot) {
   sys.screen.Clear();
   std::string typed;
   for (;;) {
@@ -33,15 +33,15 @@ ItemStep ItemSearch(System& sys, SlotRecords& slot) {
     ClearAt(sys, 1, 32, 40);
   }
   if (sys.ItemCount >= kSearchingFrom) WriteAt(sys, 2, 4, "SEARCHING", true);
-  StockNumberLookup(sys, typed);
-  slot.stock_number = typed;
+  slot.stock_number = IndexText(typed);
+  sys.CurrentSlot = FindSlot(sys, slot.stock_number);
   if (BeyondCapacity(sys)) {
     Write(sys, " MAXIMUM ITEM CAPACITY!", true);
     ReturnPause(sys);
     return ItemStep::kMainMenu;
   }
-  ReadSlot(sys, slot);
-  if (sys.CurrentSlot <= sys.ItemCount && IsPresent(Status(slot.item.STAT))) {
+  LoadItem(sys, slot);
+  if (sys.CurrentSlot <= sys.ItemCount && IsPresent(StatusOf(slot.item))) {
     return ItemStep::kView;
   }
   return ItemStep::kNewItem;

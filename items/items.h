@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "model/item_store.h"
+#include "model/number_field.h"
 
 namespace qs {
 
@@ -42,9 +43,7 @@ inline constexpr int kReorderField = 8;
 inline constexpr int kSupplierField = 9;
 
 // Both records of CurrentSlot as last read, and the padded stock number the search typed.
-struct SlotRecords {
-  ItemRecord item{};
-  ItemDetailRecord detail{};
+struct ItemInHand : SlotRecords {
   std::string stock_number;
 };
 
@@ -58,30 +57,18 @@ enum class ItemStep {
   kMainMenu,
 };
 
-// An item placed on the order being composed ("C") is as present as a committed one.
-inline bool IsPresent(char stat) {
-  return stat == 'A' || stat == 'O' || stat == 'C';
-}
-// On order, composed or committed: no delete and no new reorder level.
-inline bool IsOnOrder(char stat) {
-  return stat == 'O' || stat == 'C';
-}
-
-void ReadSlot(System& sys, SlotRecords& slot);
-void WriteSlot(System& sys, const SlotRecords& slot);
+// Both records of CurrentSlot read into, or written from, the item in hand.
+void LoadItem(System& sys, ItemInHand& slot);
+void SaveItem(System& sys, const ItemInHand& slot);
 
 // The end mark after field k, then its label; the cursor is left at column 33.
 void FieldPrompt(System& sys, int k);
-// Field k as stored, padding included.
-std::string StoredField(const SlotRecords& slot, int k);
-// Field k from typed text: quantities and levels right-justified, the rest left-justified.
-void StoreTyped(SlotRecords& slot, int k, std::string_view text);
 
-ItemStep ItemSearch(System& sys, SlotRecords& slot);
-ItemStep NewItemEntry(System& sys, SlotRecords& slot);
-ItemStep ItemView(System& sys, SlotRecords& slot);
-ItemStep ReloadView(System& sys, SlotRecords& slot);
-ItemStep ItemDelete(System& sys, SlotRecords& slot);
-ItemStep ItemEdit(System& sys, SlotRecords& slot);
+ItemStep ItemSearch(System& sys, ItemInHand& slot);
+ItemStep NewItemEntry(System& sys, ItemInHand& slot);
+ItemStep ItemView(System& sys, ItemInHand& slot);
+ItemStep ReloadView(System& sys, ItemInHand& slot);
+ItemStep ItemDelete(System& sys, ItemInHand& slot);
+ItemStep ItemEdit(System& sys, ItemInHand& slot);
 
 }  // namespace qs

@@ -17,7 +17,7 @@ std::string FirstQuantity(const std::string& typed) {
 
 }  // namespace
 
-ItemStep NewItemEntry(System& sys, SlotRecords& slot) {
+ItemStep NewItemEntry(System& sys, ItemInHand& slot) {
   WriteAt(sys, 1, 70, "NEW ITEM", true);
   std::string values[kFieldCount + 1];
   for (int k = 2; k <= kFieldCount; ++k) {
@@ -32,13 +32,10 @@ ItemStep NewItemEntry(System& sys, SlotRecords& slot) {
   char answer = ConfirmPrompt(sys);
   if (answer == 'N' || answer == 'n') return ItemStep::kSearch;
 
-  StoreTyped(slot, 1, slot.stock_number);
+  SetItemField(slot, 1, slot.stock_number);
   values[kQuantityField] = FirstQuantity(values[kQuantityField]);
-  for (int k = 2; k <= kFieldCount; ++k) StoreTyped(slot, k, values[k]);
-  slot.item.STAT[0] = 'A';
-  WriteSlot(sys, slot);
-  if (sys.CurrentSlot == sys.ItemCount + 1) ++sys.ItemCount;
-  sys.StockIndex[static_cast<std::size_t>(sys.CurrentSlot)] = slot.stock_number;
+  for (int k = 2; k <= kFieldCount; ++k) SetItemField(slot, k, values[k]);
+  EnterItem(sys, sys.CurrentSlot, slot, slot.stock_number);
   sys.screen.Clear();
   return ItemStep::kView;
 }

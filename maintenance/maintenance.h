@@ -8,8 +8,8 @@ namespace qs {
 
 // What the program must do when the maintenance menu is left.
 enum class Reinitialisation {
-  kFull,      // after the open purchase-order reset
-  kBySetup,   // after the settings are saved: skipped when the open orders were compacted
+  kFull,     // after the open purchase-order reset
+  kBySetup,  // after the settings are saved: skipped when the open orders were compacted
 };
 
 // The maintenance screens until one leads back to the main menu; says what the program must
@@ -24,10 +24,6 @@ enum class MaintenanceStep {
   kReset,      // back to the main menu after the open purchase-order reset
   kSaved,      // back to the main menu after the settings were saved
 };
-
-// The purchase-order number shown and changed by setup; a missing LPO.DAT reads as 1,
-// since setup is where that file is written.
-float ReadPurchaseOrderNumber(System& sys);
 
 // The menu screen and its key: kSetup, kResetMenu or kSave.
 MaintenanceStep MaintenanceMenuScreen(System& sys);

@@ -1,16 +1,10 @@
 // The maintenance menu: its entry, its screen and the dispatch of its three choices.
 #include "console/console.h"
-#include "model/data_files.h"
-#include "storage/file_io.h"
+#include "console/steps.h"
 #include "maintenance/maintenance.h"
+#include "model/order_number.h"
 
 namespace qs {
-
-float ReadPurchaseOrderNumber(System& sys) {
-  // Only a missing file reads as 1; a file without a number still fails.
-  if (!FileExists(sys.File(kLpoName))) return 1;
-  return ReadLpoFile(sys.File(kLpoName));
-}
 
 MaintenanceStep MaintenanceMenuScreen(System& sys) {
   sys.screen.Clear();
@@ -28,28 +22,14 @@ MaintenanceStep MaintenanceMenuScreen(System& sys) {
 }
 
 Reinitialisation MaintenanceScreens(System& sys) {
-  float po_number = ReadPurchaseOrderNumber(sys);
-  MaintenanceStep step = MaintenanceStep::kMenu;
-  for (;;) {
-    switch (step) {
-      case MaintenanceStep::kMenu:
-        step = MaintenanceMenuScreen(sys);
-        break;
-      case MaintenanceStep::kSetup:
-        step = ProgramSetup(sys, po_number);
-        break;
-      case MaintenanceStep::kResetMenu:
-        step = ResetMenu(sys);
-        break;
-      case MaintenanceStep::kSave:
-        step = SaveSettings(sys, po_number);
-        break;
-      case MaintenanceStep::kReset:
-        return Reinitialisation::kFull;
-      case MaintenanceStep::kSaved:
-        return Reinitialisation::kBySetup;
-    }
-  }
+  float po_number = StoredOrderNumber(sys);
+  const MaintenanceStep end = RunSteps<MaintenanceStep, float>(
+      sys, po_number, MaintenanceStep::kMenu, {MaintenanceStep::kReset, MaintenanceStep::kSaved},
+      {{MaintenanceStep::kMenu, [](System& s, float&) { return MaintenanceMenuScreen(s); }},
+       {MaintenanceStep::kSetup, ProgramSetup},
+       {MaintenanceStep::kResetMenu, [](System& s, float&) { return ResetMenu(s); }},
+       {MaintenanceStep::kSave, [](System& s, float& po) { return SaveSettings(s, po); }}});
+  return end == MaintenanceStep::kReset ? Reinitialisation::kFull : Reinitialisation::kBySetup;
 }
 
 }  // namespace qs

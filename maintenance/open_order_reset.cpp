@@ -12,8 +12,7 @@ void OpenOrderReset(System& sys) {
     WriteNumber(sys, static_cast<float>(source));
   });
   sys.screen.Clear();
-  WriteAt(sys, 12, 37, "STAND-BY");
-  Pause(sys, kStandByPause);
+  TimedMessage(sys, 12, 37, "STAND-BY", kStandByPause);
 }
 
 }  // namespace qs

@@ -1,7 +1,7 @@
 // Program setup: the tax rate and the next purchase-order number shown, and typed anew.
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "maintenance/maintenance.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -10,21 +10,17 @@ namespace {
 // True to edit, false to leave the values as they are.
 bool SetupDisplay(System& sys, float po_number) {
   sys.screen.Clear();
-  WriteAt(sys, 1, 32, "PROGRAM SETUP");
-  WriteAt(sys, 5, 20, "CURRENT TAX RATE:");
-  WriteAt(sys, 7, 20, "CURRENT PURCHASE ORDER #:");
-  WriteAt(sys, 5, 45, "");
+  PaintLabels(sys, {{1, 32, "PROGRAM SETUP"},
+                    {5, 20, "CURRENT TAX RATE:"},
+                    {7, 20, "CURRENT PURCHASE ORDER #:"},
+                    {5, 45, ""}});
   WriteNumber(sys, sys.machine.TAXRATE);
   WriteAt(sys, 7, 46, "");
   WriteNumber(sys, po_number);
   ClearAt(sys, 20, 1, 79);
   // Too long for the one column left on row 20, so it opens row 21.
   Write(sys, "DO YOU NEED TO EDIT   [Y/N]  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y') return true;
-    if (key == 'N') return false;
-  }
+  return AskYesNo(sys);
 }
 
 // True once the operator calls the typed values correct.
@@ -39,11 +35,7 @@ bool SetupEntry(System& sys, float& po_number) {
   WriteAt(sys, 7, 20, "CURRENT PURCHASE ORDER #: ");
   po_number = ReadNumber(ReadLine(sys));
   WriteAt(sys, 15, 27, "IS INFO CORRECT  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y') return true;
-    if (key == 'N') return false;
-  }
+  return AskYesNo(sys);
 }
 
 }  // namespace

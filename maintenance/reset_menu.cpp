@@ -22,11 +22,7 @@ bool AreYouSure(System& sys, int choice) {
   sys.screen.Clear();
   if (choice == 1) WriteAt(sys, 8, 19, "THIS ROUTINE WILL ERASE ALL CURRENT ORDER INFO");
   WriteAt(sys, 12, 34, "ARE YOU SURE  ?");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y') return true;
-    if (key == 'N') return false;
-  }
+  return AskYesNo(sys);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Leaving the maintenance menu: the three text files written from memory (the program then
 // re-initialises).
 #include "console/console.h"
-#include "model/data_files.h"
-#include "storage/change.h"
 #include "maintenance/maintenance.h"
+#include "model/order_number.h"
 
 namespace qs {
 
@@ -16,12 +15,7 @@ MaintenanceStep SaveSettings(System& sys, float po_number) {
   chk.CHKDATE = sys.TodayDate;
   chk.CHKCOUNT = static_cast<float>(sys.ItemCount);
   chk.CHKMENU = static_cast<float>(sys.MenuChoice);
-  // One change: the three files of a setup are never of two different saves.
-  Change change(sys.journal);
-  sys.journal.Replace(kChkName, SettingsFileBytes(chk), kChkLocation + 1);
-  sys.journal.Replace(kMachineName, InstallationFileBytes(sys.machine), kMachineLocation + 1);
-  sys.journal.Replace(kLpoName, LpoFileBytes(po_number), kLpoLocation + 1);
-  change.Commit();
+  SaveSettingsFiles(sys, chk, po_number);
   return MaintenanceStep::kSaved;
 }
 

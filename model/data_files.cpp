@@ -4,6 +4,7 @@
 #include <string>
 
 #include "storage/file_io.h"
+#include "storage/locations.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -48,7 +49,7 @@ void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_ac
 
 void CompactOpenOrders(Stock& stock) {
   // A HOLD.DAT left from an earlier run is removed, so only the lines copied now are in it.
-  DeleteFile(stock.File(kHoldName), 1051);
+  DeleteFile(stock.File(kHoldName), kCompactionDeleteLocation);
   RecordFile hold;
   hold.Open(stock.File(kHoldName), kOpenLineLen, kHoldFile);
   hold.set_sync_each_write(false);
@@ -74,9 +75,9 @@ void CompactOpenOrders(Stock& stock) {
   // Renamed over the old file: there is never a moment without an OPENPO.DAT. The copy stays
   // open and becomes the open-order file, so no failure from here on leaves it closed (nor
   // open on the replaced file).
-  RenameFile(stock.File(kHoldName), stock.File(kOpenPoName), 1052);
+  RenameFile(stock.File(kHoldName), stock.File(kOpenPoName), kCompactionRenameLocation);
   stock.openpo.TakeOver(hold);
-  SyncFolder(stock.dir, 1053);
+  SyncFolder(stock.dir, kCompactionSyncLocation);
 }
 
 }  // namespace qs

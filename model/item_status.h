@@ -7,12 +7,12 @@
 namespace qs {
 
 enum class ItemStatus {
-  kActive,                // "A"
-  kOnOrderBeingEntered,   // "C": placed on the purchase order being composed
-  kOnOrder,               // "O": on a completed purchase order
-  kDeleted,               // a blank
-  kNeverWritten,          // a zero byte: the slot lies in a block written for another one
-  kUnknown,               // any other byte (a damaged record): none of the above
+  kActive,               // "A"
+  kOnOrderBeingEntered,  // "C": placed on the purchase order being composed
+  kOnOrder,              // "O": on a completed purchase order
+  kDeleted,              // a blank
+  kNeverWritten,         // a zero byte: the slot lies in a block written for another one
+  kUnknown,              // any other byte (a damaged record): none of the above
 };
 
 inline ItemStatus StatusOf(const ItemRecord& item) {

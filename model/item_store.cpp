@@ -1,6 +1,8 @@
 // Reading and writing the records of a slot, and finding the slot of a stock number.
 #include "model/item_store.h"
 
+#include <algorithm>
+
 #include "model/number_field.h"
 #include "storage/change.h"
 
@@ -48,7 +50,13 @@ std::string IndexText(std::string_view stock_number) {
 }
 
 RecordNumber FindSlot(const Stock& stock, std::string_view stock_number) {
-  const std::string text = IndexText(stock_number);
+  // Padded in place on the stack: a search runs at every typed stock number.
+  char padded[kStockNumberLen];
+  std::string_view text = stock_number;
+  if (text.size() < kStockNumberLen) {
+    std::fill(std::copy(text.begin(), text.end(), padded), padded + kStockNumberLen, ' ');
+    text = std::string_view(padded, kStockNumberLen);
+  }
   const RecordNumber bound = stock.ItemCount;
   for (RecordNumber slot = 1; slot <= bound && slot <= kIndexSlots; ++slot) {
     if (stock.StockIndex[static_cast<std::size_t>(slot)] == text) return slot;
@@ -71,6 +79,77 @@ bool StoreOnHand(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, floa
   if (!SetNumber(detail.SOH, on_hand)) return false;
   WriteDetail(stock, slot, detail);
   return true;
+}
+
+std::string ItemFieldText(const SlotRecords& slot, int k) {
+  const ItemDetailRecord& d = slot.detail;
+  switch (k) {
+    case 1:
+      return Field(slot.item.ITEM);
+    case 2:
+      return Field(d.TYP);
+    case 3:
+      return Field(d.CCD);
+    case 4:
+      return Field(d.COST);
+    case 5:
+      return Field(d.SELL);
+    case 6:
+      return Field(d.SOH);
+    case 7:
+      return Field(d.QTR);
+    case 8:
+      return Field(d.ROL);
+    default:
+      return Field(d.SUPP);
+  }
+}
+
+void SetItemField(SlotRecords& slot, int k, std::string_view text) {
+  ItemDetailRecord& d = slot.detail;
+  switch (k) {
+    case 1:
+      SetLeft(slot.item.ITEM, text);
+      break;
+    case 2:
+      SetLeft(d.TYP, text);
+      break;
+    case 3:
+      SetLeft(d.CCD, text);
+      break;
+    case 4:
+      SetLeft(d.COST, text);
+      break;
+    case 5:
+      SetLeft(d.SELL, text);
+      break;
+    case 6:
+      SetRight(d.SOH, text);
+      break;
+    case 7:
+      SetRight(d.QTR, text);
+      break;
+    case 8:
+      SetRight(d.ROL, text);
+      break;
+    default:
+      SetLeft(d.SUPP, text);
+      break;
+  }
+}
+
+void EnterItem(Stock& stock, RecordNumber slot, SlotRecords& records,
+               const std::string& stock_number) {
+  SetStatus(records.item, ItemStatus::kActive);
+  WriteSlot(stock, slot, records);
+  if (slot == stock.ItemCount + 1) ++stock.ItemCount;
+  stock.StockIndex[static_cast<std::size_t>(slot)] = stock_number;
+}
+
+void DeleteItem(Stock& stock, RecordNumber slot, SlotRecords& records) {
+  SetLeft(records.item.ITEM, "");
+  SetStatus(records.item, ItemStatus::kDeleted);
+  WriteSlot(stock, slot, records);
 }
 
 }  // namespace qs

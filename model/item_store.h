@@ -14,8 +14,8 @@ namespace qs {
 
 // Both records of one slot.
 struct SlotRecords {
-  ItemRecord item;
-  ItemDetailRecord detail;
+  ItemRecord item{};
+  ItemDetailRecord detail{};
 };
 
 ItemRecord ReadItem(Stock& stock, RecordNumber slot);
@@ -44,6 +44,21 @@ class SlotLookup {
   RecordNumber bound_;
   std::unordered_map<std::string, RecordNumber> first_;
 };
+
+// Field k (1 to 9: stock number, model/type, control/unit, cost, selling cost, on hand,
+// average on hand, reorder level, supplier) as stored, padding included.
+std::string ItemFieldText(const SlotRecords& records, int k);
+// Field k from typed text: quantities and levels right-justified, the rest left-justified,
+// cut to the field.
+void SetItemField(SlotRecords& records, int k, std::string_view text);
+
+// A new item in `slot` (the slot of its stock number, or ItemCount + 1): active, both records
+// written, the index and ItemCount brought up to date.
+void EnterItem(Stock& stock, RecordNumber slot, SlotRecords& records,
+               const std::string& stock_number);
+// The slot blanked in place: stock number and status cleared, the detail record kept.
+// StockIndex keeps the old stock number, so the slot is found again in this run.
+void DeleteItem(Stock& stock, RecordNumber slot, SlotRecords& records);
 
 // Stores `on_hand` as the quantity on hand of the slot; false, writing nothing, when its
 // number text would not fit.

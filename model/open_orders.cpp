@@ -4,6 +4,7 @@
 #include "model/item_status.h"
 #include "model/number_field.h"
 #include "storage/change.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 
 namespace qs {
@@ -116,8 +117,8 @@ bool PrepareReceipt(Stock& stock, const LineInHand& in_hand, float received,
   updated = ReadDetail(stock, in_hand.slot);
   const double ytd_before = Number(updated.YTD);
   const double soh_before = Number(updated.SOH);
-  const float year_to_date = SingleResult(ytd_before + received, 5404);
-  const float on_hand = SingleResult(soh_before + received, 5405);
+  const float year_to_date = SingleResult(ytd_before + received, kReceivingYtdLocation);
+  const float on_hand = SingleResult(soh_before + received, kReceivingOnHandLocation);
   ItemDetailRecord changed = updated;
   // Both are checked before either is kept: a refused receipt changes nothing.
   const bool fits = SetNumber(changed.YTD, year_to_date) && SetNumber(changed.SOH, on_hand);

@@ -6,6 +6,7 @@
 #include "model/data_files.h"
 #include "storage/file_io.h"
 #include "storage/journal.h"
+#include "storage/locations.h"
 #include "storage/text_files.h"
 
 namespace qs {
@@ -20,22 +21,22 @@ bool IsEarlierResetMarker(const Stock& stock) {
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const std::string expected = FormatTextFile({{Txt(kHold1Name), Txt(kHold2Name)}});
   if (st.st_size != static_cast<off_t>(expected.size())) return false;
-  return ReadWholeFile(path, 5808) == expected;
+  return ReadWholeFile(path, kResetEarlierMarkerReadLocation) == expected;
 }
 
 // The earlier version's finishing, every step repeatable.
 void FinishEarlierReset(Stock& stock) {
   // A scratch file already gone was renamed before the cut.
   if (FileExists(stock.File(kHold1Name))) {
-    RenameFile(stock.File(kHold1Name), stock.File(kInventName), 5802);
+    RenameFile(stock.File(kHold1Name), stock.File(kInventName), kResetRenameHold1Location);
   }
   if (FileExists(stock.File(kHold2Name))) {
-    RenameFile(stock.File(kHold2Name), stock.File(kInvent2Name), 5803);
+    RenameFile(stock.File(kHold2Name), stock.File(kInvent2Name), kResetRenameHold2Location);
   }
-  DeleteFile(stock.File(kOpenPoName), 5804);
-  SyncFolder(stock.dir, 5805);
-  DeleteFile(stock.File(kResetMarkerName), 5806);
-  SyncFolder(stock.dir, 5807);
+  DeleteFile(stock.File(kOpenPoName), kResetDeleteOpenPoLocation);
+  SyncFolder(stock.dir, kResetSyncLocation);
+  DeleteFile(stock.File(kResetMarkerName), kResetRemoveMarkerLocation);
+  SyncFolder(stock.dir, kResetSyncAgainLocation);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
+#include "storage/locations.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -20,10 +21,11 @@ namespace {
 void WriteScratchCopies(Stock& stock, const Progress& on_copy) {
   // Item files left closed by a start-up cut short (the capacity then 0 as well) would give
   // empty copies, put in place of every item: the reset fails as other functions do.
-  if (!stock.invent.IsOpen() || !stock.invent2.IsOpen()) throw Failure(kBadFileNumber, 5812);
+  if (!stock.invent.IsOpen() || !stock.invent2.IsOpen())
+    throw Failure(kBadFileNumber, kResetRefusedLocation);
   // Copies left by a reset that never committed are replaced.
-  DeleteFile(stock.File(kHold1Name), 5810);
-  DeleteFile(stock.File(kHold2Name), 5811);
+  DeleteFile(stock.File(kHold1Name), kResetDeleteHold1Location);
+  DeleteFile(stock.File(kHold2Name), kResetDeleteHold2Location);
   RecordFile hold1;
   RecordFile hold2;
   hold1.Open(stock.File(kHold1Name), kItemLen, kHold1File);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace qs {
 
 int CompareText(std::string_view a, std::string_view b) {

@@ -13,4 +13,21 @@ void WriteSupplier(Stock& stock, RecordNumber number, const SupplierRecord& supp
   stock.supplier.Put(number, supplier);
 }
 
+void EnterSupplier(Stock& stock, RecordNumber number, SupplierRecord& supplier,
+                   const SupplierText& text) {
+  SetLeft(supplier.SNAME, text.name);
+  SetLeft(supplier.SADDR, text.addr);
+  SetLeft(supplier.SCITY, text.city);
+  SetLeft(supplier.SZIP, text.zip);
+  SetLeft(supplier.SPHONE, text.phone);
+  SetLeft(supplier.SACCT, text.acct);
+  SetActive(supplier, true);
+  WriteSupplier(stock, number, supplier);
+}
+
+void DeleteSupplier(Stock& stock, RecordNumber number, SupplierRecord& supplier) {
+  SetActive(supplier, false);
+  WriteSupplier(stock, number, supplier);
+}
+
 }  // namespace qs

@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "model/number_field.h"
 #include "model/open_orders.h"
-#include "storage/number_text.h"
 #include "ordering/ordering.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

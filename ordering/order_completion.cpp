@@ -1,10 +1,11 @@
 // "E": the printed copy of the order when it was asked for, then LPO.DAT advanced and the
 // verification pass, which commit the order.
 #include "model/open_orders.h"
+#include "ordering/purchase_order.h"
 #include "storage/change.h"
 #include "storage/failure.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
-#include "ordering/purchase_order.h"
 
 namespace qs {
 
@@ -52,7 +53,7 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
   ForEachOpenLine(sys, [&](const OpenLine& open) {
     const OpenOrderLine& line = open.line;
     if (!IsLineOf(line, order.po_number)) return true;
-    LineItem li = ReadLineItem(sys, line, 5302);
+    LineItem li = ReadLineItem(sys, line, kOrderCopySlotLocation);
     p.Tab(2);
     p.Put(Field(line.LQTY));
     p.Tab(9);
@@ -62,11 +63,11 @@ void PrintOrderCopy(System& sys, const OrderInProgress& order) {
     p.Put(":");
     p.Put(Field(li.detail.TYP));
     if (costs) {
-      float cost = ExtendedCost(li, line, 5306);
+      float cost = ExtendedCost(li, line, kOrderCopyCostLocation);
       p.Tab(70);
       p.Put(":");
       p.Put(MaskNumber("#####.##", cost));
-      total = SingleResult(static_cast<double>(total) + cost, 5307);
+      total = SingleResult(static_cast<double>(total) + cost, kOrderCopyTotalLocation);
     }
     p.LineBreak();
     p.LineBreak();

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "console/steps.h"
 #include "model/data_files.h"
-#include "storage/number_text.h"
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
 #include "ordering/ordering.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -17,21 +18,16 @@ namespace {
 
 // 'Y', 'N' or 'Q', shown after the question unless it is 'Q'.
 char YesNoOrQuit(System& sys) {
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Q') return 'Q';
-    if (key != 'Y' && key != 'N') continue;
-    Write(sys, std::string(1, static_cast<char>(key)), true);
-    return static_cast<char>(key);
-  }
+  const char key = WaitForKey(sys, "QYN");
+  if (key != 'Q') Write(sys, std::string(1, key), true);
+  return key;
 }
 
 EntryStep NoSupplier(System& sys, float number) {
   WriteAt(sys, 8, 20, "THERE IS NO SUPPLIER LISTED FOR NUMBER # > ");
   WriteNumber(sys, number);
   Pause(sys, kMessagePause);
-  WriteAt(sys, 10, 20, "CHECK SUPPLIER RECORDS TO VERIFY LISTINGS. ");
-  Pause(sys, kMessagePause);
+  TimedMessage(sys, 10, 20, "CHECK SUPPLIER RECORDS TO VERIFY LISTINGS. ", kMessagePause);
   return EntryStep::kFindLineRecord;
 }
 
@@ -68,40 +64,35 @@ EntryStep Questions(System& sys, OrderInProgress& order) {
 
 OrderStep CreatePurchaseOrders(System& sys) {
   OrderInProgress order;
-  EntryStep step = EntryStep::kFindLineRecord;
-  for (;;) {
-    switch (step) {
-      case EntryStep::kFindLineRecord:
-        order.next_line_record = FirstLineRecord(sys);
-        step = EntryStep::kQuestions;
-        break;
-      case EntryStep::kQuestions:
-        step = Questions(sys, order);
-        break;
-      case EntryStep::kQuit:
-        OpenOrderCompaction(sys);
-        return OrderStep::kOrderMenu;
-      case EntryStep::kOrderNumber:
-        order.po_number = NextOrderNumber(sys);
-        step = EntryStep::kDraw;
-        break;
-      case EntryStep::kDraw:
-        DrawOrderScreen(sys, order);
-        step = EntryStep::kStockNumber;
-        break;
-      case EntryStep::kStockNumber:
-        step = StockNumberEntry(sys, order);
-        break;
-      case EntryStep::kList:
-        ListOrderLines(sys, order);
-        step = EntryStep::kOrderNumber;
-        break;
-      case EntryStep::kComplete:
-        CompleteOrder(sys, order);
-        step = EntryStep::kFindLineRecord;
-        break;
-    }
-  }
+  RunSteps<EntryStep, OrderInProgress>(sys, order, EntryStep::kFindLineRecord, {EntryStep::kQuit},
+                                       {{EntryStep::kFindLineRecord,
+                                         [](System& s, OrderInProgress& o) {
+                                           o.next_line_record = FirstLineRecord(s);
+                                           return EntryStep::kQuestions;
+                                         }},
+                                        {EntryStep::kQuestions, Questions},
+                                        {EntryStep::kOrderNumber,
+                                         [](System& s, OrderInProgress& o) {
+                                           o.po_number = NextOrderNumber(s);
+                                           return EntryStep::kDraw;
+                                         }},
+                                        {EntryStep::kDraw,
+                                         [](System& s, OrderInProgress& o) {
+                                           DrawOrderScreen(s, o);
+                                           return EntryStep::kStockNumber;
+                                         }},
+                                        {EntryStep::kStockNumber, StockNumberEntry},
+                                        {EntryStep::kList,
+                                         [](System& s, OrderInProgress& o) {
+                                           ListOrderLines(s, o);
+                                           return EntryStep::kOrderNumber;
+                                         }},
+                                        {EntryStep::kComplete, [](System& s, OrderInProgress& o) {
+                                           CompleteOrder(s, o);
+                                           return EntryStep::kFindLineRecord;
+                                         }}});
+  OpenOrderCompaction(sys);
+  return OrderStep::kOrderMenu;
 }
 
 }  // namespace qs

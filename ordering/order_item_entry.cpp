@@ -5,8 +5,9 @@
 #include "model/item_store.h"
 #include "model/number_field.h"
 #include "model/open_orders.h"
-#include "storage/number_text.h"
 #include "ordering/order_entry.h"
+#include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -41,18 +42,14 @@ EntryStep OfferItem(System& sys, OrderInProgress& order, RecordNumber slot, Item
     WriteAt(sys, 10, 6, Field(detail.CCD));
   }
   WriteAt(sys, 14, 1, "IS THIS THE ITEM YOU WANT  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'N') return EntryStep::kDraw;
-    if (key == 'Y') break;
-  }
+  if (!AskYesNo(sys)) return EntryStep::kDraw;
   Write(sys, "Y");
   Write(sys, "                QUANTITY TO ORDER  ? ");
   std::string quantity = ReadLine(sys);
   if (quantity.empty()) return EntryStep::kDraw;
   float qty = ReadNumber(quantity);
   if (costs) {
-    const float extended = SingleResult(static_cast<double>(qty) * cost, 5303);
+    const float extended = SingleResult(static_cast<double>(qty) * cost, kOrderEntryCostLocation);
     WriteAt(sys, 11, 53, "x");
     Write(sys, MaskNumber("#########", qty));
     Write(sys, " = ");
@@ -60,8 +57,7 @@ EntryStep OfferItem(System& sys, OrderInProgress& order, RecordNumber slot, Item
   }
   WriteAt(sys, 10, 1, NumberDisplay(qty));
   ClearAt(sys, 14, 1, 79);
-  WriteAt(sys, 15, 20, "FILING, STAND-BY");
-  Pause(sys, kStandByPause);
+  TimedMessage(sys, 15, 20, "FILING, STAND-BY", kStandByPause);
   FileLine(sys, order, slot, item, quantity);
   return EntryStep::kDraw;
 }
@@ -86,8 +82,7 @@ EntryStep StockNumberEntry(System& sys, OrderInProgress& order) {
   if (Field(item.ITEM) != text) return NotFound(sys);
   const ItemStatus status = StatusOf(item);
   if (status == ItemStatus::kOnOrderBeingEntered) {
-    WriteAt(sys, 14, 1, "ITEM IS ALREADY CONTAINED IN THIS PURCHASE ORDER!");
-    Pause(sys, kMessagePause);
+    TimedMessage(sys, 14, 1, "ITEM IS ALREADY CONTAINED IN THIS PURCHASE ORDER!", kMessagePause);
     return EntryStep::kOrderNumber;
   }
   if (!IsStocked(status)) return NotFound(sys);

@@ -2,8 +2,9 @@
 // total whatever the answer to the cost question. Nothing is written.
 #include "console/console.h"
 #include "model/open_orders.h"
-#include "storage/number_text.h"
 #include "ordering/purchase_order.h"
+#include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -21,14 +22,14 @@ void ListOrderLines(System& sys, const OrderInProgress& order) {
   OpenOrderLine line;
   for (RecordNumber rec = 1; !ReadOrderLine(sys, rec, line); ++rec) {
     if (!IsLineOf(line, order.po_number)) continue;
-    LineItem li = ReadLineItem(sys, line, 5301);
-    float cost = ExtendedCost(li, line, 5304);
+    LineItem li = ReadLineItem(sys, line, kOrderListSlotLocation);
+    float cost = ExtendedCost(li, line, kOrderListCostLocation);
     Write(sys, Field(li.item.ITEM));
     sys.screen.Tab(41);
     Write(sys, Field(line.LQTY));
     sys.screen.Tab(60);
     Write(sys, MaskNumber("$$######.##", cost), true);
-    total = SingleResult(static_cast<double>(total) + cost, 5305);
+    total = SingleResult(static_cast<double>(total) + cost, kOrderListTotalLocation);
   }
   sys.screen.Tab(59);
   Write(sys, std::string(12, '-'), true);

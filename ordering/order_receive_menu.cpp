@@ -1,6 +1,7 @@
 // The order/receive menu: the menu screen, and the dispatcher that runs each ordering
 // screen in turn from the step the previous one returned, until one leads to the main menu.
 #include "console/console.h"
+#include "console/steps.h"
 #include "ordering/ordering.h"
 
 namespace qs {
@@ -30,31 +31,18 @@ OrderStep MenuScreen(System& sys) {
   }
 }
 
-OrderStep RunStep(System& sys, OrderStep step) {
-  switch (step) {
-    case OrderStep::kOrderMenu:
-      return MenuScreen(sys);
-    case OrderStep::kReorderList:
-      return ReorderList(sys);
-    case OrderStep::kReceiveList:
-      return OpenOrderList(sys, true);
-    case OrderStep::kReceiving:
-      return Receiving(sys);
-    case OrderStep::kCreateOrders:
-      return CreatePurchaseOrders(sys);
-    case OrderStep::kListOrders:
-      return OpenOrderList(sys, false);
-    case OrderStep::kMainMenu:
-      break;
-  }
-  return OrderStep::kMainMenu;
-}
-
 }  // namespace
 
 void OrderReceiveMenu(System& sys) {
-  OrderStep step = OrderStep::kOrderMenu;
-  while (step != OrderStep::kMainMenu) step = RunStep(sys, step);
+  NoFlowState none;
+  RunSteps<OrderStep, NoFlowState>(
+      sys, none, OrderStep::kOrderMenu, {OrderStep::kMainMenu},
+      {{OrderStep::kOrderMenu, [](System& s, NoFlowState&) { return MenuScreen(s); }},
+       {OrderStep::kReorderList, [](System& s, NoFlowState&) { return ReorderList(s); }},
+       {OrderStep::kReceiveList, [](System& s, NoFlowState&) { return OpenOrderList(s, true); }},
+       {OrderStep::kReceiving, [](System& s, NoFlowState&) { return Receiving(s); }},
+       {OrderStep::kCreateOrders, [](System& s, NoFlowState&) { return CreatePurchaseOrders(s); }},
+       {OrderStep::kListOrders, [](System& s, NoFlowState&) { return OpenOrderList(s, false); }}});
 }
 
 }  // namespace qs

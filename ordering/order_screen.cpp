@@ -10,21 +10,19 @@ void DrawOrderScreen(System& sys, OrderInProgress& order) {
   order.supplier = ReadSupplier(sys, order.supplier_slot);
   const SupplierRecord& s = order.supplier;
   sys.screen.Clear();
-  WriteAt(sys, 1, 32, "PURCHASE ORDER");
-  WriteAt(sys, 8, 2, "QTY.");
-  WriteAt(sys, 8, 12, "ITEM");
-  WriteAt(sys, 8, 41, "MODEL #/TYPE");
+  PaintLabels(
+      sys, {{1, 32, "PURCHASE ORDER"}, {8, 2, "QTY."}, {8, 12, "ITEM"}, {8, 41, "MODEL #/TYPE"}});
   WriteAt(sys, 2, 35, sys.TodayDate);
   if (order.lines_filed > 0) {
     WriteAt(sys, 10, 1, "Total items on this order > ");
     WriteNumber(sys, order.lines_filed);
   }
-  WriteAt(sys, 4, 1, "SUPPLIER:");
-  WriteAt(sys, 5, 1, "ADDRESS:");
-  WriteAt(sys, 6, 1, "CITY/ST:");
-  WriteAt(sys, 5, 54, "PHONE:");
-  WriteAt(sys, 4, 54, "PURCHASE ORDER:");
-  WriteAt(sys, 6, 54, "ACCOUNT #:");
+  PaintLabels(sys, {{4, 1, "SUPPLIER:"},
+                    {5, 1, "ADDRESS:"},
+                    {6, 1, "CITY/ST:"},
+                    {5, 54, "PHONE:"},
+                    {4, 54, "PURCHASE ORDER:"},
+                    {6, 54, "ACCOUNT #:"}});
   WriteAt(sys, 4, 11, Field(s.SNAME));
   WriteAt(sys, 4, 69, "");
   WriteNumber(sys, order.po_number);
@@ -37,10 +35,9 @@ void DrawOrderScreen(System& sys, OrderInProgress& order) {
   if (order.show_costs == 'Y') WriteAt(sys, 8, 70, "COST");
   WriteAt(sys, 9, 1, std::string(79, '-'));
   if (order.lines_filed != 0) {
-    WriteAt(sys, 23, 4, "LL = List items on this PO");
-    WriteAt(sys, 23, 44, "E = End");
+    KeyBar(sys, 23, {{4, "LL = List items on this PO"}, {44, "E = End"}});
   } else {
-    WriteAt(sys, 23, 66, "Q = Quit");
+    KeyBar(sys, 23, {{66, "Q = Quit"}});
   }
 }
 

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "model/order_number.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -21,12 +22,6 @@ struct OrderInProgress {
   float lines_filed = 0;
   RecordNumber next_line_record = 0;  // OPENPO.DAT record of the next line
 };
-
-// The purchase-order number in LPO.DAT, normalised: 0 or above 99998 is used as 1, and a
-// missing file reads as 1 (it is written when the order completes).
-float NextOrderNumber(System& sys);
-// Replaces LPO.DAT with the number the next order is to use.
-void WriteNextOrderNumber(System& sys, float next_po);
 
 // The item records named by a line's LITEM.
 struct LineItem {

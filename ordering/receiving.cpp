@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "storage/number_text.h"
 #include "ordering/ordering.h"
 #include "ordering/receiving_state.h"
+#include "storage/number_text.h"
 
 namespace qs {
 

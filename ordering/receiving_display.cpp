@@ -9,8 +9,9 @@
 #include "model/number_field.h"
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
-#include "storage/number_text.h"
 #include "ordering/receiving_state.h"
+#include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -31,7 +32,8 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
   const float supplier_no = Number(line.LSUPP);
   // Without a supplier number there is no supplier to show at all.
   if (supplier_no > 0) {
-    const SupplierRecord supplier = ReadSupplier(sys, WholeNumber(supplier_no, 5403));
+    const SupplierRecord supplier =
+        ReadSupplier(sys, WholeNumber(supplier_no, kReceivingSupplierLocation));
     name = Field(supplier.SNAME);
     phone = Field(supplier.SPHONE);
     if (IsActive(supplier)) account = Field(supplier.SACCT);
@@ -46,23 +48,23 @@ void DrawHeading(System& sys, ReceivingState& st, const OpenOrderLine& line) {
   WriteAt(sys, 2, 61, account);
   WriteAt(sys, 3, 1, "PHONE:");
   WriteAt(sys, 3, 11, phone);
-  WriteAt(sys, 5, 1, "ITEM #");
-  WriteAt(sys, 5, 10, "STOCK NUMBER");
-  WriteAt(sys, 5, 35, "MODEL #/TYPE");
-  WriteAt(sys, 5, 67, "QTY. ON ORDER");
+  PaintLabels(sys, {{5, 1, "ITEM #"},
+                    {5, 10, "STOCK NUMBER"},
+                    {5, 35, "MODEL #/TYPE"},
+                    {5, 67, "QTY. ON ORDER"}});
   WriteAt(sys, 6, 1, std::string(80, '-'));
   sys.screen.Locate(7, 1);
 }
 
 // Only lines whose item is marked on order may be received.
-bool ReadOnOrderItem(System& sys, const OpenOrderLine& line, ItemRecord& item) {
-  item = ReadItem(sys, SlotOfLine(line, 5401));
+bool IsOnOrderItem(const ItemRecord& item) {
   return StatusOf(item) == ItemStatus::kOnOrder;
 }
 
-void ListLine(System& sys, ReceivingState& st, const OpenOrderLine& line, const ItemRecord& item) {
+void ListLine(System& sys, ReceivingState& st, const OpenOrderLine& line, RecordNumber slot,
+              const ItemRecord& item) {
   st.shown = true;
-  const ItemDetailRecord detail = ReadDetail(sys, SlotOfLine(line, 5401));
+  const ItemDetailRecord detail = ReadDetail(sys, slot);
   st.listed.push_back(Field(line.LITEM));
   WriteNumber(sys, static_cast<float>(st.listed.size()));
   sys.screen.Tab(10);
@@ -130,13 +132,15 @@ DisplayResult ShowPurchaseOrder(System& sys, ReceivingState& st) {
       line_scan = true;
       continue;
     }
-    ItemRecord item;
-    if (!ReadOnOrderItem(sys, line, item)) {
+    // The line's slot is read once, for both of its records.
+    const RecordNumber slot = SlotOfLine(line, kReceivingListedSlotLocation);
+    const ItemRecord item = ReadItem(sys, slot);
+    if (!IsOnOrderItem(item)) {
       ++st.cursor;
       line_scan = true;
       continue;
     }
-    ListLine(sys, st, line, item);
+    ListLine(sys, st, line, slot, item);
     line_scan = false;
     if (st.page_lines <= kLastPageLine) {
       ++st.page_lines;

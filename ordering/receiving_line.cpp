@@ -6,6 +6,7 @@
 #include "model/item_store.h"
 #include "model/open_orders.h"
 #include "ordering/receiving_state.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 
 namespace qs {
@@ -16,8 +17,8 @@ namespace {
 bool PostReceipt(System& sys, const LineInHand& c, float received) {
   ItemDetailRecord updated;
   if (!PrepareReceipt(sys, c, received, updated)) {
-    WriteAt(sys, 14, 9, "QUANTITY TOO LARGE: ON HAND OR YEAR-TO-DATE TOTAL WOULD NOT FIT!");
-    Pause(sys, kMessagePause);
+    TimedMessage(sys, 14, 9, "QUANTITY TOO LARGE: ON HAND OR YEAR-TO-DATE TOTAL WOULD NOT FIT!",
+                 kMessagePause);
     return true;
   }
   sys.screen.LineBreak();
@@ -83,8 +84,7 @@ bool ReceiveOnce(System& sys, const ReceivingState& st, LineInHand& c) {
   WriteAt(sys, 2, 25, Field(c.item.ITEM));
   WriteAt(sys, 4, 1, "MODEL#/TYPE        >> ");
   WriteAt(sys, 4, 25, Field(detail.TYP));
-  WriteAt(sys, 23, 10, "DELETE = Delete Item");
-  WriteAt(sys, 23, 45, "Ret = Just Looking");
+  KeyBar(sys, 23, {{10, "DELETE = Delete Item"}, {45, "Ret = Just Looking"}});
   WriteAt(sys, 10, 20, "HOW MANY ITEMS RECEIVED THIS ORDER  ? ");
   const std::string answer = ReadLine(sys);
   if (answer == "DELETE") return DeleteLine(sys, c);
@@ -98,7 +98,7 @@ bool ReceiveOnce(System& sys, const ReceivingState& st, LineInHand& c) {
 void ReceiveLine(System& sys, const ReceivingState& st, std::size_t item) {
   LineInHand c;
   c.slot_value = ReadNumber(st.listed[item - 1]);
-  c.slot = WholeNumber(c.slot_value, 5402);
+  c.slot = WholeNumber(c.slot_value, kReceivingChosenSlotLocation);
   while (ReceiveOnce(sys, st, c)) {
   }
 }

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "model/item_store.h"
+#include "model/number_field.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 
 namespace qs {
@@ -25,29 +28,29 @@ void PutItemLine(LineWriter& out, const ItemRecord& item, const ItemDetailRecord
 
 }  // namespace
 
-bool SelectForReorder(System& sys, long slot, ItemDetailRecord& detail, ItemRecord& item,
+bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, ItemRecord& item,
                       float& quantity) {
-  sys.invent2.Get(slot, detail);
-  const double on_hand = ReadNumber(Field(detail.SOH));
-  const double level = ReadNumber(Field(detail.ROL));
+  detail = ReadDetail(stock, slot);
+  const double on_hand = Number(detail.SOH);
+  const double level = Number(detail.ROL);
   if (on_hand > level) return false;
-  sys.invent.Get(slot, item);
-  if (Status(item.STAT) != 'A') return false;
-  const double average = ReadNumber(Field(detail.QTR));
+  item = ReadItem(stock, slot);
+  if (StatusOf(item) != ItemStatus::kActive) return false;
+  const double average = Number(detail.QTR);
   // An item with neither a level nor an average is not kept in stock at all.
   if (level == 0 && average == 0) return false;
-  quantity = SingleResult(average - on_hand, 5308);
+  quantity = SingleResult(average - on_hand, kReorderQuantityLocation);
   if (quantity <= 0) quantity = 1;
   return true;
 }
 
 void DrawReorderPage(System& sys) {
   sys.screen.Clear();
-  WriteAt(sys, 1, 23, " NOW LISTING ITEMS AT REORDER LEVEL ");
-  WriteAt(sys, 2, 2, "STOCK NUMBER");
-  WriteAt(sys, 2, 30, "DESCRIPTION");
-  WriteAt(sys, 2, 56, "QTY. TO ORDER");
-  WriteAt(sys, 2, 72, "SUPPLIER");
+  PaintLabels(sys, {{1, 23, " NOW LISTING ITEMS AT REORDER LEVEL "},
+                    {2, 2, "STOCK NUMBER"},
+                    {2, 30, "DESCRIPTION"},
+                    {2, 56, "QTY. TO ORDER"},
+                    {2, 72, "SUPPLIER"}});
   WriteAt(sys, 3, 1, std::string(79, '-'), true);
 }
 

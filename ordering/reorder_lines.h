@@ -2,15 +2,15 @@
 // page and the item line on screen and printer, and the printer heading.
 #pragma once
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "storage/records.h"
 
 namespace qs {
 
 inline constexpr int kReorderHeadingLines = 7;
 
 // Reads slot's records; true when the item is to be reordered, with the quantity to order.
-bool SelectForReorder(System& sys, long slot, ItemDetailRecord& detail, ItemRecord& item,
+bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, ItemRecord& item,
                       float& quantity);
 
 // Clears the screen and draws the page heading; the cursor is left on row 4.

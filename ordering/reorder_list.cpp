@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/records.h"
 #include "ordering/ordering.h"
 #include "ordering/reorder_lines.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -20,11 +20,7 @@ constexpr int kPrinterFullPage = 50;
 bool AskHardcopy(System& sys) {
   sys.screen.Clear();
   WriteAt(sys, 8, 18, "DO YOU WANT A HARDCOPY OF ITEMS TO REORDER  ?");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y') return true;
-    if (key == 'N') return false;
-  }
+  return AskYesNo(sys);
 }
 
 // Anything typed before the Enter is taken as fumbling with the paper, not as the go-ahead.

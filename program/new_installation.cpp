@@ -3,10 +3,10 @@
 // setup uses, so that start-up can go on as usual.
 #include "console/console.h"
 #include "model/data_files.h"
+#include "program/program.h"
 #include "storage/change.h"
 #include "storage/file_io.h"
 #include "storage/number_text.h"
-#include "program/program.h"
 
 namespace qs {
 

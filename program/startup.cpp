@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "program/program.h"
 #include "model/reset_recovery.h"
+#include "program/program.h"
 
 namespace qs {
 

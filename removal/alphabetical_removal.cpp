@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/number_text.h"
-#include "removal/removal.h"
 #include "model/sort_stock_numbers.h"
+#include "removal/removal.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -23,9 +23,8 @@ void ShowItem(System& sys, bool last, const ItemDetailRecord& d) {
 }
 
 // The quantity questions for one item, its stock number already on row 4.
-Outcome RemoveFromItem(System& sys, long slot, bool last) {
-  ItemDetailRecord d;
-  sys.invent2.Get(slot, d);
+Outcome RemoveFromItem(System& sys, RecordNumber slot, bool last) {
+  ItemDetailRecord d = ReadDetail(sys, slot);
   for (;;) {
     ShowItem(sys, last, d);
     for (;;) {
@@ -34,17 +33,16 @@ Outcome RemoveFromItem(System& sys, long slot, bool last) {
       if (text == "Q") return Outcome::kQuit;
       if (text.empty()) return Outcome::kNextItem;
       float n = ReadNumber(text);
-      float s = OnHand(d);
+      float s = Number(d.SOH);
       if (n <= 0) break;  // shows the item again
       if (s <= 0 || s - n < 0) {
         NoStockMessage(sys);
         continue;
       }
-      if (!StoreOnHand(d, s - n)) {
+      if (!StoreOnHand(sys, slot, d, s - n)) {
         TooLargeMessage(sys);
         continue;
       }
-      sys.invent2.Put(slot, d);
       return Outcome::kNextItem;
     }
   }
@@ -57,20 +55,16 @@ void AlphabeticalRemoval(System& sys) {
   SortStockNumbers(sys, sorted);
   sys.screen.Clear();
   WriteAt(sys, 1, 33, "ALPHABETICAL SORT");
-  WriteAt(sys, 23, 10, "Q = Quit");
-  WriteAt(sys, 23, 50, "Ret = Next Item");
+  KeyBar(sys, 23, {{10, "Q = Quit"}, {50, "Ret = Next Item"}});
   const long n = std::min<long>(sys.ItemCount, kIndexSlots);
   for (long pos = 0; pos <= n; ++pos) {
     // Passes over the empty position 0 and entries of zero bytes; 18 blanks go on to the
     // status check.
     if (CompareText(sorted[pos], " ") <= 0) continue;
     WriteAt(sys, 4, 24, sorted[pos]);
-    std::string number = sorted[pos];
-    StockNumberLookup(sys, number);
-    ItemRecord item;
-    sys.invent.Get(sys.CurrentSlot, item);
-    if (!Removable(item)) continue;
-    if (RemoveFromItem(sys, sys.CurrentSlot, pos == sys.ItemCount) == Outcome::kQuit) return;
+    const RecordNumber slot = FindSlot(sys, sorted[pos]);
+    if (!Removable(ReadItem(sys, slot))) continue;
+    if (RemoveFromItem(sys, slot, pos == sys.ItemCount) == Outcome::kQuit) return;
   }
 }
 

@@ -25,10 +25,7 @@ char WayOfRemoval(System& sys) {
   sys.screen.Clear();
   WriteAt(sys, 10, 26, "DO YOU WANT TO REMOVE ITEMS ");
   WriteAt(sys, 11, 20, "BY <A>lphabetical or <I>ndividual SORT  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'A' || key == 'I') return static_cast<char>(key);
-  }
+  return WaitForKey(sys, "AI");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "model/item_status.h"
+#include "model/item_store.h"
+#include "model/number_field.h"
 
 namespace qs {
 
@@ -23,16 +25,9 @@ void NoStockMessage(System& sys);
 // Refusal of a new quantity whose number text would not fit the quantity on hand field.
 void TooLargeMessage(System& sys);
 
-// The quantity on hand as a number.
-float OnHand(const ItemDetailRecord& d);
-// Stores `value` as number text in SOH, unless the text would not fit the field, where
-// cutting it would store a tenth of the value or less; then false and nothing changes.
-bool StoreOnHand(ItemDetailRecord& d, float value);
-
 // "A" and "O" items can be removed from; "C", deleted and never-written slots cannot.
 inline bool Removable(const ItemRecord& item) {
-  char stat = Status(item.STAT);
-  return stat == 'A' || stat == 'O';
+  return IsStocked(StatusOf(item));
 }
 
 }  // namespace qs

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "removal/removal.h"
+#include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -13,25 +14,21 @@ namespace {
 constexpr long kSearchingFrom = 51;
 
 // The slot of a removable item with that stock number, or 0.
-long FindItem(System& sys, std::string number) {
+RecordNumber FindItem(System& sys, const std::string& number) {
   if (number.size() > kStockNumberLen) return 0;
   if (sys.ItemCount >= kSearchingFrom) WriteAt(sys, 4, 10, "SEARCHING");
-  StockNumberLookup(sys, number);
-  if (sys.CurrentSlot > sys.ItemCount) return 0;
-  ItemRecord item;
-  sys.invent.Get(sys.CurrentSlot, item);
-  return Removable(item) ? sys.CurrentSlot : 0;
+  const RecordNumber slot = FindSlot(sys, number);
+  if (slot > sys.ItemCount) return 0;
+  return Removable(ReadItem(sys, slot)) ? slot : 0;
 }
 
 void ItemNotFound(System& sys) {
-  WriteAt(sys, 20, 33, "ITEM NOT FOUND!");
-  Pause(sys, kLongPause);
+  TimedMessage(sys, 20, 33, "ITEM NOT FOUND!", kLongPause);
   sys.screen.Clear();
 }
 
-void RemoveFromItem(System& sys, long slot) {
-  ItemDetailRecord d;
-  sys.invent2.Get(slot, d);
+void RemoveFromItem(System& sys, RecordNumber slot) {
+  ItemDetailRecord d = ReadDetail(sys, slot);
   std::string number = sys.StockIndex[slot];
   WriteAt(sys, 4, 10, "ITEM:         ");
   Write(sys, number);
@@ -44,17 +41,17 @@ void RemoveFromItem(System& sys, long slot) {
     ClearAt(sys, 16, 1, 79);
     WriteAt(sys, 16, 1, "Number of Items Removed  ? ");
     float n = ReadNumber(ReadLine(sys));
-    float s = OnHand(d);
+    float s = Number(d.SOH);
     if (n > 0 && s <= 0) {
       NoStockMessage(sys);
       continue;
     }
     // A negative quantity puts stock back: the sum can leave the range of the numbers.
-    if (!StoreOnHand(d, SingleResult(static_cast<double>(s) - n, 5501))) {
+    if (!StoreOnHand(sys, slot, d,
+                     SingleResult(static_cast<double>(s) - n, kRemovalOnHandLocation))) {
       TooLargeMessage(sys);
       continue;
     }
-    sys.invent2.Put(slot, d);
     return;
   }
 }
@@ -72,7 +69,7 @@ void RemoveByStockNumber(System& sys) {
       text = ReadLine(sys);
     } while (text.empty());
     if (text == "Q") return;
-    long slot = FindItem(sys, text);
+    RecordNumber slot = FindItem(sys, text);
     if (slot == 0) {
       ItemNotFound(sys);
       continue;

@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "removal/removal.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -25,17 +25,6 @@ void NoStockMessage(System& sys) {
 
 void TooLargeMessage(System& sys) {
   RowSixteenMessage(sys, "New quantity on hand will not fit, please check entry!");
-}
-
-float OnHand(const ItemDetailRecord& d) {
-  return ReadNumber(Field(d.SOH));
-}
-
-bool StoreOnHand(ItemDetailRecord& d, float value) {
-  std::string text = NumberText(value);
-  if (text.size() > sizeof d.SOH) return false;
-  SetRight(d.SOH, text);
-  return true;
 }
 
 }  // namespace qs

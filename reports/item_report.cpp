@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 #include "console/company_heading.h"
 #include "console/console.h"
+#include "model/item_store.h"
+#include "model/number_field.h"
+#include "model/sort_stock_numbers.h"
 #include "storage/number_text.h"
 #include "storage/records.h"
-#include "model/sort_stock_numbers.h"
 
 namespace qs {
 
@@ -96,16 +97,16 @@ void PrintItemLine(System& sys, const Report& r, const ItemRecord& item,
   p.Put(Field(d.TYP));
   if (r.kind == ReportKind::kYearToDate) {
     p.Tab(66);
-    p.Put(MaskNumber("#######", ReadNumber(Field(d.YTD))));
+    p.Put(MaskNumber("#######", Number(d.YTD)));
   } else {
     if (r.with_cost) {
       p.Tab(55);
-      p.Put(MaskNumber("######.##", ReadNumber(Field(d.COST))));
+      p.Put(MaskNumber("######.##", Number(d.COST)));
     }
     p.Tab(66);
-    p.Put(MaskNumber("######.##", ReadNumber(Field(d.SELL))));
+    p.Put(MaskNumber("######.##", Number(d.SELL)));
     p.Tab(78);
-    p.Put(MaskNumber("##", ReadNumber(Field(d.SUPP))));
+    p.Put(MaskNumber("##", Number(d.SUPP)));
   }
   p.LineBreak();
 }
@@ -121,26 +122,6 @@ bool Listable(const std::string& entry) {
   return CompareText(entry, "0") > 0;
 }
 
-// The slot StockNumberLookup finds for each stock number (the first that holds it), taken in
-// one pass: a search for every line made the report quadratic in the number of items.
-class SlotFinder {
- public:
-  explicit SlotFinder(const System& sys) : bound_(sys.ItemCount) {
-    for (long s = 1; s <= bound_ && s <= kIndexSlots; ++s) {
-      first_.emplace(sys.StockIndex[static_cast<std::size_t>(s)], s);  // keeps the first
-    }
-  }
-  long SlotOf(std::string text) const {
-    if (text.size() < kStockNumberLen) text.resize(kStockNumberLen, ' ');
-    auto it = first_.find(text);
-    return it == first_.end() ? bound_ + 1 : it->second;
-  }
-
- private:
-  long bound_;
-  std::unordered_map<std::string, long> first_;
-};
-
 }  // namespace
 
 void PrintItemReport(System& sys, ReportKind kind, char cost_answer) {
@@ -148,18 +129,13 @@ void PrintItemReport(System& sys, ReportKind kind, char cost_answer) {
   PrintHeading(sys, r);
   SortedStockNumbers sorted;
   SortStockNumbers(sys, sorted);
-  const SlotFinder slots(sys);
+  const SlotLookup slots(sys);
   const long n = std::min<long>(sys.ItemCount, kIndexSlots);
   for (long pos = 1; pos <= n; ++pos) {
     if (!Listable(sorted[pos])) continue;
-    sys.CurrentSlot = slots.SlotOf(sorted[pos]);
-    ItemRecord item;
-    ItemDetailRecord detail;
-    sys.invent.Get(sys.CurrentSlot, item);
-    sys.invent2.Get(sys.CurrentSlot, detail);
-    char stat = Status(item.STAT);
-    if (stat != 'A' && stat != 'O') continue;
-    PrintItemLine(sys, r, item, detail);
+    const SlotRecords records = ReadSlot(sys, slots.SlotOf(sorted[pos]));
+    if (!IsStocked(StatusOf(records.item))) continue;
+    PrintItemLine(sys, r, records.item, records.detail);
     if (++r.items_on_page < kItemsPerPage) continue;
     EndPage(sys, r);
     if (pos == n) {

@@ -19,10 +19,7 @@ int MenuSelection(System& sys) {
 char CostAnswer(System& sys) {
   for (int row = 8; row <= 16; ++row) ClearAt(sys, row, 27, 40);
   WriteAt(sys, 9, 27, "Do You Want To Print YOUR COST  ?");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y' || key == 'N') return static_cast<char>(key);
-  }
+  return WaitForKey(sys, "YN");
 }
 
 // Only a capital Q holds the report back; every other key starts printing.

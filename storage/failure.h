@@ -10,8 +10,6 @@ namespace qs {
 enum FailureCode : int {
   kIllegalFunctionCall = 5,
   kOverflow = 6,
-  kOutOfMemory = 7,
-  kOutOfStringSpace = 14,
   kDeviceTimeout = 24,
   kDeviceFault = 25,
   kOutOfPaper = 27,
@@ -23,8 +21,7 @@ enum FailureCode : int {
   kBadRecordNumber = 63,
   kTooManyFiles = 67,
   kWriteProtected = 70,
-  kDiskNotReady = 71,
-  kDiskMediaError = 72,
+  kDiskMediaError = 72,  // a journal that cannot be trusted
 };
 
 class Failure : public std::exception {

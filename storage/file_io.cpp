@@ -9,6 +9,7 @@
 #include <map>
 
 #include "storage/failure.h"
+#include "storage/fault_seam.h"
 
 namespace qs {
 
@@ -54,19 +55,19 @@ int FailureCodeForErrno(int err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:  // past the file-size limit (ulimit -f): as full as the disk is for this file
-      return 61;
+      return kDiskFull;
     case EROFS:
     case EACCES:
     case EPERM:
-      return 70;
+      return kWriteProtected;
     case ENOENT:
     case ENOTDIR:
-      return 53;
+      return kFileNotFound;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return kTooManyFiles;
     default:
-      return 57;
+      return kDeviceIoError;
   }
 }
 

@@ -6,38 +6,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qs {
 
 enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
-
-// A test seam: fail operation number `fail_at` (counted from 1 since Arm) with errno `err`,
-// once or for every operation from then on; or end the process just before it.
-struct FaultPlan {
-  long fail_at = 0;  // 0: never
-  int err = 0;
-  bool persistent = false;
-  bool exit_process = false;  // end the process there (_exit(0)), as a kill would
-};
-void ArmFaults(const FaultPlan& plan);
-void DisarmFaults();
-long FileOpsCounted();  // operations seen since the last ArmFaults
-long FlushesCounted();  // of those, the flushes of a file or a folder
-// A test seam: every operation that changes a file or the folder, in order, with the bytes
-// written, so that a test can build each state a crash could leave behind.
-struct TracedOp {
-  enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete };
-  Kind kind;
-  std::filesystem::path path;
-  std::filesystem::path to;  // kRename: the new name
-  std::int64_t offset = 0;   // kWrite: where; kExtend, kTruncate: the new length
-  std::string bytes;         // kWrite
-};
-// Starts appending to `sink` (null stops).
-void TraceFileOps(std::vector<TracedOp>* sink);
-// Fuzzing turns the flushes off; they change nothing it looks at and cost most of its time.
-void SetDurableWrites(bool on);
 
 // Thin wrappers; each throws Failure(code, location) on error.
 int OpenFile(const std::filesystem::path& path, int flags, int location);

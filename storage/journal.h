@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/locations.h"
 #include "storage/record_file.h"
 
 namespace qs {
@@ -22,14 +23,6 @@ namespace qs {
 inline constexpr const char* kJournalName = "JOURNAL.DAT";
 inline constexpr const char* kJournalTempName = "JOURNAL.TMP";
 inline constexpr std::uint32_t kJournalVersion = 1;
-
-// Failure locations of the journal.
-inline constexpr int kJournalWriteLocation = 1061;    // the journal written and put in place
-inline constexpr int kJournalRemoveLocation = 1062;   // the journal removed after the change
-inline constexpr int kJournalFinishLocation = 1063;   // a step done again at start-up
-inline constexpr int kJournalFolderLocation = 1064;   // a folder stands under the journal's name
-inline constexpr int kJournalDamagedLocation = 1065;  // its checksum or its layout is wrong
-inline constexpr int kJournalVersionLocation = 1066;  // written by a version that is not known
 
 // Where a failure of the commit's own steps is shown.
 struct CommitLocations {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "storage/failure.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -168,7 +169,8 @@ float ReadNumber(std::string_view field) {
   }
   double d = std::strtod(clean.c_str(), nullptr);
   float f = static_cast<float>(std::strtof(clean.c_str(), nullptr));
-  if (std::isinf(f) || std::fabs(d) > 3.4028234663852886e38) throw Failure(kOverflow, 3001);
+  if (std::isinf(f) || std::fabs(d) > 3.4028234663852886e38)
+    throw Failure(kOverflow, kNumberReadLocation);
   return f;
 }
 

@@ -23,9 +23,9 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
   // Past this the offset would not fit in a file position at all.
   max_record_ = INT64_MAX / len_ - 1;
   bool existed = FileExists(path);
-  fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(1));
-  if (!existed) SyncFolder(path.parent_path(), Location(1));
-  length_ = FileLength(fd_, Location(1));
+  fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(kOpenOp));
+  if (!existed) SyncFolder(path.parent_path(), Location(kOpenOp));
+  length_ = FileLength(fd_, Location(kOpenOp));
 }
 
 void RecordFile::Close() {
@@ -55,7 +55,7 @@ void RecordFile::CheckUsable(RecordNumber n, int op) const {
 }
 
 bool RecordFile::ReadThrough(RecordNumber n, void* buf) {
-  CheckUsable(n, 2);
+  CheckUsable(n, kReadOp);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
   auto* p = static_cast<char*>(buf);
   // While a change holds records, the file ends where the held records will make it end.
@@ -76,7 +76,7 @@ bool RecordFile::ReadThrough(RecordNumber n, void* buf) {
       std::int64_t at = offset / kBlockLen * kBlockLen;
       std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
       std::string fresh(static_cast<std::size_t>(std::min(want, length_ - at)), '\0');
-      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(2)));
+      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(kReadOp)));
       window_ = std::move(fresh);
       window_at_ = at;
     }
@@ -95,8 +95,8 @@ void RecordFile::Write(RecordNumber n, const void* buf) {
 void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
   const RecordNumber count = static_cast<RecordNumber>(records.size()) / len_;
   if (count == 0) return;
-  CheckUsable(first, 3);
-  CheckUsable(first + count - 1, 3);
+  CheckUsable(first, kWriteOp);
+  CheckUsable(first + count - 1, kWriteOp);
   const std::int64_t offset = static_cast<std::int64_t>(first - 1) * len_;
   const std::int64_t end = offset + count * len_;
   if (holding_) {
@@ -125,11 +125,11 @@ void RecordFile::WriteThrough(RecordNumber first, std::string_view records) {
   // The blocks are made first (zero bytes), so a cut in between never leaves a file that
   // is not whole blocks, nor a half-written record past the old end.
   if (length_ < block_end) {
-    ExtendTo(fd_, block_end, Location(4));
+    ExtendTo(fd_, block_end, Location(kExtendOp));
     length_ = block_end;
   }
   try {
-    WriteAt(fd_, buf, static_cast<std::size_t>(end - offset), offset, Location(3));
+    WriteAt(fd_, buf, static_cast<std::size_t>(end - offset), offset, Location(kWriteOp));
   } catch (const Failure&) {
     // A write cut off part-way leaves the file unknown here: read it afresh next time.
     window_.clear();
@@ -155,7 +155,7 @@ void RecordFile::Hold() {
 
 void RecordFile::ReserveHeld() {
   if (held_length_ <= length_) return;
-  ExtendTo(fd_, held_length_, Location(4));
+  ExtendTo(fd_, held_length_, Location(kExtendOp));
   length_ = held_length_;
 }
 
@@ -166,7 +166,7 @@ void RecordFile::WriteHeld() {
   for (const auto& [n, bytes] : records) {
     std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
     try {
-      WriteAt(fd_, bytes.data(), bytes.size(), offset, Location(3));
+      WriteAt(fd_, bytes.data(), bytes.size(), offset, Location(kWriteOp));
     } catch (const Failure&) {
       window_.clear();
       throw;
@@ -188,7 +188,7 @@ void RecordFile::DropHeld(bool give_back_room) {
   if (give_back_room && fd_ >= 0 && length_ > length_before_hold_) {
     // Only the zero blocks reserved for this change go: nothing refers to them yet.
     ShrinkTo(fd_, length_before_hold_);
-    length_ = FileLength(fd_, Location(6));
+    length_ = FileLength(fd_, Location(kLengthOp));
     window_.clear();
   }
 }
@@ -196,36 +196,36 @@ void RecordFile::DropHeld(bool give_back_room) {
 void RecordFile::Forget() {
   window_.clear();
   window_at_ = 0;
-  if (fd_ >= 0) length_ = FileLength(fd_, Location(6));
+  if (fd_ >= 0) length_ = FileLength(fd_, Location(kLengthOp));
 }
 
 void RecordFile::Sync() {
-  if (fd_ < 0) throw Failure(kBadFileNumber, Location(5));
-  SyncFile(fd_, Location(5));
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(kFlushOp));
+  SyncFile(fd_, Location(kFlushOp));
   unsynced_ = false;
 }
 
 std::int64_t RecordFile::Length() {
-  if (fd_ < 0) throw Failure(kBadFileNumber, Location(6));
-  return FileLength(fd_, Location(6));
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(kLengthOp));
+  return FileLength(fd_, Location(kLengthOp));
 }
 
 std::string RecordFile::ReadAll() {
-  if (fd_ < 0) throw Failure(kBadFileNumber, Location(2));
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(kReadOp));
   std::string bytes(static_cast<std::size_t>(length_), '\0');
-  bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, Location(2)));
+  bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, Location(kReadOp)));
   return bytes;
 }
 
 void RecordFile::ReplaceAll(std::string_view bytes) {
-  if (fd_ < 0) throw Failure(kBadFileNumber, Location(7));
+  if (fd_ < 0) throw Failure(kBadFileNumber, Location(kReplaceWriteOp));
   std::filesystem::path temp = path_;
   temp.replace_extension(".TMP");
-  int fd = OpenFile(temp, O_RDWR | O_CREAT | O_TRUNC, Location(7));
+  int fd = OpenFile(temp, O_RDWR | O_CREAT | O_TRUNC, Location(kReplaceWriteOp));
   try {
-    WriteAt(fd, bytes.data(), bytes.size(), 0, Location(7));
-    SyncFile(fd, Location(7));
-    RenameFile(temp, path_, Location(8));
+    WriteAt(fd, bytes.data(), bytes.size(), 0, Location(kReplaceWriteOp));
+    SyncFile(fd, Location(kReplaceWriteOp));
+    RenameFile(temp, path_, Location(kReplaceRenameOp));
   } catch (const Failure&) {
     // Until the rename the old file stands as it was; the copy beside it is of no use.
     CloseFile(fd);
@@ -240,7 +240,7 @@ void RecordFile::ReplaceAll(std::string_view bytes) {
   window_.clear();
   window_at_ = 0;
   unsynced_ = false;
-  SyncFolder(path_.parent_path(), Location(9));
+  SyncFolder(path_.parent_path(), Location(kReplaceSyncOp));
 }
 
 void FlushOnce::Done() {

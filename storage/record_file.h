@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "storage/failure.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -122,7 +123,7 @@ class RecordFile {
 
  private:
   friend class FlushOnce;
-  int Location(int op) const { return 1000 + id_ * 10 + op; }
+  int Location(int op) const { return kRecordFileLocationBase + id_ * 10 + op; }
   void CheckUsable(RecordNumber n, int op) const;
   bool ReadThrough(RecordNumber n, void* buf);
   void WriteThrough(RecordNumber first, std::string_view records);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/locations.h"
+
 namespace qs {
 
 // CHK.DAT
@@ -60,11 +62,6 @@ class TextFileReader {
   std::size_t pos_ = 0;
   int location_;
 };
-
-// Failure locations of the text files.
-inline constexpr int kChkLocation = 1101;
-inline constexpr int kMachineLocation = 1111;
-inline constexpr int kLpoLocation = 1121;
 
 // The bytes of each file, for a change that replaces it along with others.
 std::string SettingsFileBytes(const SettingsFile& s);

@@ -10,10 +10,6 @@ namespace qs {
 
 namespace {
 
-struct EntryValues {
-  std::string name, addr, city, zip, phone, acct;
-};
-
 // One prompt and its typed line, then an empty line. In edit mode an empty line keeps the
 // stored text, so a field can be replaced but never cleared.
 std::string Entry(System& sys, const char* prompt, bool edit, const std::string& stored) {
@@ -26,7 +22,7 @@ std::string Entry(System& sys, const char* prompt, bool edit, const std::string&
 
 SupplierStep EntryDialogue(System& sys, SupplierSession& s, bool edit) {
   const SupplierRecord& r = s.rec;
-  EntryValues v;
+  SupplierText v;
   sys.screen.Locate(3, 1);
   v.name = Entry(sys, "SUPPLIER : ", edit, Field(r.SNAME));
   if (v.name.empty()) return SupplierStep::kSearch;
@@ -36,20 +32,9 @@ SupplierStep EntryDialogue(System& sys, SupplierSession& s, bool edit) {
   v.phone = Entry(sys, "PHONE #  : ", edit, Field(r.SPHONE));
   v.acct = Entry(sys, "ACCOUNT #: ", edit, Field(r.SACCT));
   WriteAt(sys, 23, 1, "Is Info Correct  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'N') return SupplierStep::kLookup;
-    if (key == 'Y') break;
-  }
-  SetLeft(s.rec.SNAME, v.name);
-  SetLeft(s.rec.SADDR, v.addr);
-  SetLeft(s.rec.SCITY, v.city);
-  SetLeft(s.rec.SZIP, v.zip);
-  SetLeft(s.rec.SPHONE, v.phone);
-  SetLeft(s.rec.SACCT, v.acct);
-  s.rec.SSTAT[0] = 'A';
+  if (!AskYesNo(sys)) return SupplierStep::kLookup;
   s.record = WholeNumber(ReadNumber(s.search), kWriteNumberLocation);
-  sys.supplier.Put(s.record, s.rec);
+  EnterSupplier(sys, s.record, s.rec, v);
   return SupplierStep::kRecordScreen;
 }
 

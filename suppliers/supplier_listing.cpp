@@ -13,10 +13,7 @@ constexpr int kBlocksPerScreen = 5;
 
 char AskHardCopy(System& sys) {
   WriteAt(sys, 12, 20, "DO YOU WANT A HARD COPY OF SUPPLIERS  ? ");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'Y' || key == 'N') return static_cast<char>(key);
-  }
+  return WaitForKey(sys, "YN");
 }
 
 void DrawListingPage(System& sys) {
@@ -28,7 +25,7 @@ void DrawListingPage(System& sys) {
 // From `number` on, the next supplier in use; false when the numbers ran out.
 bool FindNextInUse(System& sys, long& number, SupplierRecord& rec) {
   for (; number <= sys.machine.SUPPMAX; ++number) {
-    sys.supplier.Get(number, rec);
+    rec = ReadSupplier(sys, number);
     if (InUse(rec)) return true;
   }
   return false;

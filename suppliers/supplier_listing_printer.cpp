@@ -39,8 +39,7 @@ void PrintSupplierPage(System& sys, long& number, int page) {
   PrintHeading(sys, page);
   int lines = 0;
   for (; number <= sys.machine.SUPPMAX; ++number) {
-    SupplierRecord rec;
-    sys.supplier.Get(number, rec);
+    const SupplierRecord rec = ReadSupplier(sys, number);
     if (!InUse(rec)) continue;
     for (const std::string& line : SupplierBlock(number, rec)) sys.printer.Line(line);
     ShowProgress(sys, number, rec);

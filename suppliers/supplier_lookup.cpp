@@ -13,8 +13,7 @@ void DrawSearchScreen(System& sys) {
   WriteAt(sys, 1, 29, "SUPPLIER LISTING");
   WriteAt(sys, 3, 13, "YOUR MAXIMUM NUMBER OF SUPPLIERS MUST NOT EXCEED >> ");
   WriteNumber(sys, sys.machine.SUPPMAX);
-  WriteAt(sys, 23, 10, "M = Master Listing");
-  WriteAt(sys, 23, 52, "Ret = Quit");
+  KeyBar(sys, 23, {{10, "M = Master Listing"}, {52, "Ret = Quit"}});
   WriteAt(sys, 12, 23, "ENTER SUPPLIER # TO SEARCH:  ");
 }
 
@@ -34,7 +33,7 @@ SupplierStep SupplierSearch(System& sys, SupplierSession& s) {
 }
 
 SupplierStep SupplierLookup(System& sys, SupplierSession& s) {
-  sys.supplier.Get(s.record, s.rec);
+  s.rec = ReadSupplier(sys, s.record);
   return InUse(s.rec) ? SupplierStep::kRecordScreen : SupplierStep::kNewListing;
 }
 

@@ -20,9 +20,7 @@ void DrawRecordScreen(System& sys, const SupplierSession& s) {
     WriteAt(sys, 3 + 2 * i, 1, rows[i][0]);
     WriteAt(sys, 3 + 2 * i, 12, rows[i][1]);
   }
-  WriteAt(sys, 23, 6, "D = Delete");
-  WriteAt(sys, 23, 32, "E = Edit");
-  WriteAt(sys, 23, 55, "RET = Just Looking");
+  KeyBar(sys, 23, {{6, "D = Delete"}, {32, "E = Edit"}, {55, "RET = Just Looking"}});
   WriteAt(sys, 18, 1, "Your Selection: ");
 }
 
@@ -48,15 +46,9 @@ SupplierStep SupplierDeletion(System& sys, SupplierSession& s) {
   WriteAt(sys, 1, 1, "SUPPLIER DELETION");
   ClearAt(sys, 23, 1, 79);
   WriteAt(sys, 23, 1, "ARE YOU SURE YOU WANT THIS SUPPLIER DELETED  ?");
-  for (;;) {
-    int key = GetKey(sys);
-    if (key == 'N') return SupplierStep::kRecordScreen;
-    if (key != 'Y') continue;
-    // Only the status goes: the old text stays in the file until a new entry overwrites it.
-    s.rec.SSTAT[0] = ' ';
-    sys.supplier.Put(s.record, s.rec);
-    return SupplierStep::kSearch;
-  }
+  if (!AskYesNo(sys)) return SupplierStep::kRecordScreen;
+  DeleteSupplier(sys, s.record, s.rec);
+  return SupplierStep::kSearch;
 }
 
 }  // namespace qs

@@ -6,8 +6,10 @@
 #include <array>
 #include <string>
 
-#include "storage/records.h"
 #include "console/system.h"
+#include "model/supplier_store.h"
+#include "storage/locations.h"
+#include "storage/records.h"
 
 namespace qs {
 
@@ -47,7 +49,7 @@ SupplierStep SupplierMasterListing(System& sys);
 
 // True when the record holds a supplier in use.
 inline bool InUse(const SupplierRecord& rec) {
-  return Status(rec.SSTAT) == 'A';
+  return IsActive(rec);
 }
 
 // The three lines of a supplier's block, the same on the screen and on the printer.
@@ -59,9 +61,5 @@ std::string SupplierRule();
 // that make up 66 lines. On return `number` is where the page stopped: the last supplier
 // printed when the page filled, else past SUPPMAX.
 void PrintSupplierPage(System& sys, long& number, int page);
-
-// Failure locations of the supplier screens.
-inline constexpr int kSearchNumberLocation = 5701;
-inline constexpr int kWriteNumberLocation = 5702;
 
 }  // namespace qs

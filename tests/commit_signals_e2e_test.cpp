@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStop, ReceiptInterrupted,
                                            StopCase{"Hangup", Stop::kHangup, "129"},
                                            StopCase{"Term", Stop::kTerm, "143"},
                                            StopCase{"TerminalClosed", Stop::kTerminalClosed, ""}),
-                         [](const ::testing::TestParamInfo<StopCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StopCase>& param_info) {
+                           return std::string(param_info.param.name);
                          });
 
 }  // namespace

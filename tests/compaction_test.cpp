@@ -4,6 +4,7 @@
 #include "model/data_files.h"
 #include "ordering/ordering.h"
 #include "storage/failure.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
 #include "tests/harness.h"

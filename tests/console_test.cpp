@@ -1,9 +1,11 @@
-// Screen helpers: typed lines, single keys, ConfirmPrompt, ReturnPause, MenuFrame and
-// StockNumberLookup.
+// Screen helpers: typed lines, single keys, ConfirmPrompt, ReturnPause and MenuFrame; the
+// slot of a typed stock number.
 #include "console/console.h"
 
 #include <gtest/gtest.h>
 
+#include "console/steps.h"
+#include "model/item_store.h"
 #include "tests/harness.h"
 
 namespace qs {
@@ -72,6 +74,65 @@ TEST(Console, ConfirmPromptWithAnOtherKeyKeepsWaitingAndShowsNothing) {
   EXPECT_EQ(rig.Row(23), "Is Info Correct    [Y/N] ? " + std::string(53, ' '));
 }
 
+TEST(Console, WaitForKeyTakesOnlyTheKeysNamed) {
+  const struct {
+    std::string keys;
+    std::string wanted;
+    char got;
+    std::size_t left;  // keys still queued
+  } cases[] = {
+      {"yYN", "YN", 'Y', 1},  // lower case is another key
+      {"\rQ", "YNQ", 'Q', 0},
+      {"AI", "AI", 'A', 1},
+      {"nxN", "YN", 'N', 0},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.Keys(c.keys);
+    char got = 0;
+    rig.Run([&](System& s) { got = WaitForKey(s, c.wanted); });
+    EXPECT_EQ(got, c.got) << c.keys;
+    EXPECT_EQ(rig.io.keys.size(), c.left) << c.keys;
+    EXPECT_EQ(rig.Dump(), Rig().Dump()) << "nothing is shown";
+  }
+  // An arrow key is none of them.
+  Rig rig;
+  rig.io.keys = {kOtherKey, 'N'};
+  bool yes = true;
+  rig.Run([&](System& s) { yes = AskYesNo(s); });
+  EXPECT_FALSE(yes);
+}
+
+TEST(Console, StepsRunUntilAnEndOrAStepWithoutEntry) {
+  enum class Step { kA, kB, kC, kDone };
+  struct Trace {
+    std::string seen;
+  };
+  Rig rig;
+  Trace trace;
+  const Step end = RunSteps<Step, Trace>(rig.sys, trace, Step::kA, {Step::kDone},
+                                         {{Step::kA,
+                                           [](System&, Trace& t) {
+                                             t.seen += 'a';
+                                             return t.seen.size() < 3 ? Step::kB : Step::kDone;
+                                           }},
+                                          {Step::kB, [](System&, Trace& t) {
+                                             t.seen += 'b';
+                                             return Step::kA;
+                                           }}});
+  EXPECT_EQ(end, Step::kDone);
+  EXPECT_EQ(trace.seen, "aba");
+  trace.seen.clear();
+  EXPECT_EQ((RunSteps<Step, Trace>(rig.sys, trace, Step::kB, {Step::kDone},
+                                   {{Step::kB,
+                                     [](System&, Trace& t) {
+                                       t.seen += 'b';
+                                       return Step::kC;
+                                     }}})),
+            Step::kC);
+  EXPECT_EQ(trace.seen, "b");
+}
+
 TEST(Console, MenuFrameAndEntryNumbers) {
   Rig rig;
   rig.Run([](System& s) {
@@ -88,7 +149,7 @@ TEST(Console, MenuFrameAndEntryNumbers) {
   EXPECT_EQ(rig.At(7, 26, 24), " 1 .... Enter/Edit Items");
 }
 
-TEST(Console, StockNumberLookup) {
+TEST(Console, FindSlot) {
   Rig rig;
   rig.sys.ItemCount = 4;
   auto pad = [](std::string s) {
@@ -104,15 +165,11 @@ TEST(Console, StockNumberLookup) {
     long slot;
   } cases[] = {{"AB", 3}, {"AB  ", 3}, {"ab", 5}, {" AB", 5}, {"XY", 2}};
   for (const auto& c : cases) {
-    std::string text = c.typed;
-    StockNumberLookup(rig.sys, text);
-    EXPECT_EQ(rig.sys.CurrentSlot, c.slot) << "[" << c.typed << "]";
-    EXPECT_EQ(text.size(), 18u);
+    EXPECT_EQ(FindSlot(rig.sys, c.typed), c.slot) << "[" << c.typed << "]";
+    EXPECT_EQ(IndexText(c.typed).size(), 18u);
   }
   rig.sys.ItemCount = 0;
-  std::string text = "AB";
-  StockNumberLookup(rig.sys, text);
-  EXPECT_EQ(rig.sys.CurrentSlot, 1);
+  EXPECT_EQ(FindSlot(rig.sys, "AB"), 1);
 }
 
 TEST(Console, ReturnIsTheCharacterOfRetkey) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/file_io.h"
+#include "storage/fault_seam.h"
 
 namespace qs::test {
 

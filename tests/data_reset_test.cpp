@@ -12,15 +12,17 @@
 #include <vector>
 
 #include "console/console.h"
+#include "maintenance/maintenance.h"
 #include "model/data_files.h"
+#include "model/item_store.h"
+#include "model/reset_recovery.h"
+#include "program/program.h"
 #include "storage/failure.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/journal.h"
-#include "storage/text_files.h"
 #include "storage/records.h"
-#include "program/program.h"
-#include "maintenance/maintenance.h"
-#include "model/reset_recovery.h"
+#include "storage/text_files.h"
 #include "tests/harness.h"
 
 namespace qs {
@@ -138,9 +140,7 @@ TEST(OpenOrderReset, KeepsThePresentItemsInNewSlotsWithStatusA) {
   EXPECT_EQ(rig.io.pauses.back(), 2000);
   EXPECT_EQ(rig.sys.ItemCount, 5);
   EXPECT_EQ(rig.sys.ActiveCount, 3);
-  std::string nut = "NUT-3";
-  StockNumberLookup(rig.sys, nut);
-  EXPECT_EQ(rig.sys.CurrentSlot, 2);
+  EXPECT_EQ(FindSlot(rig.sys, "NUT-3"), 2);
   ASSERT_TRUE(rig.sys.openpo.IsOpen());
 }
 
@@ -252,15 +252,14 @@ Pair StartAgain(Rig& rig, const Fixture& f) {
   rig.Keys("Y");
   rig.Run(StartUp);
   EXPECT_FALSE(rig.Exists(kResetMarkerName));
-  std::string nut = "NUT-3";
-  StockNumberLookup(rig.sys, nut);
+  const RecordNumber nut = FindSlot(rig.sys, "NUT-3");
   if (rig.Bytes(kInventName) == f.old_invent && rig.Bytes(kInvent2Name) == f.old_invent2 &&
-      rig.Bytes(kOpenPoName) == f.old_openpo && rig.sys.CurrentSlot == 3) {
+      rig.Bytes(kOpenPoName) == f.old_openpo && nut == 3) {
     return Pair::kOld;
   }
   if (rig.Bytes(kInventName) == f.new_invent && rig.Bytes(kInvent2Name) == f.new_invent2 &&
       rig.Bytes(kOpenPoName).empty() && !rig.Exists(kHold1Name) && !rig.Exists(kHold2Name) &&
-      rig.sys.CurrentSlot == 2) {
+      nut == 2) {
     return Pair::kNew;
   }
   return Pair::kMixed;

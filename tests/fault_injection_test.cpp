@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "storage/file_io.h"
 #include "program/program.h"
+#include "storage/fault_seam.h"
+#include "storage/file_io.h"
 #include "tests/reliability_shop.h"
 
 namespace qs::test {

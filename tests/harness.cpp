@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
+#include "program/program.h"
 #include "storage/failure.h"
 #include "storage/records.h"
-#include "program/program.h"
 #include "storage/text_files.h"
 
 namespace qs::test {

@@ -11,6 +11,7 @@
 #include "program/program.h"
 #include "storage/change.h"
 #include "storage/failure.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
 #include "tests/crash_states.h"

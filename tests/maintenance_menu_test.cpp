@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "storage/failure.h"
 #include "program/program.h"
+#include "storage/failure.h"
 #include "storage/text_files.h"
 #include "tests/harness.h"
 

@@ -1,9 +1,9 @@
 // The open purchase order list in both modes, and the order/receive menu that leads to it.
 #include <gtest/gtest.h>
 
-#include "program/program.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "program/program.h"
 #include "tests/order_fixtures.h"
 
 namespace qs {

@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "model/data_files.h"
-#include "storage/failure.h"
-#include "storage/file_io.h"
-#include "program/program.h"
-#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "program/program.h"
+#include "storage/failure.h"
+#include "storage/fault_seam.h"
+#include "storage/file_io.h"
+#include "storage/text_files.h"
 #include "tests/order_fixtures.h"
 
 namespace qs {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "model/data_files.h"
-#include "storage/text_files.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "storage/text_files.h"
 #include "tests/order_fixtures.h"
 
 namespace qs {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "storage/records.h"
 #include "ordering/ordering.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -5,6 +5,7 @@
 
 #include "model/data_files.h"
 #include "storage/failure.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/number_text.h"
 #include "storage/records.h"

@@ -8,8 +8,8 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "storage/records.h"
 #include "ordering/ordering.h"
+#include "storage/records.h"
 #include "tests/harness.h"
 
 namespace qs {

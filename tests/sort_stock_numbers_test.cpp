@@ -1,5 +1,4 @@
 // The stock-number sort: order by unsigned character codes, position 0 left alone.
-#include "console/console.h"
 #include "model/sort_stock_numbers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "tests/harness.h"
 
 namespace qs {

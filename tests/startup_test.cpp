@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "model/data_files.h"
-#include "storage/failure.h"
 #include "program/program.h"
+#include "storage/failure.h"
 #include "tests/harness.h"
 
 namespace qs {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/failure.h"
 #include "program/program.h"
+#include "storage/failure.h"
 #include "tests/harness.h"
 #include "tests/supplier_fixture.h"
 

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "model/data_files.h"
+#include "program/program.h"
+#include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
-#include "program/program.h"
 #include "tests/harness.h"
 
 namespace qs::fuzz {
