@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test build deps clean package fuzz bench install uninstall
+.PHONY: run test build deps clean package fuzz bench install uninstall lint format-check
 
 FUZZ_SECONDS ?= 60
 
@@ -37,6 +37,21 @@ install: build
 # left empty.
 uninstall:
 	@cmake -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -DLIST=build/installed_files.txt -P cmake/uninstall.cmake
+
+# clang-tidy with the repository's .clang-tidy over every file of the compile database, in
+# parallel; a finding fails the target.
+lint:
+	@bash scripts/ensure-deps.sh lint
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake -S . -B build >/dev/null
+	@run-clang-tidy -p build -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option "$(CURDIR)/" >build/lint.log 2>&1; status=$$?; \
+	  grep -v -e '^[0-9]* warnings* generated\.$$' -e '^[0-9]* warnings and [0-9]* errors* generated\.$$' -e '^clang-tidy-[0-9]* ' build/lint.log; \
+	  exit $$status
+
+# Every C++ file of the repository as the repository's .clang-format lays it out.
+format-check:
+	@bash scripts/ensure-deps.sh lint
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 package: build
 	@cd build && cpack -G DEB >/dev/null && ls -1 "$(CURDIR)"/build/*.deb

@@ -85,7 +85,8 @@ void BM_RefFindInVector(benchmark::State& state) {
   std::vector<std::string> v = IndexCopy(shop.sys);
   const std::string last = v.back();
   for (auto _ : state) {
-    std::string text = last;
+    // The copy is the reference's share of the work the lookup does with its typed text.
+    std::string text = last;  // NOLINT(performance-unnecessary-copy-initialization)
     auto it = std::find(v.begin(), v.end(), text);
     benchmark::DoNotOptimize(it);
   }
@@ -220,51 +221,8 @@ std::string Format(const char* fmt, double a, double b = 0) {
   return buf;
 }
 
-}  // namespace
-}  // namespace qs::bench
-
-int main(int argc, char** argv) {
-  using namespace qs::bench;
-  // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
-  // open-order flows alone.
-  bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
-  if (routines_only) --argc;
-  bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
-  if (open_orders_only) --argc;
-  std::vector<Row> rows;
-  auto open_order_rows = [&rows] {
-    for (const FlowFigure& f : MeasureOpenOrderFlows()) {
-      const bool at_goal = f.lines >= 1'000'000;
-      rows.push_back({"Slowest key, " + f.flow + ", " + Format("%.0f", f.lines) +
-                          " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" +
-                          f.worst_key +
-                          "); besides the compaction: " + Format("%.1f ms", f.worst_other_ms),
-                      "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
-                          "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
-                      at_goal ? "under 50 ms" : "(for comparison)",
-                      !at_goal                ? ""
-                      : f.worst_key_ms < 50   ? "met"
-                      : f.worst_other_ms < 50 ? "missed by the compaction alone"
-                                              : "missed"});
-    }
-  };
-  auto print_rows = [&rows] {
-    std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
-    for (const Row& r : rows) {
-      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                  r.result.c_str());
-    }
-  };
-  if (open_orders_only) {
-    open_order_rows();
-    print_rows();
-    return 0;
-  }
-  benchmark::Initialize(&argc, argv);
-  Keeper keeper;
-  benchmark::RunSpecifiedBenchmarks(&keeper);
-  if (routines_only) return 0;
-  auto& ns = keeper.ns;
+// The routines against their references, from the Google Benchmark run.
+void AddRoutineRows(std::map<std::string, double>& ns, std::vector<Row>& rows) {
   rows.push_back(
       {"FindSlot, last of 1000 slots: " + Format("%.2f us", ns["BM_FindSlotLast"] / 1e3),
        "std::find over the same strings: " + Format("%.2f us", ns["BM_RefFindInVector"] / 1e3),
@@ -288,8 +246,11 @@ int main(int argc, char** argv) {
                     "under 10x and under 200 ms",
                     Format("%.1fx, ", pdf_ms / file_ms) + (met ? "met" : "missed")});
   }
+}
 
-  // Start-up to the title screen against cat of the same files, taken in turns.
+// Start-up to the title screen against cat of the same files, taken in turns; false when
+// start-up never got there.
+bool AddStartupRows(std::vector<Row>& rows, double& start_cpu_us) {
   fs::path shop = TempFolder("startup");
   WriteShop(shop);
   ::sync();
@@ -298,7 +259,7 @@ int main(int argc, char** argv) {
     SessionResult s = RunInPty(QS_BINARY, shop, "[Y/N]", "");
     if (s.to_marker_us < 0) {
       std::fprintf(stderr, "start-up never reached the title screen\n");
-      return 1;
+      return false;
     }
     starts.push_back(s.to_marker_us);
     start_cpu.push_back(s.cpu_us);
@@ -311,10 +272,13 @@ int main(int argc, char** argv) {
        "at most 3x",
        Format("%.2fx: ", start_us / cat_us) + (start_us <= 3 * cat_us ? "met" : "missed")});
   fs::remove_all(shop);
-  const double start_cpu_us = Median(start_cpu);
+  start_cpu_us = Median(start_cpu);
+  return true;
+}
 
-  // The day's work in this process: what the terminal back end would send, against redraws.
-  std::string keys = kDayScript;
+// The day's work in this process: what the terminal back end would send, against redraws;
+// false when the script went astray.
+bool AddDayInProcessRows(std::vector<Row>& rows, const std::string& keys) {
   const double key_count = static_cast<double>(keys.size());
   {
     fs::path day = TempFolder("day");
@@ -328,7 +292,7 @@ int main(int argc, char** argv) {
     double cpu_us = static_cast<double>(std::clock() - c0) * 1e6 / CLOCKS_PER_SEC;
     if (io.ran_out || io.keys_read != static_cast<long>(keys.size())) {
       std::fprintf(stderr, "the day's script went astray after %ld keys\n", io.keys_read);
-      return 1;
+      return false;
     }
     double cells = static_cast<double>(io.every_cell_bytes);
     double redraw = static_cast<double>(io.redraw_bytes);
@@ -360,8 +324,12 @@ int main(int argc, char** argv) {
     fs::remove_all(day);
   }
 
-  // The same day drawn for terminals with fewer capabilities: vt100 has no column or row
-  // moves, no repeat and no cursor hiding; linux has all but the repeat.
+  return true;
+}
+
+// The same day drawn for terminals with fewer capabilities: vt100 has no column or row
+// moves, no repeat and no cursor hiding; linux has all but the repeat.
+void AddOtherTerminalRows(std::vector<Row>& rows, const std::string& keys) {
   for (const char* term : {"vt100", "linux"}) {
     fs::path day = TempFolder("day");
     WriteShop(day, kDayItems);
@@ -378,9 +346,13 @@ int main(int argc, char** argv) {
                     "(for comparison)", ""});
     fs::remove_all(day);
   }
+}
 
-  // The same day in the real binary in a pseudo-terminal, once what the runs before wrote is
-  // on the disk (its write-back would be counted against the program).
+// The same day in the real binary in a pseudo-terminal, once what the runs before wrote is
+// on the disk (its write-back would be counted against the program); false when it did not
+// end by itself.
+bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, double start_cpu_us) {
+  const double key_count = static_cast<double>(keys.size());
   ::sync();
   std::vector<double> cpu;
   long peak = 0;
@@ -393,7 +365,7 @@ int main(int argc, char** argv) {
     fs::remove_all(day);
     if (!s.exited) {
       std::fprintf(stderr, "the day's work in the terminal did not end by itself\n");
-      return 1;
+      return false;
     }
     cpu.push_back(s.cpu_us / key_count);
     peak = std::max(peak, s.peak_rss_kib);
@@ -408,9 +380,63 @@ int main(int argc, char** argv) {
        "under 100 us", cpu_per_key < 100 ? "met" : "missed"});
   rows.push_back({"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us),
                   "", "(for comparison)", ""});
-  rows.push_back({"Peak resident memory: " + Format("%.2f MiB", peak / 1024.0), "", "under 8 MiB",
-                  peak < 8 * 1024 ? "met" : "missed"});
+  rows.push_back({"Peak resident memory: " + Format("%.2f MiB", static_cast<double>(peak) / 1024.0),
+                  "", "under 8 MiB", peak < 8 * 1024 ? "met" : "missed"});
 
+  return true;
+}
+
+}  // namespace
+}  // namespace qs::bench
+
+int main(int argc, char** argv) {
+  using namespace qs::bench;
+  // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
+  // open-order flows alone.
+  bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
+  if (routines_only) --argc;
+  bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
+  if (open_orders_only) --argc;
+  std::vector<Row> rows;
+  auto open_order_rows = [&rows] {
+    for (const FlowFigure& f : MeasureOpenOrderFlows()) {
+      const bool at_goal = f.lines >= 1'000'000;
+      rows.push_back(
+          {"Slowest key, " + f.flow + ", " + Format("%.0f", static_cast<double>(f.lines)) +
+               " open-order lines: " + Format("%.1f ms", f.worst_key_ms) + " (" + f.worst_key +
+               "); besides the compaction: " + Format("%.1f ms", f.worst_other_ms),
+           "OPENPO.DAT read whole: " + Format("%.1f ms", f.reference_ms) +
+               "; written anew and flushed: " + Format("%.1f ms", f.rewrite_ms),
+           at_goal ? "under 50 ms" : "(for comparison)",
+           !at_goal                ? ""
+           : f.worst_key_ms < 50   ? "met"
+           : f.worst_other_ms < 50 ? "missed by the compaction alone"
+                                   : "missed"});
+    }
+  };
+  auto print_rows = [&rows] {
+    std::printf("\n| Figure | Reference | Goal | Result |\n|---|---|---|---|\n");
+    for (const Row& r : rows) {
+      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                  r.result.c_str());
+    }
+  };
+  if (open_orders_only) {
+    open_order_rows();
+    print_rows();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  Keeper keeper;
+  benchmark::RunSpecifiedBenchmarks(&keeper);
+  if (routines_only) return 0;
+  AddRoutineRows(keeper.ns, rows);
+  double start_cpu_us = 0;
+  if (!AddStartupRows(rows, start_cpu_us)) return 1;
+  const std::string keys = kDayScript;
+  if (!AddDayInProcessRows(rows, keys)) return 1;
+  AddOtherTerminalRows(rows, keys);
+  if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
   print_rows();
   return 0;

@@ -231,8 +231,10 @@ std::vector<FlowFigure> MeasureOpenOrderFlows(const std::vector<long>& sizes) {
       fig.flow = flow.name;
       fig.lines = lines;
       std::vector<Run> runs;
+      runs.reserve(kRuns);
       for (int i = 0; i < kRuns; ++i) runs.push_back(RunFlow(flow, lines, fig));
       std::vector<double> others;
+      others.reserve(kRuns);
       for (const Run& r : runs) others.push_back(r.worst_other_ms);
       std::sort(others.begin(), others.end());
       fig.worst_other_ms = others[kRuns / 2];

@@ -51,7 +51,8 @@ void WriteShop(const std::filesystem::path& dir, int item_count) {
   SettingsFile s;
   s.CHKDATE = "12/20/26";
   WriteSettingsFile(dir / kChkName, s);
-  WriteLpoFile(dir / kLpoName, kOpenLines / 10 + 1);
+  const int next_po = kOpenLines / 10 + 1;
+  WriteLpoFile(dir / kLpoName, static_cast<float>(next_po));
 
   std::string items, details, lines, suppliers;
   for (int slot = 1; slot <= item_count; ++slot) {

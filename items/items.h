@@ -10,6 +10,7 @@
 #include "console/system.h"
 #include "model/item_store.h"
 #include "model/number_field.h"
+#include "storage/records.h"
 
 namespace qs {
 

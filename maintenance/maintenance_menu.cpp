@@ -2,7 +2,9 @@
 #include "console/console.h"
 #include "console/steps.h"
 #include "maintenance/maintenance.h"
+#include "model/data_files.h"
 #include "model/order_number.h"
+#include "storage/file_io.h"
 
 namespace qs {
 

@@ -2,6 +2,7 @@
 // re-initialises).
 #include "console/console.h"
 #include "maintenance/maintenance.h"
+#include "model/data_files.h"
 #include "model/order_number.h"
 
 namespace qs {

@@ -8,6 +8,7 @@
 #include "model/item_status.h"
 #include "model/item_store.h"
 #include "model/number_field.h"
+#include "storage/records.h"
 
 namespace qs {
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the Debian packages the build and the tests need; as root it installs the missing ones.
+# Checks the Debian packages the build and the tests need (with `lint`, also those of the
+# lint and the format check); as root it installs the missing ones.
 set -u
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -25,6 +26,10 @@ have_cmd lp || need+=(cups-client)
 have_cmd lintian || need+=(lintian)  # the package test
 have_cmd man || need+=(man-db)        # the manual page test (man -l)
 [ -d /usr/share/i18n/locales ] || need+=(locales)  # the Latin-1 locale of the tests
+if [ "${1:-}" = lint ]; then  # make lint and make format-check only
+  have_cmd run-clang-tidy || need+=(clang-tidy)
+  have_cmd clang-format || need+=(clang-format)
+fi
 # The tests read and write a Latin-1 terminal; as root the locale is generated once.
 latin1() { [ "$(LC_ALL=en_US.ISO-8859-1 locale charmap 2>/dev/null)" = ISO-8859-1 ]; }
 make_latin1() {

@@ -78,8 +78,8 @@ std::string NumberText(float value) {
   if (nd <= exp10 + 1) {
     out += digits + std::string(static_cast<std::size_t>(exp10 + 1 - nd), '0');
   } else {
-    out += digits.substr(0, static_cast<std::size_t>(exp10 + 1)) + "." +
-           digits.substr(static_cast<std::size_t>(exp10 + 1));
+    out += digits.substr(0, static_cast<std::size_t>(exp10) + 1) + "." +
+           digits.substr(static_cast<std::size_t>(exp10) + 1);
   }
   return out;
 }

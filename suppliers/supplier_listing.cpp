@@ -24,7 +24,7 @@ void DrawListingPage(System& sys) {
 
 // From `number` on, the next supplier in use; false when the numbers ran out.
 bool FindNextInUse(System& sys, long& number, SupplierRecord& rec) {
-  for (; number <= sys.machine.SUPPMAX; ++number) {
+  for (; static_cast<float>(number) <= sys.machine.SUPPMAX; ++number) {
     rec = ReadSupplier(sys, number);
     if (InUse(rec)) return true;
   }
@@ -73,7 +73,7 @@ SupplierStep SupplierMasterListing(System& sys) {
       PrintSupplierPage(sys, number, page);
       printed = true;
       // The numbers ran out on this page: back without a completion message.
-      if (number >= sys.machine.SUPPMAX) {
+      if (static_cast<float>(number) >= sys.machine.SUPPMAX) {
         sys.printer.End();
         return SupplierStep::kSearch;
       }

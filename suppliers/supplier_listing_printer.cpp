@@ -38,7 +38,7 @@ void ShowProgress(System& sys, long number, const SupplierRecord& rec) {
 void PrintSupplierPage(System& sys, long& number, int page) {
   PrintHeading(sys, page);
   int lines = 0;
-  for (; number <= sys.machine.SUPPMAX; ++number) {
+  for (; static_cast<float>(number) <= sys.machine.SUPPMAX; ++number) {
     const SupplierRecord rec = ReadSupplier(sys, number);
     if (!InUse(rec)) continue;
     for (const std::string& line : SupplierBlock(number, rec)) sys.printer.Line(line);

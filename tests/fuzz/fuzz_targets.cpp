@@ -9,7 +9,7 @@
 #include "storage/fault_seam.h"
 #include "storage/file_io.h"
 #include "storage/records.h"
-#include "tests/harness.h"
+#include "tests/support/harness.h"
 
 namespace qs::fuzz {
 

@@ -1,0 +1,91 @@
+// The Debian package: built with cpack from this build, unpacked with dpkg -x into a
+// temporary root, and the program, its manual page and its documents taken from there;
+// lintian's verdict on it; and `make install` / `make uninstall` into a staging root.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/tmux_session.h"
+
+namespace qs {
+namespace {
+
+using test::Have;
+using test::Shell;
+
+namespace fs = std::filesystem;
+
+TEST(Package, InstallsTheProgramAndTheManPage) {
+  if (!Have("cpack")) GTEST_SKIP() << "cpack is not installed (apt-get install cmake)";
+  if (!Have("dpkg")) GTEST_SKIP() << "dpkg is not installed: the package cannot be unpacked";
+  char tmpl[] = "/tmp/qspkg-XXXXXX";
+  fs::path tmp = ::mkdtemp(tmpl);
+  // Its own output folder, so a `make package` running meanwhile is not disturbed.
+  std::string built = Shell("cd '" + std::string(QS_BUILD_DIR) + "' && cpack -G DEB -B '" +
+                            tmp.string() + "/out' 2>&1; echo \"status $?\"");
+  ASSERT_NE(built.find("status 0\n"), std::string::npos) << built;
+  fs::path deb;
+  for (const auto& e : fs::directory_iterator(tmp / "out")) {
+    if (e.path().extension() == ".deb") deb = e.path();
+  }
+  ASSERT_FALSE(deb.empty()) << built;
+  EXPECT_EQ(deb.filename().string().rfind("quillstock_1.0.0_", 0), 0u) << deb;
+
+  fs::path root = tmp / "root";
+  EXPECT_EQ(Shell("dpkg -x '" + deb.string() + "' '" + root.string() + "' 2>&1; echo $?"), "0\n");
+  EXPECT_EQ(Shell("'" + (root / "usr/bin/quillstock").string() + "' --version </dev/null 2>&1"),
+            "quillstock 1.0.0\n");
+  std::string man =
+      Shell("gzip -dc '" + (root / "usr/share/man/man1/quillstock.1.gz").string() + "'");
+  EXPECT_EQ(man.substr(0, man.find('\n')), std::string(".TH QUILLSTOCK 1 ") + QS_RELEASE_DATE +
+                                               " \"quillstock 1.0.0\" \"User Commands\"");
+  fs::path doc = root / "usr/share/doc/quillstock";
+  EXPECT_EQ(Shell("head -1 '" + (doc / "copyright").string() + "'"),
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n");
+  EXPECT_EQ(Shell("gzip -dc '" + (doc / "changelog.gz").string() + "' | head -1"),
+            "quillstock (1.0.0) unstable; urgency=medium\n");
+  EXPECT_TRUE(fs::exists(doc / "guide.md"));
+  EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package"), "quillstock\n");
+  EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Section"), "misc\n");
+  std::string maintainer = Shell("dpkg-deb -f '" + deb.string() + "' Maintainer");
+  EXPECT_EQ(maintainer.find("localhost"), std::string::npos) << maintainer;
+  EXPECT_NE(maintainer.find('@'), std::string::npos) << maintainer;
+
+  if (Have("lintian")) {
+    // Errors and warnings, none expected; the informational tags are explained in the notes.
+    std::string said = Shell("lintian '" + deb.string() + "' 2>&1 | grep -E '^(E|W):'");
+    EXPECT_EQ(said, "") << said;
+  }
+  fs::remove_all(tmp);
+}
+
+TEST(Package, MakeInstallAndUninstallUnderAStagingRoot) {
+  if (!Have("make")) GTEST_SKIP() << "make is not installed";
+  char tmpl[] = "/tmp/qsinst-XXXXXX";
+  fs::path stage = ::mkdtemp(tmpl);
+  std::string make = "make -s -C '" + std::string(QS_SOURCE_DIR) + "' DESTDIR='" + stage.string() +
+                     "' PREFIX=/opt/shop ";
+  std::string out = Shell(make + "install 2>&1; echo \"status $?\"");
+  ASSERT_NE(out.find("status 0\n"), std::string::npos) << out;
+  for (const char* file :
+       {"bin/quillstock", "share/man/man1/quillstock.1.gz", "share/doc/quillstock/copyright",
+        "share/doc/quillstock/changelog.gz", "share/doc/quillstock/guide.md"}) {
+    EXPECT_TRUE(fs::exists(stage / "opt/shop" / file)) << file;
+  }
+  EXPECT_EQ(Shell("'" + (stage / "opt/shop/bin/quillstock").string() + "' --version"),
+            "quillstock 1.0.0\n");
+  out = Shell(make + "uninstall 2>&1; echo \"status $?\"");
+  ASSERT_NE(out.find("status 0\n"), std::string::npos) << out;
+  EXPECT_EQ(Shell("find '" + stage.string() + "' -type f"), "");
+  EXPECT_FALSE(fs::exists(stage / "opt/shop/share/doc/quillstock"));
+  fs::remove_all(stage);
+}
+
+}  // namespace
+}  // namespace qs

@@ -1,0 +1,299 @@
+// Printing through a real print queue: a CUPS scheduler of the test's own (its own
+// configuration, spool, cache and state under a temporary folder, listening on a Unix socket
+// there), a queue that writes what it is sent into a file, a cups-pdf queue, and a queue
+// that does not exist. The program prints with QUILLSTOCK_PRINTER='|lp -d QUEUE'.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "tests/support/harness.h"
+#include "tests/support/order_fixtures.h"
+#include "tests/support/tmux_session.h"
+
+namespace qs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Blocks;
+using test::DetailBytes;
+using test::ItemBytes;
+using test::Shell;
+
+// Polls until `done` holds or the time is up.
+template <typename F>
+bool Eventually(F done, int timeout_ms = 30000) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// A CUPS scheduler in a folder of its own, started and stopped with the test.
+class Scheduler {
+ public:
+  // Empty when it runs; otherwise why it cannot.
+  std::string Start() {
+    if (!test::Have("lp") || !test::Have("lpadmin") || !test::Have("lpstat")) {
+      return "cups-client (lp, lpadmin, lpstat) is not installed";
+    }
+    if (!fs::exists("/usr/sbin/cupsd")) return "cups (/usr/sbin/cupsd) is not installed";
+    if (::geteuid() != 0) {
+      return "cupsd must be started as root (it runs its filters as the user lp); run the "
+             "tests as root";
+    }
+    char tmpl[] = "/tmp/qscups-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    // The filters run as lp and must reach their folder.
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    for (const char* sub : {"spool", "cache", "state", "log", "out", "bin"}) {
+      fs::create_directory(dir_ / sub);
+    }
+    const std::string d = dir_.string();
+    std::ofstream(dir_ / "cupsd.conf") << "Listen " << d << "/cups.sock\n"
+                                       << "LogLevel info\nWebInterface No\nBrowsing No\n"
+                                       << "<Location />\n  Order allow,deny\n  Allow all\n"
+                                       << "</Location>\n";
+    std::ofstream(dir_ / "cups-files.conf")
+        << "User lp\nGroup lp\nSystemGroup root\nFileDevice Yes\n"
+        << "ServerRoot " << d << "\nRequestRoot " << d << "/spool\nTempDir " << d << "/spool\n"
+        << "CacheDir " << d << "/cache\nStateDir " << d << "/state\n"
+        << "ErrorLog " << d << "/log/error_log\nAccessLog " << d << "/log/access_log\n"
+        << "PageLog " << d << "/log/page_log\n";
+    // CUPS writes a file device only from a filter's output, never for a raw queue: the
+    // queue's one filter passes the job's bytes through unchanged.
+    {
+      std::ofstream f(dir_ / "bin" / "passthrough");
+      f << "#!/bin/sh\nexec cat \"${6:--}\"\n";
+    }
+    fs::permissions(dir_ / "bin" / "passthrough",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream(dir_ / "passthrough.ppd")
+        << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+        << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+        << "*PCFileName: \"PASS.PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(Pass)\"\n"
+        << "*ModelName: \"Pass\"\n*ShortNickName: \"Pass\"\n*NickName: \"Pass\"\n"
+        << "*PSVersion: \"(3010.000) 0\"\n"
+        << "*cupsFilter: \"application/vnd.cups-raw 0 " << d << "/bin/passthrough\"\n";
+
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (dir_ / "cupsd.conf").c_str(), "-s",
+              (dir_ / "cups-files.conf").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setenv("CUPS_SERVER", Socket().c_str(), 1);
+    bool up = Eventually([&] {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+      return Shell("lpstat -r 2>/dev/null") == "scheduler is running\n";
+    });
+    if (pid_ < 0 || !up) {
+      return "cupsd did not start; its log says:\n" + Shell("cat '" + d + "/log/error_log'");
+    }
+    return "";
+  }
+  ~Scheduler() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::unsetenv("CUPS_SERVER");
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  std::string Socket() const { return (dir_ / "cups.sock").string(); }
+  fs::path Out(const std::string& name) const { return dir_ / "out" / name; }
+  std::string Admin(const std::string& args) const {
+    return Shell("lpadmin " + args + " 2>&1 | grep -v deprecated");
+  }
+  // The queue that writes each job's bytes into out/NAME.
+  void AddFileQueue(const std::string& name) const {
+    EXPECT_EQ(Admin("-p " + name + " -E -v file://" + Out(name).string() + " -P '" +
+                    (dir_ / "passthrough.ppd").string() + "'"),
+              "");
+  }
+  // Waits until the queue has finished `jobs` jobs and holds none.
+  bool Completed(const std::string& queue, int jobs) const {
+    return Eventually([&] {
+      if (!Shell("lpstat -W not-completed -o " + queue + " 2>&1").empty()) return false;
+      std::string done = Shell("lpstat -W completed -o " + queue + " 2>&1");
+      return std::count(done.begin(), done.end(), '\n') >= jobs;
+    });
+  }
+  std::string Log() const { return Shell("tail -20 '" + (dir_ / "log/error_log").string() + "'"); }
+
+ private:
+  fs::path dir_;
+  pid_t pid_ = -1;
+};
+
+class PrintQueueEndToEnd : public test::TmuxTest {
+ protected:
+  void SetUp() override {
+    test::TmuxTest::SetUp();
+    if (IsSkipped()) return;
+    std::string why = scheduler_.Start();
+    ASSERT_EQ(why, "") << "a print queue is needed for this test and cannot run here";
+  }
+
+  // 60 items (a master inventory list of two pages) and supplier 3.
+  void WriteShop() {
+    WriteInstallation(4);
+    std::string invent, invent2;
+    for (int i = 1; i <= 60; ++i) {
+      invent += ItemBytes("P" + std::to_string(100 + i), 'A');
+      invent2 += DetailBytes("PART " + std::to_string(i) + (i == 3 ? " \xB1\xDB" : ""), "1.5", "EA",
+                             "2", "5", "10", "2", "3");
+    }
+    Write("INVENT.DAT", Blocks(invent));
+    Write("INVENT2.DAT", Blocks(invent2));
+    Write("SUPPLIER.DAT",
+          Blocks(std::string(2 * 110, '\0') + test::SupplierBytes("PAPER MILLS INC", 'A')));
+  }
+  std::map<std::string, std::string> DataFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      std::string name = e.path().filename().string();
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".DAT") files[name] = Bytes(name);
+    }
+    return files;
+  }
+  void Restore(const std::map<std::string, std::string>& files) const {
+    for (const auto& [name, bytes] : DataFiles()) {
+      if (files.count(name) == 0) fs::remove(Path(name));
+    }
+    for (const auto& [name, bytes] : files) Write(name, bytes);
+  }
+
+  void MasterInventory() {
+    Keys("6");
+    ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
+    Keys("1");
+    ASSERT_TRUE(WaitFor("Do You Want To Print YOUR COST  ?")) << Screen();
+    Keys("Y");
+    ASSERT_TRUE(WaitFor("ALIGN PRINTER THEN PRESS  <RETURN>")) << Screen();
+    Keys("\r");
+  }
+  void BackFromPrintMenu() {
+    ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
+    Keys("3");
+    ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  }
+  // A purchase order for 15 of P101 from supplier 3, with its printed copy.
+  void PurchaseOrder() {
+    Keys("2");
+    ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
+    Keys("3");
+    ASSERT_TRUE(WaitFor("DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ?")) << Screen();
+    Keys("YY3\r");
+    ASSERT_TRUE(WaitFor("ENTER STOCK NUMBER OF ITEM:")) << Screen();
+    Keys("P101\r");
+    ASSERT_TRUE(WaitFor("IS THIS THE ITEM YOU WANT  ?")) << Screen();
+    Keys("Y15\r");
+    ASSERT_TRUE(WaitFor("Total items on this order >  1")) << Screen();
+    Keys("E\r");
+    ASSERT_TRUE(WaitFor("MANUAL PURCHASE ORDERS")) << Screen();
+    Keys("Q");
+    ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
+    Keys("5");
+    ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  }
+
+  Scheduler scheduler_;
+};
+
+TEST_F(PrintQueueEndToEnd, ARawQueueDeliversExactlyTheBytesOfTheFileDestination) {
+  WriteShop();
+  const std::map<std::string, std::string> before = DataFiles();
+  // What the file destination prints: the report, then the order's copy.
+  ToMainMenu({}, "QUILLSTOCK_PRINTER=" + Path("printer.txt").string());
+  MasterInventory();
+  BackFromPrintMenu();
+  const std::string report = Bytes("printer.txt");
+  PurchaseOrder();
+  ExitProgram();
+  const std::string order = Bytes("printer.txt").substr(report.size());
+  ASSERT_EQ(test::PrintedLines(report).size(), 132u);
+  ASSERT_EQ(test::PrintedLines(order).size(), 66u);
+
+  // The same through the queue, each a job of its own.
+  Restore(before);
+  scheduler_.AddFileQueue("shop");
+  ToMainMenu({},
+             "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d shop -o raw\"");
+  MasterInventory();
+  BackFromPrintMenu();
+  ASSERT_TRUE(scheduler_.Completed("shop", 1)) << scheduler_.Log();
+  EXPECT_EQ(test::Shell("cat '" + scheduler_.Out("shop").string() + "'"), report);
+  PurchaseOrder();
+  ASSERT_TRUE(scheduler_.Completed("shop", 2)) << scheduler_.Log();
+  EXPECT_EQ(test::Shell("cat '" + scheduler_.Out("shop").string() + "'"), order);
+  ExitProgram();
+  // The order was completed as with any printer: the next number is on file.
+  EXPECT_NE(Bytes("LPO.DAT"), before.at("LPO.DAT"));
+}
+
+TEST_F(PrintQueueEndToEnd, ACupsPdfQueueMakesAPdfAndAMissingQueueIsThePrinterError) {
+  WriteShop();
+  ASSERT_EQ(scheduler_.Admin("-p pdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
+            "");
+  // cups-pdf files its output under the submitting user's home, named after the job.
+  const std::string title = "quillstock" + std::to_string(::getpid());
+  const fs::path out = fs::path(::getpwuid(::geteuid())->pw_dir) / "PDF";
+  ToMainMenu({}, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d pdf -t " +
+                     title + "\"");
+  MasterInventory();
+  BackFromPrintMenu();
+  ExitProgram();
+  ASSERT_TRUE(scheduler_.Completed("pdf", 1)) << scheduler_.Log();
+  fs::path pdf;
+  ASSERT_TRUE(Eventually([&] {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(out, ec)) {
+      if (e.path().filename().string().rfind(title, 0) == 0) pdf = e.path();
+    }
+    return !pdf.empty();
+  })) << "no PDF in "
+      << out << "\n"
+      << scheduler_.Log();
+  EXPECT_EQ(Shell("head -c 5 '" + pdf.string() + "'"), "%PDF-");
+  EXPECT_GE(std::atoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'").c_str()),
+            2);
+  fs::remove(pdf);
+
+  // lp refuses a queue that does not exist: the printer error, then the main menu.
+  ToMainMenu({},
+             "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d nosuchqueue\"");
+  MasterInventory();
+  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
+  Keys(" ");
+  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExitProgram();
+}
+
+}  // namespace
+}  // namespace qs

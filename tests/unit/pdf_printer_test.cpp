@@ -1,0 +1,366 @@
+// The PDF destination: each report one PDF file of 66-line pages whose text pdftotext gives
+// back line for line, named by the minute it was printed, and the printer error when the
+// file cannot be written.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cp437.h"
+#include "app/printer_port.h"
+#include "ordering/ordering.h"
+#include "ordering/purchase_order.h"
+#include "program/program.h"
+#include "storage/failure.h"
+#include "storage/text_files.h"
+#include "tests/support/harness.h"
+#include "tests/support/order_fixtures.h"
+#include "tests/support/tmux_session.h"
+
+namespace qs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Rig;
+using test::Shell;
+
+using Page = std::vector<std::string>;
+
+std::string CutBlanks(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+Page Trimmed(Page page) {
+  for (std::string& line : page) line = CutBlanks(line);
+  while (!page.empty() && page.back().empty()) page.pop_back();
+  return page;
+}
+
+// The lines with each run of blanks made one blank.
+Page Words(Page page) {
+  for (std::string& line : page) {
+    std::string out;
+    for (char c : line) {
+      if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += c;
+    }
+    line = CutBlanks(out);
+  }
+  return page;
+}
+
+// The printed lines as paper shows them: PC characters as their glyphs, 66 lines a page.
+std::vector<Page> PaperPages(const std::string& printed) {
+  std::vector<Page> pages;
+  std::vector<std::string> lines = test::PrintedLines(printed);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % 66 == 0) pages.emplace_back();
+    std::string glyphs;
+    for (char c : lines[i]) glyphs += Cp437Glyph(static_cast<unsigned char>(c));
+    pages.back().push_back(glyphs);
+  }
+  for (Page& p : pages) p = Trimmed(p);
+  return pages;
+}
+
+// pdftotext's reading of a PDF, page by page.
+std::vector<Page> PdfPages(const fs::path& pdf) {
+  std::string text = Shell("pdftotext -layout '" + pdf.string() + "' - 2>&1");
+  std::vector<Page> pages(1);
+  std::string line;
+  for (char c : text) {
+    if (c == '\f') {
+      pages.back() = Trimmed(pages.back());
+      pages.emplace_back();
+    } else if (c == '\n') {
+      pages.back().push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  // pdftotext ends the last page with a form feed too.
+  if (pages.back().empty() && line.empty()) pages.pop_back();
+  return pages;
+}
+
+// The pages rebuilt from where pdftotext finds each word: line = its height on the page in
+// twelfths of an inch (Letter; A4 scaled), column = its left edge in tenths, less the margin.
+std::vector<Page> PdfGrid(const fs::path& pdf) {
+  std::string xml = Shell("pdftotext -bbox '" + pdf.string() + "' - 2>&1");
+  std::vector<Page> pages;
+  std::vector<std::vector<std::vector<std::string>>> grid;  // page, line, column: a glyph
+  double scale = 1, top = 0;
+  auto attr = [](const std::string& tag, const char* name) {
+    std::size_t at = tag.find(std::string(name) + "=\"");
+    return std::stod(tag.substr(at + std::strlen(name) + 2));
+  };
+  std::size_t pos = 0;
+  while ((pos = xml.find('<', pos)) != std::string::npos) {
+    std::size_t end = xml.find('>', pos);
+    std::string tag = xml.substr(pos, end - pos);
+    pos = end + 1;
+    if (tag.rfind("<page ", 0) == 0) {
+      double w = attr(tag, "width"), h = attr(tag, "height");
+      scale = std::min(w / 612.0, h / 792.0);
+      top = (h - 792.0 * scale) / 2;
+      grid.emplace_back(66);
+      continue;
+    }
+    if (tag.rfind("<word ", 0) != 0) continue;
+    std::string word = xml.substr(pos, xml.find('<', pos) - pos);
+    double mid = ((attr(tag, "yMin") + attr(tag, "yMax")) / 2 - top) / scale;
+    int row = static_cast<int>(mid / 12.0);
+    int col = static_cast<int>(std::lround((attr(tag, "xMin") / scale - 18.0) / 7.2));
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{"&amp;", "&"},
+                                   {"&lt;", "<"},
+                                   {"&gt;", ">"},
+                                   {"&quot;", "\""}}) {
+      for (std::size_t at; (at = word.find(from)) != std::string::npos;) {
+        word.replace(at, std::strlen(from), to);
+      }
+    }
+    // One glyph to each column from the word's first.
+    std::vector<std::string>& cells = grid.back().at(static_cast<std::size_t>(row));
+    for (std::size_t i = 0; i < word.size(); ++col) {
+      std::size_t n = 1;
+      while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80) ++n;
+      if (cells.size() <= static_cast<std::size_t>(col)) cells.resize(col + 1, " ");
+      cells[static_cast<std::size_t>(col)] = word.substr(i, n);
+      i += n;
+    }
+  }
+  for (const auto& rows : grid) {
+    Page page;
+    for (const auto& cells : rows) {
+      std::string line;
+      for (const std::string& c : cells) line += c;
+      page.push_back(line);
+    }
+    pages.push_back(Trimmed(page));
+  }
+  return pages;
+}
+
+int PageCount(const fs::path& pdf) {
+  return std::stoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"));
+}
+
+class PdfPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::Have("pdftotext") || !test::Have("pdfinfo") || !test::Have("pdffonts")) {
+      FAIL() << "poppler-utils (pdftotext, pdfinfo, pdffonts) is needed: make test installs it";
+    }
+    char tmpl[] = "/tmp/qspdf-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Prints the bytes as one report to pdf:DIR; returns the file's path.
+  fs::path PrintPdf(const std::string& bytes, Paper paper = Paper::kLetter) {
+    PrinterPort port("pdf:" + (dir_ / "pdf").string(), paper, [this] { return clock_; });
+    port.Write(bytes);
+    port.End();
+    return dir_ / "pdf" / port.last_pdf();
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_ / "pdf")) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+  ClockReading clock_{2026, 12, 21, 13, 7, 42};
+};
+
+// A master inventory list of 45 items (two pages), one with PC characters in its type.
+std::string MasterInventoryBytes() {
+  Rig rig;
+  rig.Install();
+  std::string invent, invent2;
+  for (int i = 1; i <= 45; ++i) {
+    std::string n = std::to_string(100 + i);
+    invent += test::ItemBytes("P" + n, 'A');
+    std::string typ = i == 7 ? "CAF\x90 BOX \xDA\xC4\xBF \xB1\xB2 1/2\xAB" : "PART " + n;
+    invent2 += test::DetailBytes(typ, "1.5", "EA", "2.25", "5", "10", "2", "3");
+  }
+  rig.WriteBytes("INVENT.DAT", test::Blocks(invent));
+  rig.WriteBytes("INVENT2.DAT", test::Blocks(invent2));
+  rig.Start();
+  rig.Keys("1Y\r3");
+  rig.Run(PrintMenu);
+  return rig.io.printed;
+}
+
+std::string PurchaseOrderBytes() {
+  Rig rig;
+  test::OrderShop(rig);
+  WriteLpoFile(rig.Path("LPO.DAT"), 7);
+  rig.Keys("YY3\rABC\rY2\rDEF\rY3\rJKL\rY4\rE\r");
+  rig.Run([](System& s) { CreatePurchaseOrders(s); });
+  return rig.io.printed;
+}
+
+TEST_F(PdfPrinterTest, ReportsReadBackLineForLineWithTheirPages) {
+  struct Case {
+    const char* name;
+    std::string printed;
+    int pages;
+  };
+  const Case cases[] = {
+      {"master inventory", MasterInventoryBytes(), 2},
+      {"purchase order", PurchaseOrderBytes(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path pdf = PrintPdf(c.printed);
+    EXPECT_EQ(PageCount(pdf), c.pages);
+    std::vector<Page> expected = PaperPages(c.printed);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(c.pages));
+    // Each line at its own line and columns of the page...
+    std::vector<Page> grid = PdfGrid(pdf);
+    ASSERT_EQ(grid.size(), expected.size());
+    for (std::size_t p = 0; p < grid.size(); ++p) {
+      ASSERT_EQ(grid[p].size(), expected[p].size()) << "page " << p + 1;
+      for (std::size_t i = 0; i < grid[p].size(); ++i) {
+        EXPECT_EQ(grid[p][i], expected[p][i]) << "page " << p + 1 << " line " << i + 1;
+      }
+    }
+    // ...and the text as pdftotext lays it out, which leaves out a page's empty lines
+    // before its first text and widens or narrows some runs of blanks.
+    std::vector<Page> layout = PdfPages(pdf);
+    ASSERT_EQ(layout.size(), expected.size());
+    for (std::size_t p = 0; p < layout.size(); ++p) {
+      Page e = expected[p];
+      while (!e.empty() && e.front().empty()) e.erase(e.begin());
+      EXPECT_EQ(Words(layout[p]), Words(e)) << "page " << p + 1;
+    }
+  }
+}
+
+TEST_F(PdfPrinterTest, PcCharactersAreTheirGlyphsInAnEmbeddedMonospacedFont) {
+  fs::path pdf = PrintPdf(MasterInventoryBytes());
+  std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+  EXPECT_NE(text.find("CAFÉ BOX ┌─┐ ▒▓ 1/2½"), std::string::npos) << text;
+  std::string fonts = Shell("pdffonts '" + pdf.string() + "'");
+  EXPECT_NE(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every font embedded:\n" << fonts;
+}
+
+TEST_F(PdfPrinterTest, ALineBeyondTheSixtySixthStartsTheNextPage) {
+  std::string bytes;
+  for (int i = 1; i <= 67; ++i) bytes += "LINE " + std::to_string(i) + "\r\n";
+  for (Paper paper : {Paper::kLetter, Paper::kA4}) {
+    fs::path pdf = PrintPdf(bytes, paper);
+    EXPECT_EQ(PageCount(pdf), 2);
+    std::vector<Page> pages = PdfGrid(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].size(), 66u);
+    EXPECT_EQ(pages[0].front(), "LINE 1");
+    EXPECT_EQ(pages[0][40], "LINE 41");
+    EXPECT_EQ(pages[0].back(), "LINE 66");
+    EXPECT_EQ(pages[1], Page{"LINE 67"});
+    std::string size = Shell("pdfinfo '" + pdf.string() + "' | grep 'Page size'");
+    EXPECT_NE(size.find(paper == Paper::kA4 ? "(A4)" : "(letter)"), std::string::npos) << size;
+  }
+}
+
+TEST_F(PdfPrinterTest, NamesSortByTimeAndNeverOverwrite) {
+  PrintPdf("FIRST\r\n");
+  PrintPdf("SECOND\r\n");
+  { std::ofstream(dir_ / "pdf" / "2026-12-21-1307-05.pdf") << "kept"; }
+  PrintPdf("THIRD\r\n");
+  clock_.minute = 8;
+  PrintPdf("FOURTH\r\n");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"2026-12-21-1307-01.pdf", "2026-12-21-1307-02.pdf",
+                                               "2026-12-21-1307-05.pdf", "2026-12-21-1307-06.pdf",
+                                               "2026-12-21-1308-01.pdf"}));
+  EXPECT_EQ(PdfPages(dir_ / "pdf" / "2026-12-21-1307-02.pdf"), std::vector<Page>{{"SECOND"}});
+  EXPECT_EQ(test::Shell("cat '" + (dir_ / "pdf" / "2026-12-21-1307-05.pdf").string() + "'"),
+            "kept");
+}
+
+TEST(PaperSetting, LetterUnlessA4AndNothingElse) {
+  struct Case {
+    const char* setting;
+    bool known;
+    Paper paper;
+  };
+  const Case cases[] = {
+      {nullptr, true, Paper::kLetter},  {"", true, Paper::kLetter},
+      {"letter", true, Paper::kLetter}, {"LETTER", true, Paper::kLetter},
+      {"a4", true, Paper::kA4},         {"A4", true, Paper::kA4},
+      {"a5", false, Paper::kLetter},    {"legal", false, Paper::kLetter},
+  };
+  for (const Case& c : cases) {
+    Paper paper = Paper::kLetter;
+    EXPECT_EQ(PaperSetting(c.setting, paper), c.known) << (c.setting ? c.setting : "(unset)");
+    if (c.known) {
+      EXPECT_EQ(paper, c.paper) << (c.setting ? c.setting : "(unset)");
+    }
+  }
+}
+
+TEST_F(PdfPrinterTest, AFolderThatCannotBeWrittenIsThePrinterFault) {
+  { std::ofstream(dir_ / "pdf") << "a file where the folder should be"; }
+  PrinterPort port("pdf:" + (dir_ / "pdf").string(), Paper::kLetter, [this] { return clock_; });
+  try {
+    port.Write("LINE\r\n");
+    port.End();
+    FAIL() << "printed into a file";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kDeviceFault);
+  }
+  EXPECT_NO_THROW(port.End());
+}
+
+TEST_F(PdfPrinterTest, RunningOutOfRoomIsThePrinterFaultAndLeavesNoFile) {
+  std::string bytes;
+  for (int i = 1; i <= 66 * 20; ++i)
+    bytes += "A LINE OF A LONG REPORT " + std::to_string(i) + "\r\n";
+  // A file-size limit stands in for a full disk; it is set in a child, which reports back
+  // through its exit status.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{20000, 20000};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    PrinterPort port("pdf:" + (dir_ / "pdf").string());
+    int code = 0;
+    try {
+      port.Write(bytes);
+      port.End();
+    } catch (const Failure& f) {
+      code = f.code();
+    }
+    port.End();
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kDeviceFault);
+  EXPECT_EQ(Files(), std::vector<std::string>{}) << "no file, not even a half-written one";
+  // The next report prints as before.
+  fs::path pdf = PrintPdf("AFTERWARDS\r\n");
+  EXPECT_EQ(PdfPages(pdf), std::vector<Page>{{"AFTERWARDS"}});
+}
+
+}  // namespace
+}  // namespace qs
