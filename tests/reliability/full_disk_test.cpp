@@ -38,7 +38,7 @@ class SmallDisk {
   void Fill() const {
     std::ofstream out(dir_ / "FILLER", std::ios::binary);
     const std::string page(4096, 'f');
-    while (out.write(page.data(), page.size())) out.flush();
+    while (out.write(page.data(), static_cast<std::streamsize>(page.size()))) out.flush();
   }
   void MakeRoom() const { fs::remove(dir_ / "FILLER"); }
 

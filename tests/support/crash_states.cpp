@@ -136,7 +136,11 @@ std::vector<CrashState> CrashStates(const FolderImage& before, const std::vector
       if (flushed.at(file) == bytes) continue;
       FolderImage one = all;
       one[file] = flushed.at(file);
-      add(at + ", unflushed data of " + file + " lost", one);
+      std::string how = at;
+      how += ", unflushed data of ";
+      how += file;
+      how += " lost";
+      add(how, one);
     }
     if (op.kind != TracedOp::kWrite) continue;
     const std::string name = op.path.filename().string();
