@@ -9,6 +9,7 @@
 
 #include "app/usage.h"
 #include "commands/commands.h"
+#include "storage/folder_lock.h"
 
 namespace qs {
 
@@ -164,6 +165,14 @@ std::string OperandError(const CommandLine& cl) {
 
 int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FILE* out,
                std::FILE* err) {
+  // A command uses the folder as the screen program does, and never while another program
+  // does: a check would read a change half made, an import would be undone by the other's
+  // copy of the data.
+  FolderLock lock = FolderLock::Acquire(dir);
+  if (!lock.held()) {
+    std::fprintf(err, "%s\n", lock.RefusalText().c_str());
+    return kStatusCannotRun;
+  }
   const std::vector<std::string>& ops = cl.operands;
   switch (cl.command) {
     case Command::kCheck:

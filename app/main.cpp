@@ -15,6 +15,7 @@
 #include "app/terminal_caps.h"
 #include "console/system.h"
 #include "program/program.h"
+#include "storage/folder_lock.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ int main(int argc, char* argv[]) {
   qs::Paper paper;
   if (!qs::PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper)) {
     return Refuse("QUILLSTOCK_PAPER must be letter or a4");
+  }
+  // Settings refused leave the folder as it was; from here on the program uses it. A second
+  // program on it would write from its own copy of the data and lose the other's changes, so
+  // it is refused before any data file is opened.
+  qs::FolderLock lock = qs::FolderLock::Acquire(".");
+  if (!lock.held()) {
+    std::fprintf(stderr, "%s\n", lock.RefusalText().c_str());
+    return 1;
   }
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return Refuse("standard input and output must be a terminal");

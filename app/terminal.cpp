@@ -149,6 +149,14 @@ ClockReading Terminal::Now() {
   return LocalClock(ts.tv_sec);
 }
 
+void Terminal::HoldSignals(bool hold) {
+  if (hold) {
+    terminal_mode::HoldSignals();
+  } else {
+    terminal_mode::ReleaseSignals();
+  }
+}
+
 bool Terminal::Show() {
   if (!started_ || screen_ == nullptr) return true;
   shown_at_us_ = MonotonicUs();

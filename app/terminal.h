@@ -61,6 +61,7 @@ class Terminal : public Io {
   void Refresh() override;
   void PrinterWrite(std::string_view bytes) override;
   void PrinterEnd() override { printer_.End(); }
+  void HoldSignals(bool hold) override;
 
  private:
   enum class Wait { kInput, kWake, kTimeout };

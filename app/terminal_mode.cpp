@@ -23,6 +23,7 @@ termios g_saved{};
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_redraw = 0;
+int g_holds = 0;
 std::terminate_handler g_previous_terminate = nullptr;
 
 // The terminal's sequences, copied here before any handler can run: a handler may not
@@ -33,6 +34,7 @@ std::size_t g_enter_len = 0;
 char g_leave[kSeqRoom] = {};
 std::size_t g_leave_len = 0;
 
+constexpr int kHeldSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
@@ -166,6 +168,30 @@ void Restore() {
   WriteAll(g_out, g_leave, g_leave_len);
   ::tcsetattr(g_in, TCSADRAIN, &g_saved);
   errno = saved_errno;
+}
+
+namespace {
+
+sigset_t HeldSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kHeldSignals) sigaddset(&set, sig);
+  return set;
+}
+
+}  // namespace
+
+void HoldSignals() {
+  if (g_holds++ > 0) return;
+  sigset_t set = HeldSignals();
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReleaseSignals() {
+  if (g_holds == 0 || --g_holds > 0) return;
+  // A signal that came meanwhile is delivered here, and ends the program as it would have.
+  sigset_t set = HeldSignals();
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 int WakeFd() {

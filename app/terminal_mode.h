@@ -16,6 +16,11 @@ bool Enter(int in_fd, int out_fd, const std::string& enter, const std::string& l
 // and from a signal handler.
 void Restore();
 
+// While a change of the data is written: Ctrl-C, Ctrl-\, SIGHUP (the terminal gone) and
+// SIGTERM wait and act as soon as the last hold is released. Holds nest.
+void HoldSignals();
+void ReleaseSignals();
+
 // Readable after a resize or a resume: lets a wait for a key wake up to redraw.
 int WakeFd();
 // Empties the wake pipe.

@@ -112,35 +112,44 @@ const UsageRow kOtherRows[] = {
     {S::kFile, "OPENPO.DAT", "open purchase-order lines (31 bytes)."},
     {S::kFile, "MACHINE.DAT, CHK.DAT, LPO.DAT",
      "installation values, the record of the last run, the next purchase-order number."},
-    {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP, RESET.TMP, SUPPLIER.TMP",
-     "each text file's new contents, and the supplier file an import writes, written beside "
-     "it and renamed over it."},
+    {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP",
+     "each text file's new contents, written beside it and renamed over it."},
+    {S::kFile, "INVENT.TMP, INVENT2.TMP, SUPPLIER.TMP",
+     "a record file's new contents while an import replaces it whole."},
+    {S::kFile, "JOURNAL.DAT, JOURNAL.TMP",
+     "a change of several records or files while it is written (JOURNAL.TMP until it is "
+     "complete): a start after a crash finishes the change. One that fails its checksum is "
+     "left alone and shown on the error screen."},
+    {S::kFile, "INUSE.LCK",
+     "locked while a program uses the folder, so a second one is refused; the lock goes "
+     "with the program, the file may stay."},
     {S::kFile, "HOLD.DAT", "scratch copy of the open orders while closed lines are removed."},
     {S::kFile, "HOLD1.DAT, HOLD2.DAT",
      "the new item files while the open purchase-order reset writes them."},
     {S::kFile, "RESET.DAT",
-     "marks an open purchase-order reset under way, so the next start finishes it."},
-    {S::kFile, "INVENT.NEW, INVENT2.NEW, REPLACE.DAT",
-     "the new item files of an import while they are put in place, and the mark that they "
-     "are complete, so the next start finishes the import."},
+     "the mark of a reset under way left by an earlier version: finished when it holds "
+     "exactly that mark, otherwise left alone."},
     {S::kFile, "PRINTER.TXT", "printed reports, when QUILLSTOCK_PRINTER is not set."},
 
     {S::kKey, "Enter", "ends a typed line; the Return the screens ask for."},
     {S::kKey, "Backspace", "corrects a typed line."},
     {S::kKey, "Ctrl-Z",
      "suspends the program with the terminal restored; fg brings it back and redraws."},
-    {S::kKey, "Ctrl-C", "ends the run with the terminal restored."},
+    {S::kKey, "Ctrl-C",
+     "ends the run with the terminal restored (once a change being written is whole)."},
 
     {S::kExitStatus, "0",
      "the run ended by choice 7 of the main menu, or --version, --help; a command done "
      "(check: the folder is sound)."},
     {S::kExitStatus, "1",
-     "the terminal went away during the run; check found problems, export met a value it "
-     "could not read, or import refused rows and wrote nothing."},
+     "the terminal went away during the run; another program uses the data folder (one line "
+     "names the folder and the process); check found problems, export met a value it could "
+     "not read, or import refused rows and wrote nothing."},
     {S::kExitStatus, "2",
      "a wrong argument; a data folder that does not exist or is not a folder; standard "
      "input or output not a terminal; TERM unset, unknown or without cursor addressing; a "
-     "setting refused; a command that could not run."},
+     "setting refused; a command that could not run, the data folder in use by another "
+     "program among them."},
 
     {S::kExample, "QUILLSTOCK_PRINTER='|lp' quillstock",
      "runs the program in the current folder with each report sent to the default print "

@@ -17,7 +17,7 @@
 #include "model/item_status.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
-#include "storage/file_replacement.h"
+#include "storage/journal.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -336,12 +336,52 @@ class Checker {
     }
   }
 
+  // A change's journal, and what the next start does with it.
+  void JournalFiles() {
+    const DataFile& journal = folder_.File(kJournalName);
+    if (journal.exists && journal.problem == "not a plain file") {
+      Problem(kJournalName,
+              "a folder stands under the journal's name; every start stops with "
+              "error 57 until it is removed");
+    } else if (journal.exists && !journal.problem.empty()) {
+      Problem(kJournalName, journal.problem);
+    } else if (journal.exists) {
+      std::vector<JournalStep> steps;
+      switch (DecodeJournal(journal.bytes, steps)) {
+        case JournalCheck::kWhole:
+          Problem(kJournalName,
+                  "a change was cut off after it was committed; the next start "
+                  "finishes it");
+          break;
+        case JournalCheck::kDamaged:
+          Problem(kJournalName,
+                  "fails its checksum or its layout; every start stops with error "
+                  "72 and acts on nothing until it is removed");
+          break;
+        case JournalCheck::kUnknownVersion:
+          Problem(kJournalName,
+                  "written by a version this program does not know; every start "
+                  "stops with error 72 until it is removed");
+          break;
+      }
+    }
+    if (folder_.File(kJournalTempName).exists) {
+      Problem(kJournalTempName,
+              "left by a change cut off before it was committed; the data "
+              "files are as they were, and the next start removes it");
+    }
+  }
+
   void ScratchFiles() {
-    bool committed_reset = folder_.File(kResetMarkerName).exists;
+    JournalFiles();
+    bool committed_reset =
+        folder_.File(kResetMarkerName).exists && IsEarlierResetMarker(Stock(folder_.dir()));
     if (committed_reset) {
       Problem(kResetMarkerName,
               "an open purchase-order reset was cut off after it was committed; the next start "
               "finishes it (HOLD1.DAT and HOLD2.DAT become the item files, OPENPO.DAT is deleted)");
+    } else if (folder_.File(kResetMarkerName).exists) {
+      Problem(kResetMarkerName, "not the mark of a reset; the program leaves it alone");
     }
     if (folder_.File(kHoldName).exists) {
       Problem(kHoldName,
@@ -354,44 +394,20 @@ class Checker {
               "left by an open purchase-order reset cut off before it was committed; the item "
               "files are as they were, and the next reset replaces this file");
     }
-    std::vector<std::string> pending;
-    try {
-      pending = PendingReplacement(folder_.dir());
-    } catch (const Failure&) {
-      // An unreadable marker renames nothing: reported below as a file left over.
-    }
-    bool committed_import = folder_.File(kReplacementMarkerName).exists;
-    if (committed_import) {
-      std::string moves;
-      for (std::size_t i = 0; i + 1 < pending.size(); i += 2) {
-        moves += (moves.empty() ? "" : ", ") + pending[i] + " becomes " + pending[i + 1];
-      }
-      Problem(kReplacementMarkerName,
-              "an import was cut off after it was committed; the next start finishes it" +
-                  (moves.empty() ? std::string(" (it names no files and is removed)")
-                                 : " (" + moves + ")"));
-    }
     std::error_code ec;
     std::vector<std::string> scratch;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.dir(), ec)) {
       std::string name = entry.path().filename().string();
-      if (name.size() > 4 &&
-          (name.substr(name.size() - 4) == ".TMP" || name.substr(name.size() - 4) == ".NEW")) {
+      if (name != kJournalTempName && name.size() > 4 && name.substr(name.size() - 4) == ".TMP") {
         scratch.push_back(name);
       }
     }
     std::sort(scratch.begin(), scratch.end());
     for (const std::string& name : scratch) {
       std::string file = name.substr(0, name.size() - 4) + ".DAT";
-      std::string what;
-      if (name.substr(name.size() - 4) == ".TMP") {
-        what += "left by a replacement of " + file + " that was cut off; ";
-        what += file + " is as it was, and its next replacement overwrites this file";
-      } else if (!committed_import) {
-        what += "left by an import cut off before it was committed; ";
-        what += file + " is as it was, and the next import overwrites this file";
-      }
-      if (!what.empty()) Problem(name, what);
+      std::string what = "left by a replacement of " + file + " that was cut off; ";
+      what += file + " is as it was, and its next replacement overwrites this file";
+      Problem(name, what);
     }
   }
 

@@ -14,7 +14,8 @@
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "model/data_files.h"
-#include "storage/file_replacement.h"
+#include "model/reset_recovery.h"
+#include "storage/journal.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -207,11 +208,11 @@ std::string Json(const std::vector<std::string>& columns, const std::vector<Row>
 
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
               std::FILE* out, std::FILE* err) {
-  // The files would be those of before an import that is committed but not yet in place.
-  if (std::filesystem::exists(dir / kReplacementMarkerName)) {
+  // The files would be those of before a change committed but not finished.
+  if (JournalPending(dir) || IsEarlierResetMarker(Stock(dir))) {
     std::fprintf(err,
-                 "quillstock: export: an import was cut off before its files were in place; "
-                 "start quillstock in %s once to finish it\n",
+                 "quillstock: export: a change was cut off before it was finished; start "
+                 "quillstock in %s once to finish it\n",
                  dir.c_str());
     return kStatusCannotRun;
   }

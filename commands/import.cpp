@@ -22,9 +22,10 @@
 #include "model/number_field.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
+#include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
-#include "storage/file_replacement.h"
+#include "storage/journal.h"
 #include "storage/locations.h"
 #include "storage/number_text.h"
 #include "storage/records.h"
@@ -73,7 +74,7 @@ void PutRecord(std::string& bytes, long n, const R& rec) {
 class Importer {
  public:
   Importer(const std::filesystem::path& dir, std::string file_name, std::FILE* out, std::FILE* err)
-      : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err) {}
+      : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err), stock_(dir) {}
 
   int Run(ImportWhat what, std::string_view bytes, bool dry_run) {
     std::vector<CsvRecord> rows;
@@ -131,23 +132,18 @@ class Importer {
 
   // The installation values the checks need, and the record files as they stand.
   int LoadFolder(ImportWhat what, bool dry_run) {
-    // An import cut off after its commit is finished before anything is read; a dry run
-    // writes nothing, so it only says so.
-    if (dry_run && FileExists(folder_.dir() / kReplacementMarkerName)) {
-      return CannotRun(
-          "an import was cut off before its files were in place; start quillstock "
-          "in " +
-          folder_.dir().string() + " once to finish it");
+    // A change cut off after its commit is finished before anything is read, as a start
+    // finishes it; a dry run writes nothing, so it only says so.
+    if (dry_run && (JournalPending(folder_.dir()) || folder_.File(kResetMarkerName).exists)) {
+      return CannotRun("a change was cut off before it was finished; start quillstock in " +
+                       folder_.dir().string() + " once to finish it");
     }
     try {
-      FinishReplacement(folder_.dir());
+      FinishCutOffChange(stock_);
     } catch (const Failure& failure) {
-      return CannotRun("the last import, cut off, cannot be finished (error " +
-                       std::to_string(failure.code()) + ")");
-    }
-    if (folder_.File(kResetMarkerName).exists) {
-      return CannotRun("a reset of open orders is still to be finished; start quillstock in " +
-                       folder_.dir().string() + " once first");
+      return CannotRun("a change cut off earlier cannot be finished (error " +
+                       std::to_string(failure.code()) + " at " +
+                       std::to_string(failure.location()) + "; quillstock check says more)");
     }
     limits_ = ReadLimits(folder_);
     if (!limits_.known) {
@@ -164,7 +160,7 @@ class Importer {
     if (what == ImportWhat::kItems) {
       items_ = folder_.File(kInventName).bytes;
       details_ = folder_.File(kInvent2Name).bytes;
-      ScanItemFile(items_, limits_.capacity, index_);
+      ScanItemFile(items_, limits_.capacity, stock_);
     } else {
       suppliers_ = folder_.File(kSupplierName).bytes;
     }
@@ -343,7 +339,7 @@ class Importer {
     ItemCells cells;
     if (!ReadItemCells(row, cells) || padded.empty()) return;
     const std::string cell = *Cell(row, "stock_number");
-    RecordNumber slot = FindSlot(index_, padded);
+    RecordNumber slot = FindSlot(stock_, padded);
     if (!ScanReaches(limits_.capacity, slot)) {
       long most = std::min<long>(kIndexSlots, static_cast<long>(std::ceil(limits_.capacity)) - 1);
       return Refuse(row.line, "stock_number",
@@ -354,7 +350,7 @@ class Importer {
                         RecordAt<ItemDetailRecord>(details_, slot)};
     const SlotRecords old = records;
     ItemStatus status = StatusOf(records.item);
-    bool present = slot <= index_.ItemCount && IsPresent(status);
+    bool present = slot <= stock_.ItemCount && IsPresent(status);
     if (present && status == ItemStatus::kOnOrderBeingEntered) {
       return Refuse(
           row.line, "stock_number",
@@ -376,8 +372,8 @@ class Importer {
     }
     // The index as a new item's entry leaves it, so later rows find it.
     if (!present) {
-      if (slot == index_.ItemCount + 1) ++index_.ItemCount;
-      index_.StockIndex[static_cast<std::size_t>(slot)] = padded;
+      if (slot == stock_.ItemCount + 1) ++stock_.ItemCount;
+      stock_.StockIndex[static_cast<std::size_t>(slot)] = padded;
     }
     Planned(std::string(present ? "change" : "add") + ": slot " + std::to_string(slot) + ": " +
                 Shown(padded) + note,
@@ -448,22 +444,20 @@ class Importer {
     }
   }
 
+  // The record files replaced whole as one change, through the journal as the screens'
+  // changes go.
   int Write(ImportWhat what) {
-    std::vector<FileReplacement> files;
-    if (what == ImportWhat::kItems) {
-      files.push_back({kInventName, items_});
-      files.push_back({kInvent2Name, details_});
-    } else {
-      files.push_back({kSupplierName, suppliers_});
-    }
     try {
-      if (files.size() == 1) {
-        ReplaceFile(folder_.dir() / files[0].name, files[0].bytes, kImportSupplierLocation);
+      Change change(stock_.journal);
+      if (what == ImportWhat::kItems) {
+        stock_.journal.Replace(kInventName, items_, kImportLocation);
+        stock_.journal.Replace(kInvent2Name, details_, kImportLocation);
       } else {
-        ReplaceFilesTogether(folder_.dir(), files);
+        stock_.journal.Replace(kSupplierName, suppliers_, kImportLocation);
       }
+      change.Commit();
     } catch (const Failure& failure) {
-      bool committed = FileExists(folder_.dir() / kReplacementMarkerName);
+      bool committed = stock_.journal.unfinished();
       return CannotRun("writing failed with error " + std::to_string(failure.code()) + " at " +
                        std::to_string(failure.location()) +
                        (committed ? "; the change is made, and the next start finishes putting it "
@@ -478,7 +472,9 @@ class Importer {
   std::FILE* out_;
   std::FILE* err_;
   FolderLimits limits_;
-  Stock index_;  // only the item index: the folder is read as bytes
+  // The folder's item index and its journal; its record files stay closed, as the folder is
+  // read as bytes.
+  Stock stock_;
   std::string items_, details_, suppliers_;
   std::vector<std::string> header_;
   std::map<std::string, std::size_t> column_;

@@ -37,6 +37,9 @@ class Io {
   virtual void PrinterWrite(std::string_view bytes) = 0;
   // The end of one report or printed copy (a piped printer command is closed here).
   virtual void PrinterEnd() = 0;
+  // While a change of the data is written, signals that would end the program wait for
+  // its end (see storage/change.h). Calls nest.
+  virtual void HoldSignals(bool hold) { (void)hold; }
 };
 
 }  // namespace qs

@@ -15,7 +15,11 @@ namespace qs {
 
 struct System : Stock {
   explicit System(Io* io_in, std::filesystem::path dir_in = ".")
-      : Stock(std::move(dir_in)), io(io_in), printer(io_in) {}
+      : Stock(std::move(dir_in)), io(io_in), printer(io_in) {
+    // A change's writes, and the messages and pauses between them, finish before a signal
+    // ends the program.
+    journal.set_signal_hold([this](bool hold) { io->HoldSignals(hold); });
+  }
 
   Io* io;
   Screen screen;

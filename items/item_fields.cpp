@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "items/items.h"
+#include "storage/change.h"
 
 namespace qs {
 

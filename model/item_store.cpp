@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/number_field.h"
+#include "storage/change.h"
 
 namespace qs {
 
@@ -35,8 +36,11 @@ void WriteDetail(Stock& stock, RecordNumber slot, const ItemDetailRecord& detail
 }
 
 void WriteSlot(Stock& stock, RecordNumber slot, const SlotRecords& records) {
+  // One change: never an item without its details, nor details under another item.
+  Change change(stock.journal);
   stock.invent.Put(slot, records.item);
   stock.invent2.Put(slot, records.detail);
+  change.Commit();
 }
 
 std::string IndexText(std::string_view stock_number) {

@@ -3,6 +3,7 @@
 
 #include "model/item_status.h"
 #include "model/number_field.h"
+#include "storage/change.h"
 #include "storage/locations.h"
 #include "storage/number_text.h"
 
@@ -64,6 +65,8 @@ RecordNumber SlotOfLine(const OpenOrderLine& line, int location) {
 
 void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRecord& item,
                    const NewLine& fields) {
+  // One change: an item marked for the order always has its line, and a line its item.
+  Change change(stock.journal);
   SetStatus(item, ItemStatus::kOnOrderBeingEntered);
   SetLeft(item.PONO, fields.po_text);
   WriteItem(stock, slot, item);
@@ -75,19 +78,21 @@ void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRec
   SetLeft(line.LQTY, fields.quantity);
   SetOpen(line, true);
   stock.openpo.Put(record, line);
+  change.Commit();
 }
 
 void MarkOrderedItems(Stock& stock) {
+  // One change (or part of the order's): every item of the order goes on order, or none;
+  // the items are flushed together when it commits, not one by one.
+  Change change(stock.journal);
   ItemRecord item;
-  // The whole order's items are written, then flushed together: one flush, not one each.
-  FlushOnce batch(stock.invent);
   for (RecordNumber slot = 1; slot <= stock.ItemCount + 10; ++slot) {
     stock.invent.Get(slot, item);
     if (StatusOf(item) != ItemStatus::kOnOrderBeingEntered) continue;
     SetStatus(item, ItemStatus::kOnOrder);
     stock.invent.Put(slot, item);
   }
-  batch.Done();
+  change.Commit();
 }
 
 namespace {
@@ -123,6 +128,9 @@ bool PrepareReceipt(Stock& stock, const LineInHand& in_hand, float received,
 
 void ReceiveOnLine(Stock& stock, const LineInHand& in_hand, const ItemDetailRecord& updated,
                    float received, const std::function<void(ShipmentKind)>& announce) {
+  // One change, the message between its writes included: the stock counted, the line
+  // lowered or closed and the item released together, or none of them.
+  Change change(stock.journal);
   WriteDetail(stock, in_hand.slot, updated);
   OpenOrderLine line = ReadOrderLine(stock, in_hand.line);
   const float outstanding = Number(line.LQTY);
@@ -139,12 +147,16 @@ void ReceiveOnLine(Stock& stock, const LineInHand& in_hand, const ItemDetailReco
     CloseLine(stock, in_hand.line, line);
   }
   Release(stock, in_hand);
+  change.Commit();
 }
 
 void DeleteOrderLine(Stock& stock, const LineInHand& in_hand) {
+  // One change: the line closed and the item released together.
+  Change change(stock.journal);
   OpenOrderLine line = ReadOrderLine(stock, in_hand.line);
   CloseLine(stock, in_hand.line, line);
   Release(stock, in_hand);
+  change.Commit();
 }
 
 }  // namespace qs

@@ -2,7 +2,9 @@
 #include "model/order_number.h"
 
 #include "model/data_files.h"
+#include "storage/change.h"
 #include "storage/file_io.h"
+#include "storage/locations.h"
 #include "storage/text_files.h"
 
 namespace qs {
@@ -18,7 +20,8 @@ float NextOrderNumber(Stock& stock) {
 }
 
 void WriteNextOrderNumber(Stock& stock, float next_po) {
-  WriteLpoFile(stock.File(kLpoName), next_po);
+  // With the change under way when an order completes, or at once.
+  stock.journal.Replace(kLpoName, LpoFileBytes(next_po), kLpoLocation + 1);
 }
 
 float StoredOrderNumber(Stock& stock) {
@@ -27,9 +30,12 @@ float StoredOrderNumber(Stock& stock) {
 }
 
 void SaveSettingsFiles(Stock& stock, const SettingsFile& chk, float po_number) {
-  WriteSettingsFile(stock.File(kChkName), chk);
-  WriteInstallationFile(stock.File(kMachineName), stock.machine);
-  WriteLpoFile(stock.File(kLpoName), po_number);
+  // One change: the three files of a setup are never of two different saves.
+  Change change(stock.journal);
+  stock.journal.Replace(kChkName, SettingsFileBytes(chk), kChkLocation + 1);
+  stock.journal.Replace(kMachineName, InstallationFileBytes(stock.machine), kMachineLocation + 1);
+  stock.journal.Replace(kLpoName, LpoFileBytes(po_number), kLpoLocation + 1);
+  change.Commit();
 }
 
 }  // namespace qs

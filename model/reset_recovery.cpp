@@ -1,33 +1,50 @@
-// The commit marker of the open purchase-order reset and the finishing of a committed reset.
+// Finishing a cut-off change at start-up and at the re-initialisation.
 #include "model/reset_recovery.h"
+
+#include <sys/stat.h>
 
 #include "model/data_files.h"
 #include "storage/file_io.h"
+#include "storage/journal.h"
 #include "storage/locations.h"
 #include "storage/text_files.h"
 
 namespace qs {
 
-void CommitReset(Stock& sys) {
-  // Written beside, flushed and renamed over: the marker is either whole or absent.
-  ReplaceFile(sys.File(kResetMarkerName), FormatTextFile({{Txt("HOLD1.DAT"), Txt("HOLD2.DAT")}}),
-              kResetMarkerWriteLocation);
+// The earlier version's marker, to the byte: anything else under its name was not written
+// by a reset and proves nothing.
+bool IsEarlierResetMarker(const Stock& stock) {
+  const std::filesystem::path path = stock.File(kResetMarkerName);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string expected = FormatTextFile({{Txt(kHold1Name), Txt(kHold2Name)}});
+  if (st.st_size != static_cast<off_t>(expected.size())) return false;
+  return ReadWholeFile(path, kResetEarlierMarkerReadLocation) == expected;
 }
 
-void FinishCommittedReset(Stock& sys) {
-  if (!FileExists(sys.File(kResetMarkerName))) return;
+namespace {
+
+// The earlier version's finishing, every step repeatable.
+void FinishEarlierReset(Stock& stock) {
   // A scratch file already gone was renamed before the cut.
-  if (FileExists(sys.File(kHold1Name))) {
-    RenameFile(sys.File(kHold1Name), sys.File(kInventName), kResetRenameHold1Location);
+  if (FileExists(stock.File(kHold1Name))) {
+    RenameFile(stock.File(kHold1Name), stock.File(kInventName), kResetRenameHold1Location);
   }
-  if (FileExists(sys.File(kHold2Name))) {
-    RenameFile(sys.File(kHold2Name), sys.File(kInvent2Name), kResetRenameHold2Location);
+  if (FileExists(stock.File(kHold2Name))) {
+    RenameFile(stock.File(kHold2Name), stock.File(kInvent2Name), kResetRenameHold2Location);
   }
-  DeleteFile(sys.File(kOpenPoName), kResetDeleteOpenPoLocation);
-  // The new item files and the end of the old orders are on the disk before the marker goes.
-  SyncFolder(sys.dir, kResetSyncLocation);
-  DeleteFile(sys.File(kResetMarkerName), kResetRemoveMarkerLocation);
-  SyncFolder(sys.dir, kResetSyncAgainLocation);
+  DeleteFile(stock.File(kOpenPoName), kResetDeleteOpenPoLocation);
+  SyncFolder(stock.dir, kResetSyncLocation);
+  DeleteFile(stock.File(kResetMarkerName), kResetRemoveMarkerLocation);
+  SyncFolder(stock.dir, kResetSyncAgainLocation);
+}
+
+}  // namespace
+
+void FinishCutOffChange(Stock& stock) {
+  if (IsEarlierResetMarker(stock)) FinishEarlierReset(stock);
+  FinishJournal(stock.dir);
+  stock.journal.set_finished();
 }
 
 }  // namespace qs

@@ -1,20 +1,22 @@
-// Finishing an open purchase-order reset that was committed but cut off before its end.
+// Finishing, before start-up or the re-initialisation reads anything, a change that a stop of
+// the program cut off: the journal's (storage/journal.h), and the commit marker of the open
+// purchase-order reset that earlier versions of the program wrote.
 #pragma once
 
 #include "model/stock.h"
 
 namespace qs {
 
-// Present in the data folder from the moment HOLD1.DAT and HOLD2.DAT are complete on the
-// disk until the item files are replaced and OPENPO.DAT is gone.
+// The marker of an earlier version's reset: present from the moment HOLD1.DAT and HOLD2.DAT
+// were complete until the item files were replaced and OPENPO.DAT was gone.
 inline constexpr const char* kResetMarkerName = "RESET.DAT";
 
-// Writes the marker: from now on the reset is finished whatever happens.
-void CommitReset(Stock& stock);
+// True when RESET.DAT holds exactly the earlier version's marker, the one start-up acts on.
+bool IsEarlierResetMarker(const Stock& stock);
 
-// When the marker is there: renames each scratch file still present over its item file,
-// deletes OPENPO.DAT and then the marker. Scratch files without the marker are left alone.
-// Every step can be repeated, so a cut during this finishing is finished the next time.
-void FinishCommittedReset(Stock& stock);
+// Finishes a cut-off change, or fails (error screen) leaving everything as it is when its
+// journal cannot be trusted. A RESET.DAT is acted on only when it holds exactly what the
+// earlier version wrote; any other file of that name is left alone.
+void FinishCutOffChange(Stock& stock);
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 #include "model/data_files.h"
 #include "model/item_status.h"
 #include "model/reset_recovery.h"
+#include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
 #include "storage/locations.h"
@@ -51,13 +52,16 @@ void WriteScratchCopies(Stock& stock, const Progress& on_copy) {
 }  // namespace
 
 void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
-  // A committed reset cut off earlier is finished before its scratch files are replaced.
-  FinishCommittedReset(stock);
+  // A committed change cut off earlier is finished before the scratch files are replaced.
+  FinishCutOffChange(stock);
   WriteScratchCopies(stock, on_copy);
   CloseRecordFiles(stock);
-  // Until the marker is on the disk the old files stand; from then on the new ones will.
-  CommitReset(stock);
-  FinishCommittedReset(stock);
+  // Until the journal is on the disk the old files stand; from then on the new ones will.
+  Change change(stock.journal);
+  stock.journal.Rename(kHold1Name, kInventName, 5802);
+  stock.journal.Rename(kHold2Name, kInvent2Name, 5803);
+  stock.journal.Delete(kOpenPoName, 5804);
+  change.Commit({5801, 5805, 5806});
 }
 
 // The new INVENT2.DAT is made whole in memory and put in place of the old one at once, so a

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "storage/journal.h"
 #include "storage/record_file.h"
 #include "storage/text_files.h"
 
@@ -25,6 +26,8 @@ struct Stock {
   RecordFile invent2;   // INVENT2.DAT, ItemDetailRecord
   RecordFile supplier;  // SUPPLIER.DAT, SupplierRecord
   RecordFile openpo;    // OPENPO.DAT, OpenOrderLine
+  // Changes of several records or files of the folder, made whole (storage/journal.h).
+  Journal journal{dir, {&invent, &invent2, &supplier, &openpo}};
 
   SettingsFile chk;
   InstallationFile machine;

@@ -78,9 +78,11 @@ namespace {
 // commit) would leave every later use failing with 52 until a restart: they are opened
 // again, and the items rescanned, before the main menu. If that fails too, the menu comes
 // all the same, so the operator can still leave.
+// A change stopped after its commit is finished the same way, so the folder is whole again
+// before the next change is made.
 void ReopenAfterFailure(System& sys) {
   if (!sys.records_opened) return;
-  if (RecordFilesOpen(sys)) return;
+  if (RecordFilesOpen(sys) && !sys.journal.unfinished()) return;
   try {
     Reinitialise(sys, false);
   } catch (const Failure&) {

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "model/data_files.h"
 #include "program/program.h"
+#include "storage/change.h"
 #include "storage/file_io.h"
 #include "storage/number_text.h"
 
@@ -66,11 +67,14 @@ void NewInstallation(System& sys) {
   m.INSTTEXT = "";
   m.SUPPMAX = 99;
   m.RETKEY = 13;
-  WriteInstallationFile(sys.File(kMachineName), m);
   SettingsFile s;
   s.CHKDATE = DateText(sys.io->Now());
-  WriteSettingsFile(sys.File(kChkName), s);
-  WriteLpoFile(sys.File(kLpoName), 1);
+  // One change: a start after it finds all three files or none (and asks again).
+  Change change(sys.journal);
+  sys.journal.Replace(kMachineName, InstallationFileBytes(m), kMachineLocation + 1);
+  sys.journal.Replace(kChkName, SettingsFileBytes(s), kChkLocation + 1);
+  sys.journal.Replace(kLpoName, LpoFileBytes(1), kLpoLocation + 1);
+  change.Commit();
 }
 
 }  // namespace qs

@@ -5,7 +5,6 @@
 #include "model/data_files.h"
 #include "model/reset_recovery.h"
 #include "program/program.h"
-#include "storage/file_replacement.h"
 
 namespace qs {
 
@@ -18,8 +17,8 @@ void ScanItems(System& sys) {
 }
 
 void Reinitialise(System& sys, bool by_setup) {
-  // An open purchase-order reset cut off after its commit is finished before anything is read.
-  FinishCommittedReset(sys);
+  // A change cut off after its commit is finished before anything is read.
+  FinishCutOffChange(sys);
   CloseRecordFiles(sys);
   OpenRecordFiles(sys);
   sys.records_opened = true;
@@ -39,9 +38,7 @@ std::string TimeText(int hour, int minute) {
 }
 
 void StartUp(System& sys) {
-  FinishCommittedReset(sys);
-  // Files an import replaced together and had committed when it was cut off go in place.
-  FinishReplacement(sys.dir);
+  FinishCutOffChange(sys);
   if (IsNewInstallation(sys)) NewInstallation(sys);
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));

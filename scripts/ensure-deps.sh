@@ -12,6 +12,7 @@ have_cmd tmux || need+=(tmux)
 have_cmd faketime || need+=(faketime)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+[ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)  # make bench only
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)  # make package, and its test
 have_cmd pkg-config || need+=(pkg-config)

@@ -21,6 +21,7 @@ enum FailureCode : int {
   kBadRecordNumber = 63,
   kTooManyFiles = 67,
   kWriteProtected = 70,
+  kDiskMediaError = 72,  // a journal that cannot be trusted
 };
 
 class Failure : public std::exception {

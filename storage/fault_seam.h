@@ -2,6 +2,11 @@
 // through it, and fuzzing turns the flushes off. The program itself never arms it.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace qs {
 
 // A test seam: fail operation number `fail_at` (counted from 1 since Arm) with errno `err`,
@@ -16,6 +21,18 @@ void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();
 long FileOpsCounted();  // operations seen since the last ArmFaults
 long FlushesCounted();  // of those, the flushes of a file or a folder
+// A test seam: every operation that changes a file or the folder, in order, with the bytes
+// written, so that a test can build each state a crash could leave behind.
+struct TracedOp {
+  enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete };
+  Kind kind;
+  std::filesystem::path path;
+  std::filesystem::path to;  // kRename: the new name
+  std::int64_t offset = 0;   // kWrite: where; kExtend, kTruncate: the new length
+  std::string bytes;         // kWrite
+};
+// Starts appending to `sink` (null stops).
+void TraceFileOps(std::vector<TracedOp>* sink);
 // Fuzzing turns the flushes off; they change nothing it looks at and cost most of its time.
 void SetDurableWrites(bool on);
 

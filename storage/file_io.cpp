@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 
 #include "storage/failure.h"
 #include "storage/fault_seam.h"
@@ -18,6 +19,20 @@ FaultPlan g_plan;
 long g_ops = 0;
 long g_flushes = 0;
 bool g_durable = true;
+std::vector<TracedOp>* g_trace = nullptr;
+std::map<int, std::filesystem::path> g_traced_fds;
+
+void Trace(TracedOp::Kind kind, const std::filesystem::path& path, std::int64_t offset = 0,
+           std::string_view bytes = {}, const std::filesystem::path& to = {}) {
+  if (g_trace == nullptr) return;
+  g_trace->push_back(TracedOp{kind, path, to, offset, std::string(bytes)});
+}
+
+void TraceFd(TracedOp::Kind kind, int fd, std::int64_t offset = 0, std::string_view bytes = {}) {
+  if (g_trace == nullptr) return;
+  auto it = g_traced_fds.find(fd);
+  if (it != g_traced_fds.end()) Trace(kind, it->second, offset, bytes);
+}
 
 // Counts one operation and fails it when the plan says so.
 void Step(int location) {
@@ -64,6 +79,10 @@ void ArmFaults(const FaultPlan& plan) {
 void DisarmFaults() {
   g_plan = FaultPlan{};
 }
+void TraceFileOps(std::vector<TracedOp>* sink) {
+  g_trace = sink;
+  g_traced_fds.clear();
+}
 long FileOpsCounted() {
   return g_ops;
 }
@@ -76,16 +95,24 @@ void SetDurableWrites(bool on) {
 
 int OpenFile(const std::filesystem::path& path, int flags, int location) {
   Step(location);
+  const bool created = g_trace != nullptr && (flags & O_CREAT) != 0 && !FileExists(path);
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) Fail(location);
+  if (g_trace != nullptr) {
+    g_traced_fds[fd] = path;
+    if (created) Trace(TracedOp::kCreate, path);
+    if ((flags & O_TRUNC) != 0) Trace(TracedOp::kTruncate, path);
+  }
   return fd;
 }
 
 void CloseFile(int fd) {
-  if (fd >= 0) ::close(fd);
+  if (fd < 0) return;
+  if (g_trace != nullptr) g_traced_fds.erase(fd);
+  ::close(fd);
 }
 
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location) {
@@ -116,6 +143,7 @@ void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int lo
     }
     put += static_cast<std::size_t>(r);
   }
+  TraceFd(TracedOp::kWrite, fd, offset, std::string_view(static_cast<const char*>(buf), n));
 }
 
 void ExtendTo(int fd, std::int64_t length, int location) {
@@ -124,17 +152,23 @@ void ExtendTo(int fd, std::int64_t length, int location) {
   int err = ::posix_fallocate(fd, 0, length);
   if (err == EOPNOTSUPP || err == EINVAL) {
     if (::ftruncate(fd, length) != 0) Fail(location);
-    return;
+    err = 0;
   }
   if (err != 0) {
     errno = err;
     Fail(location);
   }
+  TraceFd(TracedOp::kExtend, fd, length);
+}
+
+void ShrinkTo(int fd, std::int64_t length) {
+  if (::ftruncate(fd, length) == 0) TraceFd(TracedOp::kTruncate, fd, length);
 }
 
 void SyncFile(int fd, int location) {
   ++g_flushes;
   Step(location);
+  TraceFd(TracedOp::kFlush, fd);
   if (!g_durable) return;
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) Fail(location);
 }
@@ -148,11 +182,17 @@ std::int64_t FileLength(int fd, int location) {
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location) {
   Step(location);
   if (::rename(from.c_str(), to.c_str()) != 0) Fail(location);
+  Trace(TracedOp::kRename, from, 0, {}, to);
 }
 
 void DeleteFile(const std::filesystem::path& path, int location) {
   Step(location);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(location);
+  Trace(TracedOp::kDelete, path);
+}
+
+void DiscardFile(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0) Trace(TracedOp::kDelete, path);
 }
 
 bool FileExists(const std::filesystem::path& path) {
@@ -193,7 +233,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location) {
   return out;
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location) {
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
+                 bool flush_folder) {
   std::filesystem::path temp = path;
   temp.replace_extension(".TMP");
   int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC, location);
@@ -202,12 +243,12 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
     SyncFile(fd, location);
   } catch (...) {
     CloseFile(fd);
-    ::unlink(temp.c_str());
+    DiscardFile(temp);
     throw;
   }
   CloseFile(fd);
   RenameFile(temp, path, location);
-  SyncFolder(path.parent_path(), location);
+  if (flush_folder) SyncFolder(path.parent_path(), location);
 }
 
 }  // namespace qs

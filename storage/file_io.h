@@ -18,18 +18,26 @@ void CloseFile(int fd);
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location);
 void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location);
 void ExtendTo(int fd, std::int64_t length, int location);
+// Gives back room reserved by ExtendTo and never used; a failure leaves the zero blocks, which
+// mean nothing, so it is not reported.
+void ShrinkTo(int fd, std::int64_t length);
 void SyncFile(int fd, int location);
 std::int64_t FileLength(int fd, int location);
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location);
 // Removes a file; a file that is not there is not an error.
 void DeleteFile(const std::filesystem::path& path, int location);
 bool FileExists(const std::filesystem::path& path);
+// Removes a scratch file after a failure, quietly: it is not a step that can fail on its own
+// (a full disk still lets a file go), and what is left is cleared at the next start.
+void DiscardFile(const std::filesystem::path& path);
 void SyncFolder(const std::filesystem::path& folder, int location);
 
 // Reads a whole file (FileNotFound when missing).
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
 // Replaces a file as a whole: written beside it, flushed, renamed over it, folder flushed,
-// so a power cut leaves the old file or the new one.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location);
+// so a power cut leaves the old file or the new one. A caller that flushes the folder itself
+// afterwards (a change replacing several) can leave that out.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
+                 bool flush_folder = true);
 
 }  // namespace qs

@@ -25,14 +25,15 @@ inline constexpr int kCompactionDeleteLocation = 1051;  // an old HOLD.DAT delet
 inline constexpr int kCompactionRenameLocation = 1052;  // HOLD.DAT renamed over OPENPO.DAT
 inline constexpr int kCompactionSyncLocation = 1053;    // the folder flushed
 
-// Files replaced together (an import's item files).
-inline constexpr int kReplaceWriteNewLocation = 1071;    // a new file written beside and flushed
-inline constexpr int kReplaceCommitLocation = 1072;      // the commit marker REPLACE.DAT written
-inline constexpr int kReplaceRenameLocation = 1073;      // a new file renamed over its old one
-inline constexpr int kReplaceSyncLocation = 1074;        // the folder flushed
-inline constexpr int kReplaceUncommitLocation = 1075;    // the commit marker removed
-inline constexpr int kReplaceMarkerReadLocation = 1076;  // the commit marker read
-inline constexpr int kImportSupplierLocation = 1077;     // an import's SUPPLIER.DAT replaced whole
+// The journal of a change of several records or files (journal.h).
+inline constexpr int kJournalWriteLocation = 1061;    // written beside, flushed, put in place
+inline constexpr int kJournalRemoveLocation = 1062;   // removed after the change
+inline constexpr int kJournalFinishLocation = 1063;   // a step done again at start-up
+inline constexpr int kJournalFolderLocation = 1064;   // a folder stands under its name
+inline constexpr int kJournalDamagedLocation = 1065;  // its checksum or its layout is wrong
+inline constexpr int kJournalVersionLocation = 1066;  // written by a version that is not known
+// An import's record files, replaced whole through the journal.
+inline constexpr int kImportLocation = 1071;
 
 // The text files: read here, written at the number after.
 inline constexpr int kChkLocation = 1101;
@@ -70,7 +71,9 @@ inline constexpr int kRemovalOnHandLocation = 5501;    // on hand less the quant
 inline constexpr int kSearchNumberLocation = 5701;  // the searched number as a record number
 inline constexpr int kWriteNumberLocation = 5702;   // taken again when the record is written
 
-// The open purchase-order reset.
+// The open purchase-order reset: its journal put in place (its commit), the renames and the
+// deletion, the folder flushed, the journal removed; the same steps finish an earlier
+// version's marker, RESET.DAT.
 inline constexpr int kResetMarkerWriteLocation = 5801;
 inline constexpr int kResetRenameHold1Location = 5802;
 inline constexpr int kResetRenameHold2Location = 5803;
@@ -80,20 +83,21 @@ inline constexpr int kResetRemoveMarkerLocation = 5806;
 inline constexpr int kResetSyncAgainLocation = 5807;
 inline constexpr int kResetDeleteHold1Location = 5810;
 inline constexpr int kResetDeleteHold2Location = 5811;
-inline constexpr int kResetRefusedLocation = 5812;  // the item files are not open
+inline constexpr int kResetRefusedLocation = 5812;            // the item files are not open
+inline constexpr int kResetEarlierMarkerReadLocation = 5808;  // an earlier version's RESET.DAT
 
 // Every location but the record files', for the check that the guide lists them all.
 inline constexpr int kFixedLocations[] = {
     kCompactionDeleteLocation,
     kCompactionRenameLocation,
     kCompactionSyncLocation,
-    kReplaceWriteNewLocation,
-    kReplaceCommitLocation,
-    kReplaceRenameLocation,
-    kReplaceSyncLocation,
-    kReplaceUncommitLocation,
-    kReplaceMarkerReadLocation,
-    kImportSupplierLocation,
+    kJournalWriteLocation,
+    kJournalRemoveLocation,
+    kJournalFinishLocation,
+    kJournalFolderLocation,
+    kJournalDamagedLocation,
+    kJournalVersionLocation,
+    kImportLocation,
     kChkLocation,
     kChkLocation + 1,
     kMachineLocation,
@@ -132,6 +136,7 @@ inline constexpr int kFixedLocations[] = {
     kResetDeleteHold1Location,
     kResetDeleteHold2Location,
     kResetRefusedLocation,
+    kResetEarlierMarkerReadLocation,
 };
 
 }  // namespace qs

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "storage/file_io.h"
+#include "storage/journal.h"
 
 namespace qs {
 
@@ -28,6 +29,8 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
 }
 
 void RecordFile::Close() {
+  holding_ = false;
+  held_.clear();
   CloseFile(fd_);
   fd_ = -1;
   length_ = 0;
@@ -54,24 +57,35 @@ void RecordFile::CheckUsable(RecordNumber n, int op) const {
 bool RecordFile::ReadThrough(RecordNumber n, void* buf) {
   CheckUsable(n, kReadOp);
   std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
-  std::int64_t file_len = length_;
   auto* p = static_cast<char*>(buf);
+  // While a change holds records, the file ends where the held records will make it end.
+  const bool at_end =
+      holding_ ? (offset + len_ - 1) / kBlockLen * kBlockLen >= HeldLength() : AtEnd(offset);
+  if (holding_) {
+    auto it = held_.find(n);
+    if (it != held_.end()) {
+      std::memcpy(p, it->second.data(), static_cast<std::size_t>(len_));
+      return at_end;
+    }
+  }
   std::memset(p, 0, static_cast<std::size_t>(len_));
-  if (offset < file_len) {
-    // A failed read leaves no window, so nothing half-read is served later.
-    window_.clear();
-    std::int64_t at = offset / kBlockLen * kBlockLen;
-    std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
-    std::string fresh(static_cast<std::size_t>(std::min(want, file_len - at)), '\0');
-    fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(kReadOp)));
-    window_ = std::move(fresh);
-    window_at_ = at;
+  if (offset < length_) {
+    if (!InWindow(offset)) {
+      // A failed read leaves no window, so nothing half-read is served later.
+      window_.clear();
+      std::int64_t at = offset / kBlockLen * kBlockLen;
+      std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
+      std::string fresh(static_cast<std::size_t>(std::min(want, length_ - at)), '\0');
+      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(kReadOp)));
+      window_ = std::move(fresh);
+      window_at_ = at;
+    }
     std::int64_t have = std::min<std::int64_t>(
         len_, window_at_ + static_cast<std::int64_t>(window_.size()) - offset);
     if (have > 0)
       std::memcpy(p, window_.data() + (offset - window_at_), static_cast<std::size_t>(have));
   }
-  return AtEnd(offset);
+  return at_end;
 }
 
 void RecordFile::Write(RecordNumber n, const void* buf) {
@@ -83,6 +97,27 @@ void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
   if (count == 0) return;
   CheckUsable(first, kWriteOp);
   CheckUsable(first + count - 1, kWriteOp);
+  const std::int64_t offset = static_cast<std::int64_t>(first - 1) * len_;
+  const std::int64_t end = offset + count * len_;
+  if (holding_) {
+    for (RecordNumber k = 0; k < count; ++k) {
+      held_[first + k].assign(
+          records.substr(static_cast<std::size_t>(k * len_), static_cast<std::size_t>(len_)));
+    }
+    held_length_ = std::max(held_length_, (end + kBlockLen - 1) / kBlockLen * kBlockLen);
+    return;
+  }
+  // A record across a page boundary can be torn by a power cut: it goes through the journal
+  // like a change of several records. Records within a page are whole by themselves.
+  if (journal_ != nullptr && offset / kPageLen != (end - 1) / kPageLen) {
+    journal_->WriteOne(*this, first, records);
+    return;
+  }
+  WriteThrough(first, records);
+}
+
+void RecordFile::WriteThrough(RecordNumber first, std::string_view records) {
+  const RecordNumber count = static_cast<RecordNumber>(records.size()) / len_;
   const char* buf = records.data();
   std::int64_t offset = static_cast<std::int64_t>(first - 1) * len_;
   std::int64_t end = offset + count * len_;
@@ -109,6 +144,59 @@ void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
   }
   unsynced_ = true;
   if (sync_each_write_) Sync();
+}
+
+void RecordFile::Hold() {
+  holding_ = true;
+  held_.clear();
+  length_before_hold_ = length_;
+  held_length_ = length_;
+}
+
+void RecordFile::ReserveHeld() {
+  if (held_length_ <= length_) return;
+  ExtendTo(fd_, held_length_, Location(kExtendOp));
+  length_ = held_length_;
+}
+
+void RecordFile::WriteHeld() {
+  std::map<RecordNumber, std::string> records = std::move(held_);
+  holding_ = false;
+  held_.clear();
+  for (const auto& [n, bytes] : records) {
+    std::int64_t offset = static_cast<std::int64_t>(n - 1) * len_;
+    try {
+      WriteAt(fd_, bytes.data(), bytes.size(), offset, Location(kWriteOp));
+    } catch (const Failure&) {
+      window_.clear();
+      throw;
+    }
+    unsynced_ = true;
+    std::int64_t end = offset + len_;
+    std::int64_t window_end = window_at_ + static_cast<std::int64_t>(window_.size());
+    std::int64_t from = std::max(offset, window_at_), to = std::min(end, window_end);
+    if (from < to) {
+      std::memcpy(window_.data() + (from - window_at_), bytes.data() + (from - offset),
+                  static_cast<std::size_t>(to - from));
+    }
+  }
+}
+
+void RecordFile::DropHeld(bool give_back_room) {
+  holding_ = false;
+  held_.clear();
+  if (give_back_room && fd_ >= 0 && length_ > length_before_hold_) {
+    // Only the zero blocks reserved for this change go: nothing refers to them yet.
+    ShrinkTo(fd_, length_before_hold_);
+    length_ = FileLength(fd_, Location(kLengthOp));
+    window_.clear();
+  }
+}
+
+void RecordFile::Forget() {
+  window_.clear();
+  window_at_ = 0;
+  if (fd_ >= 0) length_ = FileLength(fd_, Location(kLengthOp));
 }
 
 void RecordFile::Sync() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,11 @@
 
 namespace qs {
 
+class Journal;
+
 inline constexpr int kBlockLen = 128;
+// A write that crosses a boundary of this many bytes can reach the disk half done.
+inline constexpr std::int64_t kPageLen = 4096;
 
 // The number of a record in its file, from 1. The program's own scans and placements run
 // as far as the file system lets a file grow; only numbers typed by the operator are held
@@ -56,7 +61,7 @@ class RecordFile {
   // file. Record number 0 fails with 63, a negative one with 5.
   bool Read(RecordNumber n, void* buf) {
     // The scans read record after record from the window: that much is done here, inline.
-    if (fd_ >= 0 && n >= 1 && n <= max_record_) {
+    if (fd_ >= 0 && !holding_ && n >= 1 && n <= max_record_) {
       const std::int64_t offset = (n - 1) * len_;
       if (InWindow(offset)) {
         std::memcpy(buf, window_.data() + (offset - window_at_), static_cast<std::size_t>(len_));
@@ -77,6 +82,27 @@ class RecordFile {
   // types, whose every pass over it is bounded by such a number.
   void set_max_record(RecordNumber n) { max_record_ = std::min(max_record_, n); }
   std::int64_t Length();
+
+  // A change of several records (storage/journal.h) holds its writes here until it commits:
+  // Write keeps the record, Read sees it, and the file is not touched.
+  void Hold();
+  bool holding() const { return holding_; }
+  const std::map<RecordNumber, std::string>& held() const { return held_; }
+  int record_length() const { return len_; }
+  // The length the file must have for the held records (at least its present length).
+  std::int64_t HeldLength() const { return std::max(held_length_, length_); }
+  // Extends the file to HeldLength before anything is written, so that a full disk fails
+  // here while nothing has changed.
+  void ReserveHeld();
+  // Writes the held records (without flushing) and stops holding.
+  void WriteHeld();
+  // Forgets the held records and stops holding; with give_back_room, the room reserved for
+  // them goes too (the change never reached the folder).
+  void DropHeld(bool give_back_room);
+  // Forgets what was read, after the file was changed by another opening of it.
+  void Forget();
+  // The journal a write that is not whole by itself goes through (a record crossing a page).
+  void set_journal(Journal* journal) { journal_ = journal; }
 
   // The whole file's bytes.
   std::string ReadAll();
@@ -100,6 +126,7 @@ class RecordFile {
   int Location(int op) const { return kRecordFileLocationBase + id_ * 10 + op; }
   void CheckUsable(RecordNumber n, int op) const;
   bool ReadThrough(RecordNumber n, void* buf);
+  void WriteThrough(RecordNumber first, std::string_view records);
   // End of file when the block holding the record's last byte starts at or past the end.
   bool AtEnd(std::int64_t offset) const {
     return (offset + len_ - 1) / kBlockLen * kBlockLen >= length_;
@@ -115,6 +142,11 @@ class RecordFile {
   }
 
   int fd_ = -1;
+  Journal* journal_ = nullptr;
+  bool holding_ = false;
+  std::map<RecordNumber, std::string> held_;
+  std::int64_t held_length_ = 0;
+  std::int64_t length_before_hold_ = 0;
   std::int64_t length_ = 0;  // the file's length: only this object changes it while open
   std::string window_;       // the file's bytes from window_at_, as last read or written
   std::int64_t window_at_ = 0;

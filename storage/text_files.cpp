@@ -80,10 +80,12 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
   return s;
 }
 
+std::string SettingsFileBytes(const SettingsFile& s) {
+  return FormatTextFile({{Txt(s.CHKMARK), Txt(s.CHKDATE), Num(s.CHKCOUNT), Num(s.CHKMENU)}});
+}
+
 void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& s) {
-  ReplaceFile(path,
-              FormatTextFile({{Txt(s.CHKMARK), Txt(s.CHKDATE), Num(s.CHKCOUNT), Num(s.CHKMENU)}}),
-              kChkLocation + 1);
+  ReplaceFile(path, SettingsFileBytes(s), kChkLocation + 1);
 }
 
 InstallationFile ReadInstallationFile(const std::filesystem::path& path) {
@@ -103,12 +105,14 @@ InstallationFile ReadInstallationFile(const std::filesystem::path& path) {
   return m;
 }
 
+std::string InstallationFileBytes(const InstallationFile& m) {
+  return FormatTextFile({{Num(m.CAPACITY), Txt(m.COMPANY), Txt(m.STREET), Txt(m.CITYST), Num(m.ZIP),
+                          Txt(m.PHONE), Num(m.TAXRATE)},
+                         {Txt(m.INSTTEXT), Num(m.SUPPMAX), Num(m.RETKEY)}});
+}
+
 void WriteInstallationFile(const std::filesystem::path& path, const InstallationFile& m) {
-  ReplaceFile(path,
-              FormatTextFile({{Num(m.CAPACITY), Txt(m.COMPANY), Txt(m.STREET), Txt(m.CITYST),
-                               Num(m.ZIP), Txt(m.PHONE), Num(m.TAXRATE)},
-                              {Txt(m.INSTTEXT), Num(m.SUPPMAX), Num(m.RETKEY)}}),
-              kMachineLocation + 1);
+  ReplaceFile(path, InstallationFileBytes(m), kMachineLocation + 1);
 }
 
 float ReadLpoFile(const std::filesystem::path& path) {
@@ -117,8 +121,12 @@ float ReadLpoFile(const std::filesystem::path& path) {
   return r.Number();
 }
 
+std::string LpoFileBytes(float next_po) {
+  return FormatTextFile({{Num(next_po)}});
+}
+
 void WriteLpoFile(const std::filesystem::path& path, float next_po) {
-  ReplaceFile(path, FormatTextFile({{Num(next_po)}}), kLpoLocation + 1);
+  ReplaceFile(path, LpoFileBytes(next_po), kLpoLocation + 1);
 }
 
 }  // namespace qs

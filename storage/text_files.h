@@ -63,6 +63,11 @@ class TextFileReader {
   int location_;
 };
 
+// The bytes of each file, for a change that replaces it along with others.
+std::string SettingsFileBytes(const SettingsFile& s);
+std::string InstallationFileBytes(const InstallationFile& m);
+std::string LpoFileBytes(float next_po);
+
 SettingsFile ReadSettingsFile(const std::filesystem::path& path);
 void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& s);
 InstallationFile ReadInstallationFile(const std::filesystem::path& path);

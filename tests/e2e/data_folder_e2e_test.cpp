@@ -34,5 +34,26 @@ TEST_F(DataFolderEndToEnd, TheScreenProgramWorksInTheChosenFolder) {
   }
 }
 
+// The screen program holds its folder: every command on it is refused in one line naming the
+// folder and the program, and writes nothing; once the program has ended the same commands run.
+TEST_F(DataFolderEndToEnd, ACommandIsRefusedWhileTheScreenProgramHoldsTheFolder) {
+  WriteInstallation();
+  Write("in.csv", "stock_number,cost\nNEW-1,2\n");
+  ToMainMenu();
+  const std::string dir = std::filesystem::canonical(dir_).string();
+  const std::string refusal = "quillstock: the data folder " + dir + " is in use by process ";
+  for (const char* command : {"check", "export items", "import items in.csv"}) {
+    std::string r = test::Shell("cd " + dir + " && " + QS_BINARY + " " + command +
+                                " </dev/null 2>&1; echo \"|$?\"");
+    EXPECT_EQ(r.rfind(refusal, 0), 0u) << command << ": " << r;
+    EXPECT_EQ(r.substr(r.find('|')), "|2\n") << command << ": " << r;
+  }
+  EXPECT_FALSE(Exists("INVENT.DAT") && Bytes("INVENT.DAT").find("NEW-1") != std::string::npos);
+  ExitProgram();
+  std::string r = test::Shell(std::string(QS_BINARY) + " import items " + dir + "/in.csv -d " +
+                              dir + " </dev/null 2>&1; echo \"|$?\"");
+  EXPECT_EQ(r, "add: slot 1: 'NEW-1'\nitems: 1 added, 0 changed, 0 unchanged\n|0\n");
+}
+
 }  // namespace
 }  // namespace qs

@@ -20,7 +20,9 @@
 #include "storage/failure.h"
 #include "storage/fault_seam.h"
 #include "storage/file_io.h"
+#include "storage/journal.h"
 #include "storage/records.h"
+#include "storage/text_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
 
@@ -186,6 +188,13 @@ TEST(OpenOrderReset, ScratchFilesWithoutTheMarkerAreIgnoredAndReplaced) {
   EXPECT_EQ(rig.Bytes(kInvent2Name), f.new_invent2);
 }
 
+// The journal the reset's commit puts in place.
+std::string ResetJournal() {
+  return EncodeJournal({JournalStep::Rename(kHold1Name, kInventName),
+                        JournalStep::Rename(kHold2Name, kInvent2Name),
+                        JournalStep::Delete(kOpenPoName)});
+}
+
 TEST(OpenOrderReset, ReinitialisationFinishesACommittedReset) {
   // Cut after the first renaming: the new items beside the old details.
   Rig rig;
@@ -193,12 +202,48 @@ TEST(OpenOrderReset, ReinitialisationFinishesACommittedReset) {
   f.Lay(rig);
   rig.WriteBytes(kInventName, f.new_invent);
   rig.WriteBytes(kHold2Name, f.new_invent2);
-  rig.WriteBytes(kResetMarkerName, "");
+  rig.WriteBytes(kJournalName, ResetJournal());
   Reinitialise(rig.sys, true);
   EXPECT_EQ(rig.Bytes(kInvent2Name), f.new_invent2);
   EXPECT_EQ(rig.Bytes(kOpenPoName), "");
-  EXPECT_FALSE(rig.Exists(kHold2Name) || rig.Exists(kResetMarkerName));
+  EXPECT_FALSE(rig.Exists(kHold2Name) || rig.Exists(kJournalName));
   EXPECT_EQ(rig.sys.StockIndex[2], "NUT-3" + std::string(13, ' '));
+}
+
+// The marker an earlier version wrote is finished as that version did; any other file under
+// its name, whatever it holds, deletes nothing.
+TEST(OpenOrderReset, OnlyTheEarlierVersionsOwnMarkerIsFinished) {
+  const std::string earlier = FormatTextFile({{Txt(kHold1Name), Txt(kHold2Name)}});
+  struct Case {
+    const char* name;
+    std::string marker;  // the file's bytes; "/" lays a folder of that name
+    bool finished;
+  };
+  for (const Case& c :
+       {Case{"earlier marker", earlier, true}, Case{"empty", "", false},
+        Case{"other text", "\"HOLD1.DAT\"\r\n\x1a", false}, Case{"folder", "/", false}}) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    Fixture f;
+    f.Lay(rig);
+    CloseRecordFiles(rig.sys);
+    rig.WriteBytes(kHold1Name, f.new_invent);
+    rig.WriteBytes(kHold2Name, f.new_invent2);
+    if (c.marker == "/") {
+      std::filesystem::create_directory(rig.Path(kResetMarkerName));
+    } else {
+      rig.WriteBytes(kResetMarkerName, c.marker);
+    }
+    rig.Keys("Y");
+    rig.RunProgram();
+    EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
+    EXPECT_EQ(rig.Bytes(kInventName), c.finished ? f.new_invent : f.old_invent);
+    EXPECT_EQ(rig.Bytes(kInvent2Name), c.finished ? f.new_invent2 : f.old_invent2);
+    EXPECT_EQ(rig.Exists(kOpenPoName) ? rig.Bytes(kOpenPoName) : "",
+              c.finished ? "" : f.old_openpo);
+    EXPECT_EQ(rig.Exists(kResetMarkerName), !c.finished);
+    EXPECT_EQ(rig.Exists(kHold1Name), !c.finished);
+  }
 }
 
 enum class Pair { kOld, kNew, kMixed };

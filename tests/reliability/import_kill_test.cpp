@@ -79,7 +79,7 @@ TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
       // CHK.DAT is written by the run itself, so it is left out; every other file matches.
       ASSERT_TRUE(now == before || now == after);
       (now == before ? befores : afters) += 1;
-      EXPECT_FALSE(rig.Exists("REPLACE.DAT"));
+      EXPECT_FALSE(rig.Exists("JOURNAL.DAT"));
       if (finished) {
         EXPECT_EQ(now, after);
         break;

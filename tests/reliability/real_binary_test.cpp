@@ -162,7 +162,9 @@ TEST(RealBinary, SoakKeepsMemoryAndStackFlat) {
   }
   EXPECT_EQ(stk_end, stk_start);
   p.Send("7");
-  int status = p.Wait(20000);
+  // Keys may still wait in the terminal when it fell quiet during a flush: each change
+  // flushes its journal and files, which a busy disk makes slow.
+  int status = p.Wait(180000);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(rig.Bytes(kInventName).substr(0, 25), ItemBytes("ABC", 'A'));

@@ -262,7 +262,9 @@ TEST(OrderCompletion, VerificationPassFlushesOnceForTheWholeOrder) {
     rig.Start();
     ArmFaults({});
     VerificationPass(rig.sys);
-    EXPECT_EQ(FlushesCounted(), 1);
+    // One change, whatever the number of items: its journal and the folder, INVENT.DAT once,
+    // the folder when the journal goes.
+    EXPECT_EQ(FlushesCounted(), 4);
     EXPECT_EQ(Record(rig.Bytes("INVENT.DAT"), 25, items),
               test::ItemBytes("P" + std::to_string(items), 'O', " 9"));
     ArmFaults({});

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "commands/commands.h"
+#include "storage/journal.h"
 #include "storage/text_files.h"
 #include "tests/support/command_fixture.h"
 
@@ -166,17 +167,32 @@ TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
         "was, and the next compaction replaces this file",
         "CHK.TMP: left by a replacement of CHK.DAT that was cut off; CHK.DAT is as it was, and "
         "its next replacement overwrites this file"}},
-      {"an import cut off after its commit",
+      {"a change cut off after its commit",
        [](const test::Rig& r) {
-         r.WriteBytes("INVENT.NEW", "");
-         r.WriteBytes("REPLACE.DAT", FormatTextFile({{Txt("INVENT.NEW"), Txt("INVENT.DAT")}}));
+         r.WriteBytes("INVENT.TMP", "");
+         r.WriteBytes("JOURNAL.DAT", EncodeJournal({JournalStep::Replace("INVENT.DAT", "")}));
        },
-       {"REPLACE.DAT: an import was cut off after it was committed; the next start finishes it "
-        "(INVENT.NEW becomes INVENT.DAT)"}},
-      {"an import cut off before its commit",
-       [](const test::Rig& r) { r.WriteBytes("INVENT2.NEW", ""); },
-       {"INVENT2.NEW: left by an import cut off before it was committed; INVENT2.DAT is as it "
-        "was, and the next import overwrites this file"}},
+       {"JOURNAL.DAT: a change was cut off after it was committed; the next start finishes it",
+        "INVENT.TMP: left by a replacement of INVENT.DAT that was cut off; INVENT.DAT is as it "
+        "was, and its next replacement overwrites this file"}},
+      {"a damaged journal, and one never committed",
+       [](const test::Rig& r) {
+         std::string journal = EncodeJournal({JournalStep::Replace("INVENT.DAT", "")});
+         journal[journal.size() / 2] ^= 1;
+         r.WriteBytes("JOURNAL.DAT", journal);
+         r.WriteBytes("JOURNAL.TMP", "");
+       },
+       {"JOURNAL.DAT: fails its checksum or its layout; every start stops with error 72 and acts "
+        "on nothing until it is removed",
+        "JOURNAL.TMP: left by a change cut off before it was committed; the data files are as "
+        "they were, and the next start removes it"}},
+      {"a folder under the journal's name",
+       [](const test::Rig& r) { std::filesystem::create_directory(r.Path("JOURNAL.DAT")); },
+       {"JOURNAL.DAT: a folder stands under the journal's name; every start stops with error 57 "
+        "until it is removed"}},
+      {"a stray file under the reset's mark",
+       [](const test::Rig& r) { r.WriteBytes("RESET.DAT", "x"); },
+       {"RESET.DAT: not the mark of a reset; the program leaves it alone"}},
       {"a reset cut off before its commit",
        [](const test::Rig& r) { r.WriteBytes("HOLD1.DAT", ""); },
        {"HOLD1.DAT: left by an open purchase-order reset cut off before it was committed; the "
@@ -184,7 +200,7 @@ TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
       {"a reset cut off after its commit",
        [](const test::Rig& r) {
          r.WriteBytes("HOLD1.DAT", "");
-         r.WriteBytes("RESET.DAT", "");
+         r.WriteBytes("RESET.DAT", FormatTextFile({{Txt("HOLD1.DAT"), Txt("HOLD2.DAT")}}));
        },
        {"RESET.DAT: an open purchase-order reset was cut off after it was committed; the next "
         "start finishes it (HOLD1.DAT and HOLD2.DAT become the item files, OPENPO.DAT is "

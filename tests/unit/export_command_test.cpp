@@ -125,16 +125,16 @@ TEST(ExportCommand, ControlBytesLeaveAsTheirPcGlyphsAndHugeNumbersAreLeftEmpty) 
   EXPECT_EQ(run.status, 1);
 }
 
-TEST(ExportCommand, WaitsForACutOffImportToBeFinished) {
+TEST(ExportCommand, WaitsForACutOffChangeToBeFinished) {
   test::Rig rig;
   rig.Install();
   test::WriteShop(rig);
-  rig.WriteBytes("REPLACE.DAT", "");
+  rig.WriteBytes("JOURNAL.DAT", "");
   CommandRun run = Export(rig, ExportWhat::kItems, ExportFormat::kCsv);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "quillstock: export: an import was cut off before its files were in place; "
-            "start quillstock in " +
+            "quillstock: export: a change was cut off before it was finished; start quillstock "
+            "in " +
                 rig.dir.string() + " once to finish it\n");
   EXPECT_EQ(run.status, 2);
 }

@@ -1,0 +1,457 @@
+// The journal's file layout, the commit of a change and the finishing of a cut-off one.
+// Layout, little-endian: "QSJOURNL", version (4 bytes), number of steps (4), the steps, and
+// the CRC-32 (zlib's) of everything before it. A step: kind (1), name length (2), name, then
+// for a write offset (8), length (8), byte count (4), bytes; for a replacement byte count (4),
+// bytes; for a rename the new name's length (2) and the name; nothing more for a deletion.
+#include "storage/journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <map>
+
+#include "storage/failure.h"
+#include "storage/file_io.h"
+
+namespace qs {
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'S', 'J', 'O', 'U', 'R', 'N', 'L'};
+
+void PutInt(std::string& out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+void PutText(std::string& out, const std::string& s, int len_bytes) {
+  PutInt(out, s.size(), len_bytes);
+  out += s;
+}
+
+std::uint32_t Crc(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      ::crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+// Reads the layout back; every read is checked against the end.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  bool Int(int bytes, std::uint64_t& v) {
+    if (bytes_.size() - pos_ < static_cast<std::size_t>(bytes)) return false;
+    v = 0;
+    for (int i = 0; i < bytes; ++i) {
+      v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    }
+    pos_ += static_cast<std::size_t>(bytes);
+    return true;
+  }
+  bool Text(int len_bytes, std::string& s) {
+    std::uint64_t n;
+    if (!Int(len_bytes, n) || bytes_.size() - pos_ < n) return false;
+    s.assign(bytes_.substr(pos_, static_cast<std::size_t>(n)));
+    pos_ += static_cast<std::size_t>(n);
+    return true;
+  }
+  bool AtEnd() const { return pos_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// Only a plain file name of the data folder: a journal never reaches outside it.
+bool PlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+bool ReadStep(Reader& r, JournalStep& step) {
+  std::uint64_t kind;
+  if (!r.Int(1, kind) || !r.Text(2, step.name) || !PlainName(step.name)) return false;
+  step.kind = static_cast<JournalStep::Kind>(kind);
+  std::uint64_t offset, length;
+  switch (step.kind) {
+    case JournalStep::kWrite:
+      if (!r.Int(8, offset) || !r.Int(8, length) || !r.Text(4, step.bytes)) return false;
+      step.offset = static_cast<std::int64_t>(offset);
+      step.length = static_cast<std::int64_t>(length);
+      return step.offset >= 0 && step.length >= 0;
+    case JournalStep::kReplace:
+      return r.Text(4, step.bytes);
+    case JournalStep::kRename:
+      return r.Text(2, step.to) && PlainName(step.to);
+    case JournalStep::kDelete:
+      return true;
+  }
+  return false;
+}
+
+// The steps' files opened once each while writes follow one another, flushed and closed
+// before any other step.
+class OpenFiles {
+ public:
+  explicit OpenFiles(const std::filesystem::path& dir) : dir_(dir) {}
+  ~OpenFiles() {
+    for (auto& [name, fd] : fds_) CloseFile(fd);
+  }
+  int Get(const std::string& name) {
+    auto it = fds_.find(name);
+    if (it != fds_.end()) return it->second;
+    int fd = OpenFile(dir_ / name, O_RDWR | O_CREAT, kJournalFinishLocation);
+    fds_[name] = fd;
+    return fd;
+  }
+  void SyncAndClose() {
+    for (auto& [name, fd] : fds_) SyncFile(fd, kJournalFinishLocation);
+    for (auto& [name, fd] : fds_) CloseFile(fd);
+    fds_.clear();
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, int> fds_;
+};
+
+// The folder is flushed once after all the steps, before the journal goes.
+void DoFileStep(const std::filesystem::path& dir, const JournalStep& step) {
+  switch (step.kind) {
+    case JournalStep::kReplace:
+      ReplaceFile(dir / step.name, step.bytes, step.location, false);
+      return;
+    case JournalStep::kRename:
+      // Done already when the old name is gone (the change was cut off after it).
+      if (FileExists(dir / step.name)) RenameFile(dir / step.name, dir / step.to, step.location);
+      return;
+    case JournalStep::kDelete:
+      DeleteFile(dir / step.name, step.location);
+      return;
+    case JournalStep::kWrite:
+      return;
+  }
+}
+
+void RemoveJournal(const std::filesystem::path& dir, int location) {
+  DeleteFile(dir / kJournalName, location);
+  SyncFolder(dir, location);
+}
+
+}  // namespace
+
+JournalStep JournalStep::Write(std::string name, std::int64_t offset, std::int64_t length,
+                               std::string bytes) {
+  JournalStep step;
+  step.kind = kWrite;
+  step.name = std::move(name);
+  step.offset = offset;
+  step.length = length;
+  step.bytes = std::move(bytes);
+  return step;
+}
+
+JournalStep JournalStep::Replace(std::string name, std::string bytes) {
+  JournalStep step;
+  step.kind = kReplace;
+  step.name = std::move(name);
+  step.bytes = std::move(bytes);
+  return step;
+}
+
+JournalStep JournalStep::Rename(std::string from, std::string to) {
+  JournalStep step;
+  step.kind = kRename;
+  step.name = std::move(from);
+  step.to = std::move(to);
+  return step;
+}
+
+JournalStep JournalStep::Delete(std::string name) {
+  JournalStep step;
+  step.kind = kDelete;
+  step.name = std::move(name);
+  return step;
+}
+
+std::string EncodeJournal(const std::vector<JournalStep>& steps) {
+  std::string out(kMagic, sizeof kMagic);
+  PutInt(out, kJournalVersion, 4);
+  PutInt(out, steps.size(), 4);
+  for (const JournalStep& step : steps) {
+    PutInt(out, step.kind, 1);
+    PutText(out, step.name, 2);
+    switch (step.kind) {
+      case JournalStep::kWrite:
+        PutInt(out, static_cast<std::uint64_t>(step.offset), 8);
+        PutInt(out, static_cast<std::uint64_t>(step.length), 8);
+        PutText(out, step.bytes, 4);
+        break;
+      case JournalStep::kReplace:
+        PutText(out, step.bytes, 4);
+        break;
+      case JournalStep::kRename:
+        PutText(out, step.to, 2);
+        break;
+      case JournalStep::kDelete:
+        break;
+    }
+  }
+  PutInt(out, Crc(out), 4);
+  return out;
+}
+
+JournalCheck DecodeJournal(std::string_view bytes, std::vector<JournalStep>& steps) {
+  steps.clear();
+  constexpr std::size_t kHeader = sizeof kMagic + 8;
+  if (bytes.size() < kHeader + 4 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    return JournalCheck::kDamaged;
+  }
+  Reader head(bytes.substr(sizeof kMagic, 8));
+  std::uint64_t version, count;
+  head.Int(4, version);
+  head.Int(4, count);
+  // A later layout may check itself another way: its version is looked at first.
+  if (version != kJournalVersion) return JournalCheck::kUnknownVersion;
+  Reader crc(bytes.substr(bytes.size() - 4));
+  std::uint64_t stored;
+  crc.Int(4, stored);
+  std::string_view body = bytes.substr(0, bytes.size() - 4);
+  if (stored != Crc(body)) return JournalCheck::kDamaged;
+  Reader r(body.substr(kHeader));
+  for (std::uint64_t i = 0; i < count; ++i) {
+    JournalStep step;
+    if (!ReadStep(r, step)) {
+      steps.clear();
+      return JournalCheck::kDamaged;
+    }
+    steps.push_back(std::move(step));
+  }
+  if (!r.AtEnd()) {
+    steps.clear();
+    return JournalCheck::kDamaged;
+  }
+  return JournalCheck::kWhole;
+}
+
+bool JournalPending(const std::filesystem::path& dir) {
+  return FileExists(dir / kJournalName);
+}
+
+bool FinishJournal(const std::filesystem::path& dir) {
+  // Never renamed into place, so never committed: the change did not happen.
+  if (FileExists(dir / kJournalTempName))
+    DeleteFile(dir / kJournalTempName, kJournalFinishLocation);
+  const std::filesystem::path path = dir / kJournalName;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) throw Failure(kDeviceIoError, kJournalFolderLocation);
+  std::vector<JournalStep> steps;
+  switch (DecodeJournal(ReadWholeFile(path, kJournalFinishLocation), steps)) {
+    case JournalCheck::kWhole:
+      break;
+    case JournalCheck::kDamaged:
+      throw Failure(kDiskMediaError, kJournalDamagedLocation);
+    case JournalCheck::kUnknownVersion:
+      throw Failure(kDiskMediaError, kJournalVersionLocation);
+  }
+  OpenFiles files(dir);
+  for (const JournalStep& step : steps) {
+    if (step.kind != JournalStep::kWrite) {
+      files.SyncAndClose();
+      DoFileStep(dir, step);
+      continue;
+    }
+    int fd = files.Get(step.name);
+    if (FileLength(fd, kJournalFinishLocation) < step.length) {
+      ExtendTo(fd, step.length, kJournalFinishLocation);
+    }
+    WriteAt(fd, step.bytes.data(), step.bytes.size(), step.offset, kJournalFinishLocation);
+  }
+  files.SyncAndClose();
+  SyncFolder(dir, kJournalFinishLocation);
+  RemoveJournal(dir, kJournalRemoveLocation);
+  return true;
+}
+
+Journal::Journal(const std::filesystem::path& dir, std::initializer_list<RecordFile*> files)
+    : dir_(dir), files_(files) {
+  for (RecordFile* f : files_) f->set_journal(this);
+}
+
+void Journal::Begin() {
+  if (depth_ == 0 && unfinished_) {
+    // A change stopped after its commit is finished before another could put its journal in
+    // place of this one's; what the files' openings had read is read afresh.
+    FinishJournal(dir_);
+    unfinished_ = false;
+    for (RecordFile* f : files_) f->Forget();
+  }
+  if (depth_++ > 0) return;
+  if (hold_ && !holding_signals_) {
+    hold_(true);
+    holding_signals_ = true;
+  }
+  for (RecordFile* f : files_) f->Hold();
+}
+
+void Journal::Release() {
+  if (!holding_signals_) return;
+  holding_signals_ = false;
+  // A signal that waited acts here, with the folder whole.
+  hold_(false);
+}
+
+void Journal::Replace(const std::string& name, std::string bytes, int location) {
+  if (!active()) {
+    ReplaceFile(dir_ / name, bytes, location);
+    return;
+  }
+  file_steps_.push_back(JournalStep::Replace(name, std::move(bytes)));
+  file_steps_.back().location = location;
+}
+
+void Journal::Rename(const std::string& from, const std::string& to, int location) {
+  file_steps_.push_back(JournalStep::Rename(from, to));
+  file_steps_.back().location = location;
+}
+
+void Journal::Delete(const std::string& name, int location) {
+  file_steps_.push_back(JournalStep::Delete(name));
+  file_steps_.back().location = location;
+}
+
+std::vector<JournalStep> Journal::Steps() const {
+  std::vector<JournalStep> steps;
+  for (const RecordFile* f : files_) {
+    if (!f->holding()) continue;
+    for (const auto& [n, bytes] : f->held()) {
+      steps.push_back(JournalStep::Write(f->path().filename().string(),
+                                         static_cast<std::int64_t>(n - 1) * f->record_length(),
+                                         f->HeldLength(), bytes));
+    }
+  }
+  steps.insert(steps.end(), file_steps_.begin(), file_steps_.end());
+  return steps;
+}
+
+void Journal::PutInPlace(const std::vector<JournalStep>& steps, int location) {
+  const std::filesystem::path temp = dir_ / kJournalTempName;
+  const std::string bytes = EncodeJournal(steps);
+  int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC, location);
+  try {
+    WriteAt(fd, bytes.data(), bytes.size(), 0, location);
+    SyncFile(fd, location);
+  } catch (...) {
+    CloseFile(fd);
+    DiscardFile(temp);
+    throw;
+  }
+  CloseFile(fd);
+  RenameFile(temp, dir_ / kJournalName, location);
+  // From the rename on the change is made: should this flush fail, it is finished all the
+  // same (at once after the error screen, or at the next start).
+  unfinished_ = true;
+  SyncFolder(dir_, location);
+}
+
+void Journal::Apply(const CommitLocations& where) {
+  std::vector<RecordFile*> written;
+  for (RecordFile* f : files_) {
+    if (!f->holding()) continue;
+    if (f->held().empty()) {
+      f->DropHeld(false);
+      continue;
+    }
+    f->WriteHeld();
+    written.push_back(f);
+  }
+  for (RecordFile* f : written) f->Sync();
+  std::vector<JournalStep> steps = std::move(file_steps_);
+  file_steps_.clear();
+  for (const JournalStep& step : steps) DoFileStep(dir_, step);
+  // Renames and deletions are on the disk before the journal that would do them again goes.
+  if (!steps.empty()) SyncFolder(dir_, where.folder_flush);
+  RemoveJournal(dir_, where.remove);
+}
+
+void Journal::Commit(const CommitLocations& where) {
+  if (depth_ == 0 || --depth_ > 0) return;
+  try {
+    CommitOutermost(where);
+  } catch (...) {
+    Release();
+    throw;
+  }
+  Release();
+}
+
+void Journal::CommitOutermost(const CommitLocations& where) {
+  std::vector<JournalStep> steps;
+  try {
+    steps = Steps();
+    if (steps.empty()) {
+      for (RecordFile* f : files_) f->DropHeld(false);
+      return;
+    }
+    // One record within a page and nothing else is whole by itself: written through as
+    // before, without a journal.
+    const JournalStep& first = steps.front();
+    if (steps.size() == 1 && first.kind == JournalStep::kWrite &&
+        first.offset / kPageLen ==
+            (first.offset + static_cast<std::int64_t>(first.bytes.size()) - 1) / kPageLen) {
+      for (RecordFile* f : files_) {
+        if (!f->holding() || f->held().empty()) {
+          f->DropHeld(false);
+          continue;
+        }
+        f->ReserveHeld();
+        f->WriteHeld();
+        f->Sync();
+      }
+      return;
+    }
+    for (RecordFile* f : files_) {
+      if (f->holding()) f->ReserveHeld();
+    }
+    PutInPlace(steps, where.put_in_place);
+  } catch (...) {
+    if (unfinished_) {
+      for (RecordFile* f : files_) f->DropHeld(false);
+      file_steps_.clear();
+    } else {
+      Abandon();
+    }
+    throw;
+  }
+  try {
+    Apply(where);
+  } catch (...) {
+    for (RecordFile* f : files_) f->DropHeld(false);
+    file_steps_.clear();
+    throw;
+  }
+  unfinished_ = false;
+}
+
+void Journal::Abandon() {
+  depth_ = 0;
+  file_steps_.clear();
+  for (RecordFile* f : files_) {
+    if (f->holding()) f->DropHeld(true);
+  }
+  Release();
+}
+
+void Journal::WriteOne(RecordFile& file, RecordNumber first, std::string_view records) {
+  Begin();
+  try {
+    file.WriteRun(first, records);
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+  Commit();
+}
+
+}  // namespace qs
