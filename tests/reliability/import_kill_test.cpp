@@ -11,6 +11,7 @@
 #include "program/program.h"
 #include "storage/fault_seam.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/crash_states.h"
 
 namespace qs {
 namespace {
@@ -92,6 +93,37 @@ TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
         "import of %s killed at each of %ld file operations: %ld left the folder as "
         "before, %ld as after\n",
         c.what == ImportWhat::kItems ? "items" : "suppliers", befores + afters, befores, afters);
+  }
+}
+
+// The crash states of a disk that may lose unflushed data or tear a write at a page: the
+// program started on each means the folder before the import or after it.
+TEST(ImportKill, EveryCrashStateOfAnImportMeansBeforeOrAfter) {
+  struct Case {
+    ImportWhat what;
+    std::string csv;
+  };
+  const Case cases[] = {
+      {ImportWhat::kItems, "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\n"},
+      {ImportWhat::kSuppliers, "number,name\n3,ACME BOLTS\n9,NEW ONE\n"},
+  };
+  for (const Case& c : cases) {
+    test::Rig shop, input;
+    shop.Install();
+    test::WriteShop(shop);
+    input.WriteBytes("in.csv", c.csv);
+    const std::string file = input.Path("in.csv").string();
+    test::CrashReport report =
+        test::CheckCrashStates(test::ReadFolder(shop.dir), [&](const std::filesystem::path& dir) {
+          std::FILE* null = std::fopen("/dev/null", "w");
+          EXPECT_EQ(RunImport(dir, c.what, file, false, null, null), 0);
+          std::fclose(null);
+        });
+    EXPECT_GT(report.states, 3);
+    for (const std::string& wrong : report.wrong) ADD_FAILURE() << wrong;
+    std::printf("import of %s: %ld crash states, %zu wrong\n",
+                c.what == ImportWhat::kItems ? "items" : "suppliers", report.states,
+                report.wrong.size());
   }
 }
 

@@ -280,28 +280,10 @@ class KeyWatchIo : public ScriptIo {
   fs::path dir_;
 };
 
-}  // namespace
-
-CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys) {
-  std::vector<TracedOp> ops;
-  std::set<std::string> whole;  // what the folder meant between the flow's changes
-  {
-    Rig rig;
-    LayFolder(rig.dir, before);
-    KeyWatchIo io(rig.dir);
-    io.screen = &rig.sys.screen;
-    for (char c : keys) io.keys.push_back(static_cast<unsigned char>(c));
-    rig.sys.io = &io;
-    rig.sys.printer.set_io(&io);
-    TraceFileOps(&ops);
-    rig.RunProgram();
-    TraceFileOps(nullptr);
-    whole = io.meanings;
-    whole.insert(Meaning(before));
-    whole.insert(Meaning(ReadFolder(rig.dir)));
-    rig.sys.io = &rig.io;
-    rig.sys.printer.set_io(&rig.io);
-  }
+// Starts the program on every state a crash during `ops` could leave; each must mean one of
+// `whole`, keep the rules and reach the main menu.
+CrashReport StartOnEveryState(const FolderImage& before, const std::vector<TracedOp>& ops,
+                              const std::set<std::string>& whole) {
   CrashReport report;
   for (const CrashState& state : CrashStates(before, ops)) {
     ++report.states;
@@ -328,6 +310,47 @@ CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys)
     report.wrong.push_back(text);
   }
   return report;
+}
+
+}  // namespace
+
+CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys) {
+  std::vector<TracedOp> ops;
+  std::set<std::string> whole;  // what the folder meant between the flow's changes
+  {
+    Rig rig;
+    LayFolder(rig.dir, before);
+    KeyWatchIo io(rig.dir);
+    io.screen = &rig.sys.screen;
+    for (char c : keys) io.keys.push_back(static_cast<unsigned char>(c));
+    rig.sys.io = &io;
+    rig.sys.printer.set_io(&io);
+    TraceFileOps(&ops);
+    rig.RunProgram();
+    TraceFileOps(nullptr);
+    whole = io.meanings;
+    whole.insert(Meaning(before));
+    whole.insert(Meaning(ReadFolder(rig.dir)));
+    rig.sys.io = &rig.io;
+    rig.sys.printer.set_io(&rig.io);
+  }
+  return StartOnEveryState(before, ops, whole);
+}
+
+CrashReport CheckCrashStates(const FolderImage& before,
+                             const std::function<void(const std::filesystem::path&)>& change) {
+  std::vector<TracedOp> ops;
+  std::set<std::string> whole;
+  {
+    Rig rig;
+    LayFolder(rig.dir, before);
+    TraceFileOps(&ops);
+    change(rig.dir);
+    TraceFileOps(nullptr);
+    whole.insert(Meaning(before));
+    whole.insert(Meaning(ReadFolder(rig.dir)));
+  }
+  return StartOnEveryState(before, ops, whole);
 }
 
 }  // namespace qs::test

@@ -54,4 +54,9 @@ struct CrashReport {
 // may show its first screen.
 CrashReport CheckCrashStates(const FolderImage& before, const std::string& keys);
 
+// The same for a change made without the screen (a command), run on a folder holding
+// `before`: every state must mean the folder before the change or after it.
+CrashReport CheckCrashStates(const FolderImage& before,
+                             const std::function<void(const std::filesystem::path&)>& change);
+
 }  // namespace qs::test
