@@ -45,7 +45,7 @@ const UsageRow kCommandLineRows[] = {
      "import: say what would change; write nothing"},
 
     {S::kCommand, "check",
-     "reads every data file, writes nothing, and lists each problem on one line as \"FILE: "
+     "reads every data file, changes none, and lists each problem on one line as \"FILE: "
      "record N: field: what is wrong\" or \"FILE: what is wrong\", then a summary line: "
      "record files that are not whole 128-byte blocks, numbers that do not read as numbers, "
      "status letters the program does not use, two present items with one stock number, "
@@ -54,7 +54,7 @@ const UsageRow kCommandLineRows[] = {
      "OPENPO.DAT, missing or short text files, a CAPACITY or SUPPMAX the program cannot "
      "honour, and scratch files left by an interrupted change, with what the next start "
      "does with them. Exit status 0 when the folder is sound, 1 when there are problems.",
-     "list the problems of the data files; writes nothing"},
+     "list the problems of the data files; changes none"},
     {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all]",
      "writes the present items, the suppliers in use or the open order lines to standard "
      "output in UTF-8, as CSV (RFC 4180, with a header row) or as a JSON array of objects "
