@@ -40,24 +40,32 @@ enum class Kind { kText, kNumber };
 struct ColumnRule {
   const char* name;
   Kind kind;
-  int width;  // the longest value the screen takes
+  std::size_t width;  // the longest value the screen takes
 };
 
 // The item screen's fields 2 to 9 in its order, each as wide as the screen takes it (the
 // model's SetItemField stores them as the screen does), and the year-to-date total, as wide
 // as its field.
 const ColumnRule kItemRules[] = {
-    {"description", Kind::kText, 25},    {"unit", Kind::kText, 2},
-    {"cost", Kind::kNumber, 8},          {"price", Kind::kNumber, 8},
-    {"on_hand", Kind::kNumber, 6},       {"average_quantity", Kind::kNumber, 6},
-    {"reorder_level", Kind::kNumber, 5}, {"supplier", Kind::kNumber, 2},
-    {"ytd", Kind::kNumber, 7},
+    {"description", Kind::kText, kItemEntryWidths[2]},
+    {"unit", Kind::kText, kItemEntryWidths[3]},
+    {"cost", Kind::kNumber, kItemEntryWidths[4]},
+    {"price", Kind::kNumber, kItemEntryWidths[5]},
+    {"on_hand", Kind::kNumber, kItemEntryWidths[6]},
+    {"average_quantity", Kind::kNumber, kItemEntryWidths[7]},
+    {"reorder_level", Kind::kNumber, kItemEntryWidths[8]},
+    {"supplier", Kind::kNumber, kItemEntryWidths[9]},
+    {"ytd", Kind::kNumber, sizeof ItemDetailRecord::YTD},
 };
 
 // The supplier screen's six texts, each as wide as its field.
 const ColumnRule kSupplierRules[] = {
-    {"name", Kind::kText, 25}, {"address", Kind::kText, 25}, {"city_state", Kind::kText, 17},
-    {"zip", Kind::kText, 12},  {"phone", Kind::kText, 20},   {"account", Kind::kText, 10},
+    {"name", Kind::kText, sizeof SupplierRecord::SNAME},
+    {"address", Kind::kText, sizeof SupplierRecord::SADDR},
+    {"city_state", Kind::kText, sizeof SupplierRecord::SCITY},
+    {"zip", Kind::kText, sizeof SupplierRecord::SZIP},
+    {"phone", Kind::kText, sizeof SupplierRecord::SPHONE},
+    {"account", Kind::kText, sizeof SupplierRecord::SACCT},
 };
 
 // Writes record n of a file's bytes as the record files do: a record beyond the end extends
@@ -223,7 +231,7 @@ class Importer {
       }
       stored = PlainNumber(value);
     }
-    if (static_cast<int>(stored.size()) > rule.width) {
+    if (stored.size() > rule.width) {
       Refuse(row.line, rule.name,
              "'" + cell + "' is longer than the " + std::to_string(rule.width) +
                  " characters the field holds");
@@ -259,7 +267,7 @@ class Importer {
       Refuse(row.line, "stock_number", "empty");
       return "";
     }
-    if (static_cast<int>(stock.size()) > kStockNumberLen) {
+    if (static_cast<int>(stock.size()) > kItemEntryWidths[1]) {
       Refuse(row.line, "stock_number",
              "'" + cell + "' is longer than the 18 characters of a stock number");
       return "";

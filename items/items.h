@@ -28,15 +28,15 @@ inline constexpr int kFieldCount = 9;
 // Field k at index k; index 0 is unused.
 inline constexpr ItemField kItemFields[kFieldCount + 1] = {
     {"", 0},
-    {"1.           STOCK NUMBER ----> ", 18},
-    {"2.           MODEL #/TYPE ----> ", 25},
-    {"3.           CONTROL/UNIT ----> ", 2},
-    {"4.           YOUR COST -------> ", 8},
-    {"5.           SELLING COST ----> ", 8},
-    {"6.    CURRENT QTY. ON HAND ---> ", 6},
-    {"7.    AVERAGE QTY. ON HAND ---> ", 6},
-    {"8.           REORDER LEVEL ---> ", 5},
-    {"9.           SUPPLIER --------> ", 2},
+    {"1.           STOCK NUMBER ----> ", kItemEntryWidths[1]},
+    {"2.           MODEL #/TYPE ----> ", kItemEntryWidths[2]},
+    {"3.           CONTROL/UNIT ----> ", kItemEntryWidths[3]},
+    {"4.           YOUR COST -------> ", kItemEntryWidths[4]},
+    {"5.           SELLING COST ----> ", kItemEntryWidths[5]},
+    {"6.    CURRENT QTY. ON HAND ---> ", kItemEntryWidths[6]},
+    {"7.    AVERAGE QTY. ON HAND ---> ", kItemEntryWidths[7]},
+    {"8.           REORDER LEVEL ---> ", kItemEntryWidths[8]},
+    {"9.           SUPPLIER --------> ", kItemEntryWidths[9]},
 };
 
 inline constexpr int kQuantityField = 6;

@@ -45,6 +45,10 @@ class SlotLookup {
   std::unordered_map<std::string, RecordNumber> first_;
 };
 
+// The longest text taken for field k (1 to 9, index 0 unused), wherever it is entered: the
+// item screen and an import check it alike.
+inline constexpr int kItemEntryWidths[10] = {0, 18, 25, 2, 8, 8, 6, 6, 5, 2};
+
 // Field k (1 to 9: stock number, model/type, control/unit, cost, selling cost, on hand,
 // average on hand, reorder level, supplier) as stored, padding included.
 std::string ItemFieldText(const SlotRecords& records, int k);
