@@ -389,6 +389,9 @@ void Journal::Commit(const CommitLocations& where) {
 void Journal::CommitOutermost(const CommitLocations& where) {
   std::vector<JournalStep> steps;
   try {
+    for (RecordFile* f : files_) {
+      if (f->holding()) f->ForgetUnchangedHeld();
+    }
     steps = Steps();
     if (steps.empty()) {
       for (RecordFile* f : files_) f->DropHeld(false);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,27 @@ void RecordFile::Hold() {
   held_.clear();
   length_before_hold_ = length_;
   held_length_ = length_;
+}
+
+void RecordFile::ForgetUnchangedHeld() {
+  std::string now(static_cast<std::size_t>(len_), '\0');
+  std::int64_t end = length_;
+  for (auto it = held_.begin(); it != held_.end();) {
+    const std::int64_t offset = (it->first - 1) * len_;
+    const std::int64_t block_end = (offset + len_ + kBlockLen - 1) / kBlockLen * kBlockLen;
+    // A record whose block reaches past the end would make the file longer: that is a change
+    // whatever it holds.
+    if (block_end > length_) {
+      end = std::max(end, block_end);
+      ++it;
+      continue;
+    }
+    holding_ = false;
+    ReadThrough(it->first, now.data());
+    holding_ = true;
+    it = now == it->second ? held_.erase(it) : std::next(it);
+  }
+  held_length_ = end;
 }
 
 void RecordFile::ReserveHeld() {

@@ -91,6 +91,9 @@ class RecordFile {
   int record_length() const { return len_; }
   // The length the file must have for the held records (at least its present length).
   std::int64_t HeldLength() const { return std::max(held_length_, length_); }
+  // Lets go of held records that the file already holds byte for byte (a record written back
+  // as it was read): writing them would change nothing but cost the change its journal.
+  void ForgetUnchangedHeld();
   // Extends the file to HeldLength before anything is written, so that a full disk fails
   // here while nothing has changed.
   void ReserveHeld();

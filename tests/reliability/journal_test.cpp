@@ -292,6 +292,44 @@ TEST(Journal, OneRecordGoesThroughTheJournalOnlyWhenItCrossesAPage) {
   }
 }
 
+// A record written back as the file holds it changes nothing and is let go: an edit of one
+// item field is then one record, written without a journal. One that would make the file
+// longer (its block past the end) is still written.
+TEST(Journal, ARecordWrittenBackUnchangedIsLetGo) {
+  Open o;
+  System& sys = o.rig.sys;
+  ItemRecord item;
+  sys.invent.Get(1, item);
+  std::string detail = test::DetailBytes("CHANGED", "1", "EA", "2", "3", "4", "5", "1");
+  std::vector<TracedOp> ops;
+  TraceFileOps(&ops);
+  {
+    Change change(sys.journal);
+    sys.invent.Put(1, item);
+    sys.invent2.Write(1, detail.data());
+    change.Commit();
+  }
+  TraceFileOps(nullptr);
+  EXPECT_FALSE(Made(ops, kJournalTempName));
+  for (const TracedOp& op : ops) {
+    EXPECT_FALSE(op.kind == TracedOp::kWrite && op.path.filename() == kInventName);
+  }
+  EXPECT_EQ(o.rig.Bytes(kInvent2Name).substr(0, 74), detail);
+  EXPECT_EQ(o.rig.Bytes(kInventName), o.before[kInventName]);
+
+  // A file cut short inside its last block: the unchanged record there still makes it whole.
+  std::string cut = o.before[kInventName].substr(0, 100);
+  o.rig.WriteBytes(kInventName, cut);
+  sys.invent.Open(o.rig.Path(kInventName), kItemLen, kInventFile);
+  sys.invent.Get(4, item);
+  {
+    Change change(sys.journal);
+    sys.invent.Put(4, item);
+    change.Commit();
+  }
+  EXPECT_EQ(o.rig.Bytes(kInventName), test::Blocks(cut));
+}
+
 // A failure once the journal is in place leaves the change to be finished: at once after the
 // error screen (the main menu then shows it whole) or at the next start.
 TEST(Journal, AChangeStoppedAfterItsCommitIsFinishedBeforeTheMainMenu) {
