@@ -336,19 +336,9 @@ std::vector<JournalStep> Journal::Steps() const {
 }
 
 void Journal::PutInPlace(const std::vector<JournalStep>& steps, int location) {
-  const std::filesystem::path temp = dir_ / kJournalTempName;
-  const std::string bytes = EncodeJournal(steps);
-  int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC, location);
-  try {
-    WriteAt(fd, bytes.data(), bytes.size(), 0, location);
-    SyncFile(fd, location);
-  } catch (...) {
-    CloseFile(fd);
-    DiscardFile(temp);
-    throw;
-  }
-  CloseFile(fd);
-  RenameFile(temp, dir_ / kJournalName, location);
+  // Written as JOURNAL.TMP beside, flushed and renamed to JOURNAL.DAT; the folder is flushed
+  // below, once the journal counts as unfinished.
+  ReplaceFile(dir_ / kJournalName, EncodeJournal(steps), location, false);
   // From the rename on the change is made: should this flush fail, it is finished all the
   // same (at once after the error screen, or at the next start).
   unfinished_ = true;

@@ -189,15 +189,6 @@ class PrintQueueEndToEnd : public test::TmuxTest {
     for (const auto& [name, bytes] : files) Write(name, bytes);
   }
 
-  void MasterInventory() {
-    Keys("6");
-    ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
-    Keys("1");
-    ASSERT_TRUE(WaitFor("Do You Want To Print YOUR COST  ?")) << Screen();
-    Keys("Y");
-    ASSERT_TRUE(WaitFor("ALIGN PRINTER THEN PRESS  <RETURN>")) << Screen();
-    Keys("\r");
-  }
   void BackFromPrintMenu() {
     ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
     Keys("3");
@@ -231,7 +222,7 @@ TEST_F(PrintQueueEndToEnd, ARawQueueDeliversExactlyTheBytesOfTheFileDestination)
   const std::map<std::string, std::string> before = DataFiles();
   // What the file destination prints: the report, then the order's copy.
   ToMainMenu({}, "QUILLSTOCK_PRINTER=" + Path("printer.txt").string());
-  MasterInventory();
+  StartMasterInventory();
   BackFromPrintMenu();
   const std::string report = Bytes("printer.txt");
   PurchaseOrder();
@@ -245,7 +236,7 @@ TEST_F(PrintQueueEndToEnd, ARawQueueDeliversExactlyTheBytesOfTheFileDestination)
   scheduler_.AddFileQueue("shop");
   ToMainMenu({},
              "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d shop -o raw\"");
-  MasterInventory();
+  StartMasterInventory();
   BackFromPrintMenu();
   ASSERT_TRUE(scheduler_.Completed("shop", 1)) << scheduler_.Log();
   EXPECT_EQ(test::Shell("cat '" + scheduler_.Out("shop").string() + "'"), report);
@@ -266,7 +257,7 @@ TEST_F(PrintQueueEndToEnd, ACupsPdfQueueMakesAPdfAndAMissingQueueIsThePrinterErr
   const fs::path out = fs::path(::getpwuid(::geteuid())->pw_dir) / "PDF";
   ToMainMenu({}, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d pdf -t " +
                      title + "\"");
-  MasterInventory();
+  StartMasterInventory();
   BackFromPrintMenu();
   ExitProgram();
   ASSERT_TRUE(scheduler_.Completed("pdf", 1)) << scheduler_.Log();
@@ -288,7 +279,7 @@ TEST_F(PrintQueueEndToEnd, ACupsPdfQueueMakesAPdfAndAMissingQueueIsThePrinterErr
   // lp refuses a queue that does not exist: the printer error, then the main menu.
   ToMainMenu({},
              "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d nosuchqueue\"");
-  MasterInventory();
+  StartMasterInventory();
   ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
   Keys(" ");
   ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();

@@ -32,15 +32,6 @@ class PrinterEndToEnd : public test::TmuxTest {
     Write("INVENT.DAT", Blocks(invent));
     Write("INVENT2.DAT", Blocks(invent2));
   }
-  void StartMasterInventory() {
-    Keys("6");
-    ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
-    Keys("1");
-    ASSERT_TRUE(WaitFor("Do You Want To Print YOUR COST  ?")) << Screen();
-    Keys("Y");
-    ASSERT_TRUE(WaitFor("ALIGN PRINTER THEN PRESS  <RETURN>")) << Screen();
-    Keys("\r");
-  }
   // The start of the names of PDF files printed now: "YYYY-MM-DD-HHMM-".
   static std::string Stem() { return test::Shell("date +%Y-%m-%d-%H%M-").substr(0, 16); }
   void ExpectPrinterErrorThenMainMenu() {

@@ -210,4 +210,14 @@ void TmuxTest::ExitProgram() {
   ASSERT_TRUE(tmux_->WaitFor("EXIT STATUS 0")) << tmux_->Screen();
 }
 
+void TmuxTest::StartMasterInventory() {
+  Keys("6");
+  ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
+  Keys("1");
+  ASSERT_TRUE(WaitFor("Do You Want To Print YOUR COST  ?")) << Screen();
+  Keys("Y");
+  ASSERT_TRUE(WaitFor("ALIGN PRINTER THEN PRESS  <RETURN>")) << Screen();
+  Keys("\r");
+}
+
 }  // namespace qs::test

@@ -104,6 +104,8 @@ class TmuxTest : public ::testing::Test {
   void ToMainMenu(const How& how = How{}, const std::string& env = "");
   // Exits with "7" and waits for the shell to report the end of the program.
   void ExitProgram();
+  // From the main menu: the master inventory list with costs, started at the printer.
+  void StartMasterInventory();
 
   std::filesystem::path dir_;
   std::unique_ptr<TmuxSession> tmux_;
