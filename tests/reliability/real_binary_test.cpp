@@ -103,7 +103,7 @@ TEST(RealBinary, SurvivesKillsAtManyMoments) {
   for (long i = 0; i < kills; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     PtyProcess p(QS_BINARY, rig.dir);
-    ASSERT_TRUE(ToMainMenu(p)) << p.output();
+    ASSERT_TRUE(ToMainMenu(p)) << p.output() << "\nwait status " << p.Wait(1000);
     for (const std::string& stock : finished) ASSERT_TRUE(HasItem(rig, stock)) << stock;
     std::string flow = kKillFlows[static_cast<std::size_t>(i) % kKillFlows.size()];
     std::string stock = "K" + std::to_string(i);

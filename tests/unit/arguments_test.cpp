@@ -140,7 +140,11 @@ TEST(Arguments, AnythingElseIsOneLineOfErrorAndStatusTwo) {
 }
 
 TEST(Arguments, NoArgumentStillWantsTheTerminal) {
-  EXPECT_EQ(RunWith(""), "|quillstock: standard input and output must be a terminal\n|2\n");
+  // In a folder of its own: the screen program takes the folder's lock before it looks for
+  // the terminal, and the lock file would be left in the test's working folder.
+  test::Rig rig;
+  EXPECT_EQ(RunWith("", "cd '" + rig.dir.string() + "' &&"),
+            "|quillstock: standard input and output must be a terminal\n|2\n");
 }
 
 }  // namespace
