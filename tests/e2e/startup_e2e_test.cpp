@@ -66,13 +66,7 @@ TEST_F(StartupEndToEnd, APrinterInAMissingFolderShowsThePrinterMessage) {
         test::Blocks(test::DetailBytes("HEX 1/4", "0.10", "EA", "0.25", "40", "50", "10", "1")));
 
   ToMainMenu({}, "QUILLSTOCK_PRINTER=" + Path("missing/printer.txt").string());
-  Keys("6");
-  ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
-  Keys("1");
-  ASSERT_TRUE(WaitFor("Do You Want To Print YOUR COST  ?")) << Screen();
-  Keys("Y");
-  ASSERT_TRUE(WaitFor("ALIGN PRINTER THEN PRESS  <RETURN>")) << Screen();
-  Keys("\r");
+  StartMasterInventory();
   ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
   EXPECT_EQ(Row(3), std::string(19, ' ') + "EXECUTION ERROR");
   EXPECT_EQ(Row(12), std::string(19, ' ') + "PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!");

@@ -12,10 +12,7 @@ namespace {
 
 using test::Capture;
 using test::CommandRun;
-
-const std::string kItemHeader =
-    "slot,stock_number,status,order_number,description,cost,unit,price,on_hand,"
-    "average_quantity,reorder_level,supplier,ytd,value\r\n";
+using test::kItemHeader;
 
 // Random bytes of random lengths in every data file: every line of the report names a file,
 // the run ends with the summary, and nothing is written.

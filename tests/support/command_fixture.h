@@ -12,6 +12,11 @@
 
 namespace qs::test {
 
+// The header row of an item export, which an item import takes too.
+inline const std::string kItemHeader =
+    "slot,stock_number,status,order_number,description,cost,unit,price,on_hand,"
+    "average_quantity,reorder_level,supplier,ytd,value\r\n";
+
 struct CommandRun {
   int status;
   std::string out;

@@ -12,10 +12,7 @@ namespace {
 
 using test::Capture;
 using test::CommandRun;
-
-const std::string kItemHeader =
-    "slot,stock_number,status,order_number,description,cost,unit,price,on_hand,"
-    "average_quantity,reorder_level,supplier,ytd,value\r\n";
+using test::kItemHeader;
 
 CommandRun Import(const test::Rig& rig, ImportWhat what, const std::string& csv,
                   bool dry_run = false) {
