@@ -9,7 +9,7 @@
 
 #include "app/arguments.h"
 #include "app/charset.h"
-#include "app/pdf_job.h"
+#include "app/pdf_writer.h"
 #include "app/printer_port.h"
 #include "app/terminal.h"
 #include "app/terminal_caps.h"

@@ -14,16 +14,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "app/printer_port.h"
 #include "storage/cp437.h"
 #include "storage/failure.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -85,27 +84,6 @@ cairo_status_t WriteOut(void* closure, const unsigned char* data, unsigned int l
 }
 
 }  // namespace
-
-bool PaperSetting(const char* setting, Paper& paper) {
-  std::string v = setting == nullptr ? "" : setting;
-  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (v.empty() || v == "letter") {
-    paper = Paper::kLetter;
-    return true;
-  }
-  if (v == "a4") {
-    paper = Paper::kA4;
-    return true;
-  }
-  return false;
-}
-
-std::string PdfNameStem(const ClockReading& when) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d%02d-", when.year % 10000, when.month % 100,
-                when.day % 100, when.hour % 100, when.minute % 100);
-  return buf;
-}
 
 PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
     : dir_(std::move(dir)), stem_(PdfNameStem(when)) {

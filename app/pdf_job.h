@@ -10,33 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include "app/pdf_writer.h"
 #include "console/io.h"
 
 namespace qs {
 
-enum class Paper { kLetter, kA4 };
-
-// The paper named by a QUILLSTOCK_PAPER value: null or empty is Letter; false for a value
-// that names no paper.
-bool PaperSetting(const char* setting, Paper& paper);
-
-// "YYYY-MM-DD-HHMM-": the start of the file names of the jobs begun in that minute.
-std::string PdfNameStem(const ClockReading& when);
-
-class PdfJob {
+class PdfJob final : public PdfWriter {
  public:
   // Begins a job in `dir` (created when missing) at `when`, the moment that names its file.
   // A folder that cannot be made or written is printer error 25.
   PdfJob(std::string dir, Paper paper, const ClockReading& when);
-  ~PdfJob();
+  ~PdfJob() override;
   PdfJob(const PdfJob&) = delete;
   PdfJob& operator=(const PdfJob&) = delete;
 
   // Printed bytes: lines ended by CR LF (a line feed alone ends a line too).
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
   // Finishes the last page and files the PDF under the next free name of its minute;
   // returns that name. A file that cannot be written is printer error 25.
-  std::string Finish();
+  std::string Finish() override;
 
   // The PDF surface's output, written to the job's file; false once a write has failed.
   bool Out(const unsigned char* data, unsigned int length);

@@ -107,7 +107,7 @@ PrinterPort::~PrinterPort() {
 void PrinterPort::Write(std::string_view bytes) {
   if (pdf()) {
     try {
-      if (!pdf_job_) pdf_job_ = std::make_unique<PdfJob>(destination_.substr(4), paper_, clock_());
+      if (!pdf_job_) pdf_job_ = OpenPdfWriter(destination_.substr(4), paper_, clock_());
       pdf_job_->Write(bytes);
     } catch (const Failure&) {
       pdf_job_.reset();
@@ -136,7 +136,7 @@ void PrinterPort::Write(std::string_view bytes) {
 
 void PrinterPort::End() {
   if (pdf()) {
-    std::unique_ptr<PdfJob> job = std::move(pdf_job_);
+    std::unique_ptr<PdfWriter> job = std::move(pdf_job_);
     if (job) last_pdf_ = job->Finish();
     return;
   }

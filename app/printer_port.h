@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/pdf_job.h"
+#include "app/pdf_writer.h"
 #include "console/io.h"
 #include "storage/locations.h"
 
@@ -69,7 +69,7 @@ class PrinterPort {
   Paper paper_;
   std::function<ClockReading()> clock_;
   std::function<void()> on_wait_;
-  std::unique_ptr<PdfJob> pdf_job_;
+  std::unique_ptr<PdfWriter> pdf_job_;
   std::string last_pdf_;
   int fd_ = -1;
   bool may_block_ = false;  // a pipe, FIFO or device, which a slow reader can hold back

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pdf_job.h"
+#include "app/pdf_writer.h"
 #include "app/printer_port.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"

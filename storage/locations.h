@@ -48,6 +48,7 @@ inline constexpr int kPrinterOpenLocation = 4001;
 inline constexpr int kPrinterStartLocation = 4002;
 inline constexpr int kPrinterWriteLocation = 4003;
 inline constexpr int kPrinterCommandLocation = 4004;
+inline constexpr int kPdfModuleLocation = 4005;  // the PDF writer's module cannot be loaded
 
 // Item slots and supplier numbers read from order lines.
 inline constexpr int kOrderListSlotLocation = 5301;  // "LL"
@@ -110,6 +111,7 @@ inline constexpr int kFixedLocations[] = {
     kPrinterStartLocation,
     kPrinterWriteLocation,
     kPrinterCommandLocation,
+    kPdfModuleLocation,
     kOrderListSlotLocation,
     kOrderCopySlotLocation,
     kReceivingListedSlotLocation,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/harness.h"
@@ -112,6 +113,23 @@ TEST_F(PrinterEndToEnd, PdfFolderGetsOneFileForTheReport) {
       test::Shell("pdftotext -layout '" + Path("pdf/reports").string() + "'/*.pdf -");
   EXPECT_NE(text.find("MASTER ITEM LISTING"), std::string::npos) << text;
   EXPECT_NE(text.find("P160"), std::string::npos) << text;
+}
+
+TEST_F(PrinterEndToEnd, AProgramWithoutItsPdfModuleGivesThePrinterErrorAndGoesOn) {
+  WriteShop();
+  // A copy of the program in a folder of its own has no PDF module beside it, nor one in a
+  // private folder next to it.
+  const std::string copy = Path("bin/quillstock").string();
+  test::Shell("mkdir -p '" + Path("bin").string() + "' && cp '" QS_BINARY "' '" + copy + "'");
+  How how;
+  how.binary = copy;
+  ToMainMenu(how, "QUILLSTOCK_PRINTER=pdf:" + Path("pdf").string());
+  StartMasterInventory();
+  ExpectPrinterErrorThenMainMenu();
+  // The job stopped before it began: no folder was made for it.
+  EXPECT_FALSE(std::filesystem::exists(Path("pdf")));
+  ExitProgram();
+  EXPECT_NE(Screen().find("EXIT STATUS 0"), std::string::npos) << Screen();
 }
 
 TEST(PrinterSettings, RefusedAtStartWithALineAndStatusTwo) {

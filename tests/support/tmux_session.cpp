@@ -78,7 +78,8 @@ void TmuxSession::Launch(const How& how, const std::string& env) {
          << (how.file_size_limit > 0
                  ? "prlimit --fsize=" + std::to_string(how.file_size_limit) + " -- "
                  : std::string())
-         << QS_BINARY << (args_.empty() ? "" : " " + args_) << "'\n";
+         << (how.binary.empty() ? std::string(QS_BINARY) : how.binary)
+         << (args_.empty() ? "" : " " + args_) << "'\n";
   if (how.job_control) script << "echo \"SUSPENDED $?\"\nread answer\nfg >/dev/null\n";
   script << "echo \"EXIT STATUS $?\"\n"
          << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo "
