@@ -1,6 +1,6 @@
 # `make uninstall`: the files build/installed_files.txt lists (written beside the install
-# rules in cmake/packaging.cmake) under DESTDIR + PREFIX, then the package's documentation
-# folder once it is empty. Run with cmake -DPREFIX=... -DDESTDIR=... -DLIST=... -P.
+# rules in cmake/packaging.cmake) under DESTDIR + PREFIX, then the package's own folders
+# once they are empty. Run with cmake -DPREFIX=... -DDESTDIR=... -DLIST=... -P.
 if(NOT DEFINED PREFIX OR PREFIX STREQUAL "")
   set(PREFIX /usr/local)
 endif()
@@ -15,10 +15,14 @@ foreach(file IN LISTS files)
     file(REMOVE "${root}/${file}")
   endif()
 endforeach()
-set(doc "${root}/share/doc/quillstock")
-if(IS_DIRECTORY "${doc}")
-  file(GLOB left "${doc}/*")
-  if(NOT left)
-    file(REMOVE_RECURSE "${doc}")
+# The package's own folders (its documentation, its private library folder) once empty.
+foreach(file IN LISTS files)
+  get_filename_component(folder "${root}/${file}" DIRECTORY)
+  get_filename_component(name "${folder}" NAME)
+  if(name STREQUAL "quillstock" AND IS_DIRECTORY "${folder}")
+    file(GLOB left "${folder}/*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${folder}")
+    endif()
   endif()
-endif()
+endforeach()

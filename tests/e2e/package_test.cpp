@@ -80,10 +80,18 @@ TEST(Package, MakeInstallAndUninstallUnderAStagingRoot) {
   }
   EXPECT_EQ(Shell("'" + (stage / "opt/shop/bin/quillstock").string() + "' --version"),
             "quillstock 1.0.0\n");
+  // The PDF module in the program's private folder under lib/.
+  const std::string module =
+      Shell("cd '" + (stage / "opt/shop").string() + "' && find lib -name quillstock-pdf.so");
+  ASSERT_EQ(module.substr(0, 4), "lib/") << module;
+  ASSERT_NE(module.find("/quillstock/quillstock-pdf.so\n"), std::string::npos) << module;
+  const fs::path private_folder =
+      (stage / "opt/shop" / module.substr(0, module.size() - 1)).parent_path();
   out = Shell(make + "uninstall 2>&1; echo \"status $?\"");
   ASSERT_NE(out.find("status 0\n"), std::string::npos) << out;
   EXPECT_EQ(Shell("find '" + stage.string() + "' -type f"), "");
   EXPECT_FALSE(fs::exists(stage / "opt/shop/share/doc/quillstock"));
+  EXPECT_FALSE(fs::exists(private_folder)) << private_folder;
   fs::remove_all(stage);
 }
 
