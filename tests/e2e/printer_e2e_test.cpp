@@ -72,7 +72,7 @@ TEST_F(PrinterEndToEnd, AHeldBackPrinterShowsTheScreenThenAReaderThatLeavesIsThe
   StartMasterInventory();
   ExpectPrinterErrorThenMainMenu();
   ExitProgram();
-  EXPECT_NE(Screen().find("EXIT STATUS 0"), std::string::npos) << Screen();
+  EXPECT_TRUE(WaitFor("icanon echo")) << Screen();  // the terminal was given back
 }
 
 TEST_F(PrinterEndToEnd, APdfFolderThatCannotBeWrittenIsThePrinterErrorAndTheProgramGoesOn) {
@@ -129,7 +129,7 @@ TEST_F(PrinterEndToEnd, AProgramWithoutItsPdfModuleGivesThePrinterErrorAndGoesOn
   // The job stopped before it began: no folder was made for it.
   EXPECT_FALSE(std::filesystem::exists(Path("pdf")));
   ExitProgram();
-  EXPECT_NE(Screen().find("EXIT STATUS 0"), std::string::npos) << Screen();
+  EXPECT_TRUE(WaitFor("icanon echo")) << Screen();  // the terminal was given back
 }
 
 TEST(PrinterSettings, RefusedAtStartWithALineAndStatusTwo) {

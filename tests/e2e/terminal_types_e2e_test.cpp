@@ -115,7 +115,7 @@ TEST_F(TerminalTypes, AWritePastTheFileSizeLimitIsADiskErrorOnTheErrorScreen) {
   Keys(" ");
   ASSERT_TRUE(WaitFor("Your Selection:")) << Screen();
   ExitProgram();
-  EXPECT_NE(Screen().find("icanon echo"), std::string::npos) << Screen();
+  EXPECT_TRUE(WaitFor("icanon echo")) << Screen();  // the stty line follows the status line
 }
 
 // A Latin-1 terminal: the PC characters it has go as its own bytes, the rest as stand-ins,
