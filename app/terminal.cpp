@@ -125,6 +125,9 @@ void Terminal::Pause(long turns) {
   timespec left{static_cast<std::time_t>(length.seconds), length.microseconds * 1000};
   // A relative sleep: a clock set or faked meanwhile does not stretch it.
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) Show();
+  // The work after the pause is timed from its end, as the work after a key is timed from
+  // the key: the screen it draws is not shown half done.
+  shown_at_us_ = MonotonicUs();
 }
 
 void Terminal::Refresh() {

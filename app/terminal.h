@@ -83,7 +83,8 @@ class Terminal : public Io {
   bool small_message_shown_ = false;
   std::string pending_;  // key bytes read but not yet decoded
   long turn_us_;
-  long long shown_at_us_ = 0;  // when the screen was last shown (monotonic clock)
+  // When the screen was last shown or a pause ended (monotonic clock).
+  long long shown_at_us_ = 0;
   PrinterPort printer_;
 };
 
