@@ -53,10 +53,11 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
          sa.st_ino == sb.st_ino;
 }
 
-long long MonotonicMs() {
+// In nanoseconds, the clock's own unit: a deadline in whole milliseconds came up to one early.
+long long MonotonicNs() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return static_cast<long long>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 // The shell's own exit codes for a command it could not find or run.
@@ -176,12 +177,12 @@ void PrinterPort::Open() {
 void PrinterPort::OpenFifo() {
   // A blocking open would wait for ever for a reader that never comes: the open is tried
   // without blocking until one is there or the wait is over.
-  const long long give_up = MonotonicMs() + kFifoReaderWaitMs;
+  const long long give_up = MonotonicNs() + kFifoReaderWaitMs * 1000000LL;
   for (;;) {
     fd_ = ::open(destination_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ >= 0) break;
     if (errno != ENXIO && errno != EINTR) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
-    if (MonotonicMs() >= give_up) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
+    if (MonotonicNs() >= give_up) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
     timespec step{0, 20 * 1000 * 1000};
     ::nanosleep(&step, nullptr);
   }
