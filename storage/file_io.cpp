@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <map>
+#include <system_error>
+#include <thread>
 
 #include "storage/failure.h"
 #include "storage/fault_seam.h"
@@ -113,6 +115,18 @@ void CloseFile(int fd) {
   if (fd < 0) return;
   if (g_trace != nullptr) g_traced_fds.erase(fd);
   ::close(fd);
+}
+
+void CloseReplacedFile(int fd) {
+  if (fd < 0) return;
+  if (g_trace != nullptr) g_traced_fds.erase(fd);
+  // Until the thread has closed it the number stays taken, so no later open can be given it
+  // and be closed by mistake. A thread that cannot be started closes it here.
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
 }
 
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location) {

@@ -14,6 +14,10 @@ enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
 // Thin wrappers; each throws Failure(code, location) on error.
 int OpenFile(const std::filesystem::path& path, int flags, int location);
 void CloseFile(int fd);
+// Closes a file whose name has gone (renamed over) on a thread of its own: the last close of
+// a large file frees its blocks and its cached pages, which costs about as much as writing it
+// anew, and nothing waits on it. A failure to close such a file loses nothing.
+void CloseReplacedFile(int fd);
 // Reads up to n bytes at offset; returns the number read (short at end of file).
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location);
 void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location);

@@ -185,6 +185,20 @@ std::string MaskNumber(std::string_view mask, float value) {
   bool dollars = mask.substr(0, 2) == "$$";
   std::size_t point = mask.find('.');
   int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mask.size() - point - 1);
+  // A whole number under a mask without decimals (order numbers, slots and quantities, shown
+  // by the thousand in the long lists) is written straight from its digits: the text the
+  // general rule below gives it, which has nothing to round, without building it in pieces.
+  // Below 2^24 every whole number is exact in single precision.
+  if (decimals == 0 && !dollars && std::fabs(value) < 16777216.0F && value == std::trunc(value)) {
+    char digits[16];
+    char* end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<long>(std::fabs(value))).ptr;
+    const std::size_t len = static_cast<std::size_t>(end - digits) + (value < 0 ? 1 : 0);
+    std::string out = len > mask.size() ? "%" : std::string(mask.size() - len, ' ');
+    if (value < 0) out += '-';
+    out.append(digits, end);
+    return out;
+  }
   // The shortest decimal form that reads back as the same single, then rounded halves away
   // from zero to the mask's decimals.
   char buf[128];

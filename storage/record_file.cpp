@@ -41,7 +41,11 @@ void RecordFile::Close() {
 }
 
 void RecordFile::TakeOver(RecordFile& other) {
+  // The file this one held has just been renamed over: its last close frees it.
+  int replaced = fd_;
+  fd_ = -1;
   Close();
+  CloseReplacedFile(replaced);
   fd_ = other.fd_;
   length_ = other.length_;
   other.fd_ = -1;
@@ -72,13 +76,21 @@ bool RecordFile::ReadThrough(RecordNumber n, void* buf) {
   std::memset(p, 0, static_cast<std::size_t>(len_));
   if (offset < length_) {
     if (!InWindow(offset)) {
-      // A failed read leaves no window, so nothing half-read is served later.
-      window_.clear();
       std::int64_t at = offset / kBlockLen * kBlockLen;
       std::int64_t want = std::max<std::int64_t>(kWindowLen, offset + len_ - at);
-      std::string fresh(static_cast<std::size_t>(std::min(want, length_ - at)), '\0');
-      fresh.resize(ReadAt(fd_, fresh.data(), fresh.size(), at, Location(kReadOp)));
-      window_ = std::move(fresh);
+      // The window's buffer is kept from one window to the next: a scan of a large file
+      // would otherwise allocate, fault in and free a fresh one for every window.
+      window_.clear();
+      window_.resize(static_cast<std::size_t>(std::min(want, length_ - at)));
+      std::size_t got = 0;
+      try {
+        got = ReadAt(fd_, window_.data(), window_.size(), at, Location(kReadOp));
+      } catch (...) {
+        // A failed read leaves no window, so nothing half-read is served later.
+        window_.clear();
+        throw;
+      }
+      window_.resize(got);
       window_at_ = at;
     }
     std::int64_t have = std::min<std::int64_t>(

@@ -61,12 +61,9 @@ class RecordFile {
   // file. Record number 0 fails with 63, a negative one with 5.
   bool Read(RecordNumber n, void* buf) {
     // The scans read record after record from the window: that much is done here, inline.
-    if (fd_ >= 0 && !holding_ && n >= 1 && n <= max_record_) {
-      const std::int64_t offset = (n - 1) * len_;
-      if (InWindow(offset)) {
-        std::memcpy(buf, window_.data() + (offset - window_at_), static_cast<std::size_t>(len_));
-        return AtEnd(offset);
-      }
+    if (const char* at = InWindowRecord(n)) {
+      std::memcpy(buf, at, static_cast<std::size_t>(len_));
+      return AtEnd((n - 1) * len_);
     }
     return ReadThrough(n, buf);
   }
@@ -117,6 +114,11 @@ class RecordFile {
   template <typename R>
   bool Get(RecordNumber n, R& rec) {
     static_assert(std::is_trivially_copyable_v<R>);
+    // A copy of a size known here is a few moves, not a call: the scans make millions.
+    if (const char* at = InWindowRecord(n); at != nullptr && sizeof rec == std::size_t(len_)) {
+      std::memcpy(&rec, at, sizeof rec);
+      return AtEnd((n - 1) * len_);
+    }
     return Read(n, &rec);
   }
   template <typename R>
@@ -139,6 +141,13 @@ class RecordFile {
   // whole item file, so passes in stock-number order read it once. Writes go through to the
   // file at once and into the window.
   static constexpr std::int64_t kWindowLen = 1024 * kBlockLen;
+  // Where record n lies in the window, when it is there and may be read from it.
+  const char* InWindowRecord(RecordNumber n) const {
+    if (fd_ < 0 || holding_ || n < 1 || n > max_record_) return nullptr;
+    const std::int64_t offset = (n - 1) * len_;
+    if (!InWindow(offset)) return nullptr;
+    return window_.data() + (offset - window_at_);
+  }
   bool InWindow(std::int64_t offset) const {
     return offset >= window_at_ &&
            offset + len_ <= window_at_ + static_cast<std::int64_t>(window_.size());

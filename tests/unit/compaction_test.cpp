@@ -1,6 +1,11 @@
 // OpenOrderCompaction: open lines kept in order from record 1, the rest dropped.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
 #include "model/data_files.h"
 #include "ordering/ordering.h"
 #include "storage/failure.h"
@@ -35,6 +40,31 @@ TEST(Compaction, KeepsOpenLinesInOrderAndDropsClosedAndUnused) {
   OpenOrderLine l;
   EXPECT_FALSE(rig.sys.openpo.Get(3, l));
   EXPECT_EQ(Field(l.LITEM), " 5    ");
+}
+
+// Whether this process still holds open an OPENPO.DAT whose name is gone.
+bool HoldsAReplacedOpenOrderFile() {
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (target.find("OPENPO.DAT (deleted)") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(Compaction, TheReplacedFileIsLetGoSoItsRoomIsFreed) {
+  Rig rig;
+  rig.Install();
+  rig.WriteBytes("OPENPO.DAT", test::Blocks(Line(" 1", ' ') + Line(" 2", 'A')));
+  rig.Start();
+  rig.Run(OpenOrderCompaction);
+  ASSERT_EQ(rig.Bytes("OPENPO.DAT"), test::Blocks(Line(" 2", 'A')));
+  // It is closed on a thread of its own, so it may take a moment.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (HoldsAReplacedOpenOrderFile() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(HoldsAReplacedOpenOrderFile());
 }
 
 TEST(Compaction, ExaminesLinesBeyondItemCountPlusTwenty) {

@@ -143,6 +143,12 @@ TEST(PrintMask, ExamplesAndOpenCases) {
   EXPECT_EQ(MaskNumber("######.##", 0.009f), "     0.01");
   // The minus sign of a "$$" mask stands before the dollar sign.
   EXPECT_EQ(MaskNumber("$$######.##", -5.0f), "     -$5.00");
+  // Whole numbers under a mask without decimals: a negative zero has no sign, and the sign
+  // counts in the width.
+  EXPECT_EQ(MaskNumber("##", -0.0f), " 0");
+  EXPECT_EQ(MaskNumber("#######", -123456.0f), "-123456");
+  EXPECT_EQ(MaskNumber("#######", -1234567.0f), "%-1234567");
+  EXPECT_EQ(MaskNumber("#######", 16777215.0f), "%16777215");
 }
 
 }  // namespace
