@@ -2,10 +2,13 @@
 #include "storage/file_io.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <map>
 #include <system_error>
 #include <thread>
@@ -117,16 +120,27 @@ void CloseFile(int fd) {
   ::close(fd);
 }
 
+bool StartQuietThread(std::function<void()> work) {
+  // The thread inherits the mask in force when it is made.
+  sigset_t all, was;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &was);
+  bool started = true;
+  try {
+    std::thread(std::move(work)).detach();
+  } catch (const std::system_error&) {
+    started = false;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &was, nullptr);
+  return started;
+}
+
 void CloseReplacedFile(int fd) {
   if (fd < 0) return;
   if (g_trace != nullptr) g_traced_fds.erase(fd);
   // Until the thread has closed it the number stays taken, so no later open can be given it
-  // and be closed by mistake. A thread that cannot be started closes it here.
-  try {
-    std::thread([fd] { ::close(fd); }).detach();
-  } catch (const std::system_error&) {
-    ::close(fd);
-  }
+  // and be closed by mistake.
+  if (!StartQuietThread([fd] { ::close(fd); })) ::close(fd);
 }
 
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ void CloseFile(int fd);
 // a large file frees its blocks and its cached pages, which costs about as much as writing it
 // anew, and nothing waits on it. A failure to close such a file loses nothing.
 void CloseReplacedFile(int fd);
+// Runs `work` on a thread of its own that takes no signal: a signal for the process must reach
+// the main thread, which holds some back while a change is written. False when no thread can
+// be started (the work is not done).
+bool StartQuietThread(std::function<void()> work);
 // Reads up to n bytes at offset; returns the number read (short at end of file).
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location);
 void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location);

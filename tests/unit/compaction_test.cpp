@@ -1,8 +1,12 @@
 // OpenOrderCompaction: open lines kept in order from record 1, the rest dropped.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -65,6 +69,20 @@ TEST(Compaction, TheReplacedFileIsLetGoSoItsRoomIsFreed) {
     std::this_thread::yield();
   }
   EXPECT_FALSE(HoldsAReplacedOpenOrderFile());
+}
+
+TEST(Compaction, TheThreadThatLetsItGoTakesNoSignal) {
+  std::promise<sigset_t> mask;
+  ASSERT_TRUE(StartQuietThread([&mask] {
+    sigset_t now;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &now);
+    mask.set_value(now);
+  }));
+  sigset_t seen = mask.get_future().get();
+  // The ones the program acts on, held back by the main thread while a change is written.
+  for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP, SIGWINCH, SIGCONT, SIGPIPE}) {
+    EXPECT_EQ(sigismember(&seen, sig), 1) << strsignal(sig);
+  }
 }
 
 TEST(Compaction, ExaminesLinesBeyondItemCountPlusTwenty) {
