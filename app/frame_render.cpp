@@ -5,6 +5,7 @@
 // instead whenever that writes fewer bytes.
 #include "app/frame_render.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qs {
@@ -51,6 +52,11 @@ class Renderer {
   }
   // The cursor after a character is written in column `col` of row `row`.
   void Wrote(int row, int col);
+  // Whether a character written in the bottom right cell scrolls the whole screen up: the
+  // terminal wraps as soon as the last column is written, and there is no row to wrap to.
+  bool LastCellScrolls() const { return caps_.auto_margins && !caps_.wrap_waits; }
+  // The bottom right cell on such a terminal, `want` in it.
+  std::string LastCell(int want);
 
   const Screen& screen_;
   ShownFrame& shown_;
@@ -142,6 +148,21 @@ int Renderer::RunLength(int r, int c, int want) const {
   return run;
 }
 
+std::string Renderer::LastCell(int want) {
+  // Written in the cell before and pushed over into the last by a blank inserted there, the
+  // cell before then written again: nothing is ever written in the last cell itself. A
+  // terminal that cannot insert keeps what it shows there.
+  if (caps_.insert_one.empty()) return {};
+  const int before = shown_.cells[kRows - 1][kCols - 2];
+  std::string out = Reach(kRows, kCols - 1) + Glyph(want);
+  Moved(kRows, kCols);
+  out += Reach(kRows, kCols - 1) + caps_.insert_one + Glyph(before);
+  Moved(kRows, kCols);
+  shown_.cells[kRows - 1][kCols - 1] = want;
+  moved_ = true;
+  return out;
+}
+
 std::string Renderer::ChangedCells() {
   std::string cells;
   // blank_below[r]: every row of the model after row r is blank.
@@ -155,6 +176,10 @@ std::string Renderer::ChangedCells() {
       int want = Drawn(screen_.Cell(r, c));
       int& have = shown_.cells[r - 1][c - 1];
       if (have == want) continue;
+      if (r == kRows && c == kCols && LastCellScrolls()) {
+        cells += LastCell(want);
+        continue;
+      }
       std::string move = Reach(r, c);
       if (!move.empty()) moved_ = true;
       cells += move;
@@ -174,6 +199,7 @@ std::string Renderer::ChangedCells() {
       }
       const std::string& glyph = Glyph(want);
       int run = RunLength(r, c, want);
+      if (r == kRows && LastCellScrolls()) run = std::min(run, kCols - c);
       // Only a character of one byte is repeated: terminals that answer to TERM=xterm do
       // not all repeat one of several (tmux repeats ASCII alone).
       if (run >= 2 && glyph.size() == 1 && !caps_.repeat_after[run].empty()) {

@@ -98,6 +98,9 @@ void Fill(TerminalCaps& caps) {
   if (!bel.empty()) caps.bell = bel;
   caps.auto_margins = terminfo::Flag("am");
   caps.wrap_waits = terminfo::Flag("xenl");
+  std::string ich = Cap("ich");
+  caps.insert_one = NoPadding(Cap("ich1"));
+  if (caps.insert_one.empty() && !ich.empty()) caps.insert_one = With(ich, 1);
   caps.enter = NoPadding(Cap("smcup")) + sgr0 + caps.clear;
   caps.leave = sgr0 + caps.show_cursor + NoPadding(Cap("rmcup"));
 }

@@ -24,6 +24,7 @@ struct TerminalCaps {
   std::string carriage_return;  // empty: none
   bool auto_margins = true;     // writing the last column moves the cursor on
   bool wrap_waits = true;       // ...only when the next character comes (xenl)
+  std::string insert_one;       // a blank inserted at the cursor (ich1 or ich); empty: none
 
   // The absolute move to (row, col), 1-based; worked out on first use, as most of the 2000
   // are never needed and making them all would slow the start.

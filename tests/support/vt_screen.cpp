@@ -34,7 +34,7 @@ int Clamp(int v, int lo, int hi) {
 
 }  // namespace
 
-VtScreen::VtScreen() {
+VtScreen::VtScreen(bool wraps_at_once) : wraps_at_once_(wraps_at_once) {
   for (auto& r : cells_) r.fill(U' ');
 }
 
@@ -46,10 +46,19 @@ void VtScreen::Put(char32_t cp) {
   }
   cells_[row_][col_] = cp;
   last_ = cp;
-  if (col_ == kCols - 1) {
-    wrap_pending_ = true;
-  } else {
+  if (col_ < kCols - 1) {
     ++col_;
+  } else if (!wraps_at_once_) {
+    wrap_pending_ = true;
+  } else if (row_ < kRows - 1) {
+    col_ = 0;
+    ++row_;
+  } else {
+    // The bottom right written: the screen moves up a row.
+    for (int r = 0; r + 1 < kRows; ++r) cells_[r] = cells_[r + 1];
+    cells_[kRows - 1].fill(U' ');
+    col_ = 0;
+    ++scrolls_;
   }
 }
 
@@ -73,7 +82,12 @@ void VtScreen::Csi(std::string_view params, char final) {
       col_ = Clamp(n.size() > 1 && n[1] != 0 ? n[1] : 1, 1, kCols) - 1;
       return;
     case 'G':
+    case '`':
       col_ = Clamp(a, 1, kCols) - 1;
+      return;
+    case '@':
+      for (int c = kCols - 1; c >= col_; --c)
+        cells_[row_][c] = c - a >= col_ ? cells_[row_][c - a] : U' ';
       return;
     case 'd':
       row_ = Clamp(a, 1, kRows) - 1;

@@ -359,11 +359,13 @@ TEST(FrameRender, EveryTerminalTypeEndsShowingTheModel) {
                                 "\xc9\xcd\xcd\xbb",
                                 "\x01\x1b\x7f\xff",
                                 std::string(40, '-')};
-  for (const char* term : {"xterm-256color", "tmux-256color", "linux", "vt100", "screen"}) {
+  // ansi and cons25 wrap as soon as the last column is written.
+  for (const char* term :
+       {"xterm-256color", "tmux-256color", "linux", "vt100", "screen", "ansi", "cons25"}) {
     Screen screen;
     ShownFrame shown;
     TerminalOutput out{Caps(term), Utf8Charset()};
-    test::VtScreen vt;
+    test::VtScreen vt(out.caps.auto_margins && !out.caps.wrap_waits);
     unsigned seed = 7;
     auto next = [&seed](unsigned n) {
       seed = seed * 1103515245u + 12345u;
@@ -376,7 +378,7 @@ TEST(FrameRender, EveryTerminalTypeEndsShowingTheModel) {
         screen.Locate(1 + static_cast<int>(next(kRows)), 1 + static_cast<int>(next(kCols)));
         std::string piece = pieces[next(std::size(pieces))];
         // Nothing is written past the bottom right: the model would scroll.
-        int room = (kRows - screen.row()) * kCols + kCols - screen.CursorCol();
+        int room = (kRows - screen.row()) * kCols + kCols + 1 - screen.CursorCol();
         screen.Put(piece.substr(0, static_cast<std::size_t>(room)));
       }
       screen.Locate(1 + static_cast<int>(next(kRows)), 1 + static_cast<int>(next(kCols)));
@@ -395,7 +397,38 @@ TEST(FrameRender, EveryTerminalTypeEndsShowingTheModel) {
         ASSERT_EQ(vt.cursor_visible(), screen.cursor_visible()) << term;
       }
       ASSERT_EQ(vt.bells(), screen.beeps()) << term;
+      ASSERT_EQ(vt.scrolls(), 0) << term << " frame " << frame;
     }
+  }
+}
+
+// On a terminal that wraps at once, a character in the bottom right cell would scroll the
+// whole screen up a row: it goes in by an inserted blank, or, where the terminal cannot
+// insert, is not drawn at all.
+TEST(FrameRender, TheBottomRightCellNeverScrollsATerminalThatWrapsAtOnce) {
+  struct Case {
+    const char* term;
+    const char* last_two;  // what the terminal then shows in the row's last two cells
+  };
+  for (const Case& k : {Case{"ansi", "AB"}, Case{"cons25", "AB"}, Case{"pcansi", "A "}}) {
+    SCOPED_TRACE(k.term);
+    Screen screen;
+    ShownFrame shown;
+    TerminalOutput out{Caps(k.term), Utf8Charset()};
+    ASSERT_TRUE(out.caps.auto_margins && !out.caps.wrap_waits);
+    test::VtScreen vt(true);
+    screen.Locate(1, 1);
+    screen.Put("TOP");
+    vt.Feed(RenderFrame(screen, shown, out));
+    screen.Locate(kRows, kCols - 1);
+    screen.Put("AB");
+    vt.Feed(RenderFrame(screen, shown, out));
+    EXPECT_EQ(vt.scrolls(), 0);
+    EXPECT_EQ(vt.unknown(), "");
+    EXPECT_EQ(vt.Row(1).substr(0, 3), "TOP");
+    EXPECT_EQ(vt.Row(kRows).substr(kCols - 2), k.last_two);
+    // Nothing more is sent for it while the screen stays the same.
+    EXPECT_EQ(RenderFrame(screen, shown, out), "");
   }
 }
 
