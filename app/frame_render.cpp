@@ -176,7 +176,9 @@ std::string Renderer::ChangedCells() {
       int want = Drawn(screen_.Cell(r, c));
       int& have = shown_.cells[r - 1][c - 1];
       if (have == want) continue;
-      if (r == kRows && c == kCols && LastCellScrolls()) {
+      // A blank there is erased below, as at the end of any row: an erase writes no character.
+      const bool erased = want == ' ' && !(caps_.erase_to_end.empty() && caps_.erase_below.empty());
+      if (r == kRows && c == kCols && LastCellScrolls() && !erased) {
         cells += LastCell(want);
         continue;
       }

@@ -429,6 +429,12 @@ TEST(FrameRender, TheBottomRightCellNeverScrollsATerminalThatWrapsAtOnce) {
     EXPECT_EQ(vt.Row(kRows).substr(kCols - 2), k.last_two);
     // Nothing more is sent for it while the screen stays the same.
     EXPECT_EQ(RenderFrame(screen, shown, out), "");
+    // Made blank again, it is erased.
+    screen.Locate(kRows, kCols);
+    screen.Put(" ");
+    vt.Feed(RenderFrame(screen, shown, out));
+    EXPECT_EQ(vt.scrolls(), 0);
+    EXPECT_EQ(vt.Row(kRows).substr(kCols - 2), "A ");
   }
 }
 
