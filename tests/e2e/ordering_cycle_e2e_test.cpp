@@ -40,17 +40,7 @@ TEST_F(OrderingCycleEndToEnd, AnItemAtItsReorderLevelIsOrderedReceivedAndActiveA
   EXPECT_EQ(Row(5), "");
   Keys("\r");
 
-  ASSERT_TRUE(WaitFor("DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ?")) << Screen();
-  Keys("NN3\r");
-  ASSERT_TRUE(WaitFor("ENTER STOCK NUMBER OF ITEM:")) << Screen();
-  Keys("ABC\r");
-  ASSERT_TRUE(WaitFor("IS THIS THE ITEM YOU WANT  ?")) << Screen();
-  Keys("Y15\r");
-  ASSERT_TRUE(WaitFor("Total items on this order >  1")) << Screen();
-  Keys("E\r");
-  ASSERT_TRUE(WaitFor("MANUAL PURCHASE ORDERS")) << Screen();
-  Keys("Q");
-  ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
+  ASSERT_NO_FATAL_FAILURE(OrderOneLine("NN3", "ABC", "15"));
   EXPECT_EQ(Record(Bytes("INVENT.DAT"), 25, 1), ItemBytes("ABC", 'O', " 1    "));
   EXPECT_EQ(Bytes("OPENPO.DAT"), Blocks(" 1    12/21/26   1    3 15    A"));
 

@@ -199,17 +199,7 @@ class PrintQueueEndToEnd : public test::TmuxTest {
     Keys("2");
     ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
     Keys("3");
-    ASSERT_TRUE(WaitFor("DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ?")) << Screen();
-    Keys("YY3\r");
-    ASSERT_TRUE(WaitFor("ENTER STOCK NUMBER OF ITEM:")) << Screen();
-    Keys("P101\r");
-    ASSERT_TRUE(WaitFor("IS THIS THE ITEM YOU WANT  ?")) << Screen();
-    Keys("Y15\r");
-    ASSERT_TRUE(WaitFor("Total items on this order >  1")) << Screen();
-    Keys("E\r");
-    ASSERT_TRUE(WaitFor("MANUAL PURCHASE ORDERS")) << Screen();
-    Keys("Q");
-    ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
+    ASSERT_NO_FATAL_FAILURE(OrderOneLine("YY3", "P101", "15"));
     Keys("5");
     ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
   }

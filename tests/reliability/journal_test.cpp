@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "model/data_files.h"
 #include "program/program.h"
@@ -330,6 +332,24 @@ TEST(Journal, ARecordWrittenBackUnchangedIsLetGo) {
   EXPECT_EQ(o.rig.Bytes(kInventName), test::Blocks(cut));
 }
 
+// A change of `a` at record 1 and `b` at record 4 of the item file, stopped by a failed
+// write to the data once its journal is committed; the failure, if there was one.
+std::optional<Failure> StopAfterCommit(System& sys, const std::string& a, const std::string& b) {
+  // Operations: the journal's opening, write, flush, rename and folder flush, then the data.
+  ArmFaults({6, EIO, false});
+  std::optional<Failure> stopped;
+  try {
+    Change change(sys.journal);
+    sys.invent.Write(1, a.data());
+    sys.invent.Write(4, b.data());
+    change.Commit();
+  } catch (const Failure& f) {
+    stopped = f;
+  }
+  DisarmFaults();
+  return stopped;
+}
+
 // A failure once the journal is in place leaves the change to be finished: at once after the
 // error screen (the main menu then shows it whole) or at the next start.
 TEST(Journal, AChangeStoppedAfterItsCommitIsFinishedBeforeTheMainMenu) {
@@ -337,18 +357,9 @@ TEST(Journal, AChangeStoppedAfterItsCommitIsFinishedBeforeTheMainMenu) {
   System& sys = o.rig.sys;
   std::string a = ItemBytes("AAA", 'A');
   std::string b = ItemBytes("BBB", 'A');
-  // Operations: the journal's opening, write, flush, rename and folder flush, then the data.
-  ArmFaults({6, EIO, false});
-  try {
-    Change change(sys.journal);
-    sys.invent.Write(1, a.data());
-    sys.invent.Write(4, b.data());
-    change.Commit();
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.location(), 1013);
-  }
-  DisarmFaults();
+  std::optional<Failure> stopped = StopAfterCommit(sys, a, b);
+  ASSERT_TRUE(stopped.has_value());
+  EXPECT_EQ(stopped->location(), 1013);
   EXPECT_TRUE(sys.journal.unfinished());
   EXPECT_TRUE(o.rig.Exists(kJournalName));
   sys.records_opened = true;
@@ -372,15 +383,7 @@ TEST(Journal, TheNextChangeFinishesOneStoppedAfterItsCommit) {
   std::string a = ItemBytes("AAA", 'A');
   std::string b = ItemBytes("BBB", 'A');
   std::string c = ItemBytes("CCC", 'A');
-  ArmFaults({6, EIO, false});
-  try {
-    Change change(sys.journal);
-    sys.invent.Write(1, a.data());
-    sys.invent.Write(4, b.data());
-    change.Commit();
-  } catch (const Failure&) {
-  }
-  DisarmFaults();
+  StopAfterCommit(sys, a, b);
   ASSERT_TRUE(sys.journal.unfinished());
   ItemRecord read;
   {

@@ -20,6 +20,7 @@ namespace {
 using test::Cols;
 using test::Heading;
 using test::LineBytes;
+using test::Order7;
 using test::OrderShop;
 using test::Pad;
 using test::PrintedLines;
@@ -31,16 +32,6 @@ std::string ItemLine(const std::string& qty, const std::string& item, const std:
   std::string line = Cols({{2, Pad(qty, 6)}, {9, ":" + Pad(item, 18)}, {38, ":" + Pad(typ, 30)}});
   if (!cost.empty()) line = Cols({{1, line}, {70, ":" + cost}});
   return line;
-}
-
-OrderInProgress Order7(Rig& rig, char costs) {
-  OrderInProgress order;
-  order.show_costs = costs;
-  order.printed_copy = 'Y';
-  order.supplier_slot = 3;
-  rig.sys.supplier.Get(3, order.supplier);
-  order.po_number = 7;
-  return order;
 }
 
 TEST(OrderCompletion, PrintedCopyOfThreeLinesWithCosts) {
@@ -106,7 +97,7 @@ TEST(OrderCompletion, MissingLpoFileIsWrittenWhenTheOrderCompletes) {
 TEST(OrderCompletion, PrintedCopyWithoutCosts) {
   Rig rig;
   OrderShop(rig, test::Blocks(LineBytes(" 1", " 7", "2", 'A') + LineBytes(" 2", " 7", "3", 'A')));
-  PrintOrderCopy(rig.sys, Order7(rig, 'N'));
+  PrintOrderCopy(rig.sys, Order7(rig.sys, 'N'));
   std::vector<std::string> expected = Heading(1);
   expected.push_back(Cols({{1, "QTY."}, {10, "ITEM"}, {39, "MODEL #/TYPE"}}));
   expected.push_back(std::string(79, '-'));
@@ -127,7 +118,7 @@ TEST(OrderCompletion, ThirteenLinesAPage) {
     for (int i = 1; i <= c.lines; ++i) openpo += LineBytes(" 1", " 7", std::to_string(i), 'A');
     Rig rig;
     OrderShop(rig, test::Blocks(openpo));
-    PrintOrderCopy(rig.sys, Order7(rig, c.costs));
+    PrintOrderCopy(rig.sys, Order7(rig.sys, c.costs));
     std::vector<std::string> printed = PrintedLines(rig.io.printed);
     ASSERT_EQ(printed.size(), 132u) << c.lines << c.costs;
     std::vector<std::string> page2(printed.begin() + 66, printed.end());
@@ -160,7 +151,7 @@ TEST(OrderCompletion, OnlyOpenLinesOfThisOrderArePrinted) {
   Rig rig;
   OrderShop(rig, test::Blocks(LineBytes(" 1", " 7", "1", ' ') + LineBytes(" 1", " 70", "2", 'A') +
                               LineBytes(" 2", " 7", "3", 'A') + LineBytes(" 5", " 8", "4", 'A')));
-  PrintOrderCopy(rig.sys, Order7(rig, 'Y'));
+  PrintOrderCopy(rig.sys, Order7(rig.sys, 'Y'));
   std::vector<std::string> printed = PrintedLines(rig.io.printed);
   EXPECT_EQ(printed[19], ItemLine("3", "DEF", "GADGET", "   30.00"));
   EXPECT_EQ(printed[21], Cols({{68, std::string(12, '-')}}));
@@ -172,7 +163,7 @@ TEST(OrderCompletion, LongInstallationTextsKeepTheHeadingAtSeventeenLines) {
   OrderShop(rig, test::Blocks(LineBytes(" 1", " 7", "2", 'A')));
   rig.sys.machine.COMPANY = std::string(40, 'C');
   rig.sys.machine.CITYST = std::string(28, 'S');
-  PrintOrderCopy(rig.sys, Order7(rig, 'Y'));
+  PrintOrderCopy(rig.sys, Order7(rig.sys, 'Y'));
   std::vector<std::string> printed = PrintedLines(rig.io.printed);
   ASSERT_EQ(printed.size(), 66u);
   EXPECT_EQ(printed[11], Cols({{10, Pad("PAPER MILLS INC", 25)}, {50, std::string(31, 'C')}}));
@@ -187,7 +178,7 @@ TEST(OrderCompletion, PrinterFailureStillCommitsTheOrder) {
     WriteLpoFile(rig.Path("LPO.DAT"), 7);
     rig.io.fail_printer_with = code;
     rig.io.printer_writes_before_failure = 5;
-    OrderInProgress order = Order7(rig, 'Y');
+    OrderInProgress order = Order7(rig.sys, 'Y');
     ItemRecord placed;
     std::memcpy(&placed, test::ItemBytes("ABC", 'C', " 7    ").data(), sizeof placed);
     rig.sys.invent.Put(1, placed);

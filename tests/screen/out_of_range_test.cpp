@@ -11,6 +11,7 @@
 #include "removal/removal.h"
 #include "storage/failure.h"
 #include "tests/support/harness.h"
+#include "tests/support/order_fixtures.h"
 
 namespace qs {
 namespace {
@@ -19,6 +20,7 @@ using test::Blocks;
 using test::DetailBytes;
 using test::ItemBytes;
 using test::LineBytes;
+using test::Order7;
 using test::Rig;
 
 struct Item {
@@ -35,17 +37,6 @@ struct Case {
   std::function<void(System&)> flow;
   int location;
 };
-
-// Order 7 to supplier 3, with or without costs.
-OrderInProgress Order7(System& sys, char costs) {
-  OrderInProgress order;
-  order.show_costs = costs;
-  order.printed_copy = 'Y';
-  order.supplier_slot = 3;
-  sys.supplier.Get(3, order.supplier);
-  order.po_number = 7;
-  return order;
-}
 
 TEST(OutOfRange, EndsOnOverflowBeforeAnythingIsWritten) {
   // 3E38 and 2E38 are near the top of the range: ten of one, or two of the other, lie beyond.

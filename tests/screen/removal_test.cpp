@@ -52,10 +52,7 @@ std::string Soh(const test::Rig& rig, int slot) {
 // Whether some screen seen at a key held the text at (row, 1).
 bool SeenOnRow(const test::Rig& rig, int row, const std::string& text) {
   for (const auto& screen : rig.io.screens_at_keys) {
-    std::size_t start = 0;
-    for (int r = 1; r < row && start != std::string::npos; ++r)
-      start = screen.find('\n', start) + 1;
-    if (screen.compare(start, text.size(), text) == 0) return true;
+    if (test::DumpRow(screen, row).compare(0, text.size(), text) == 0) return true;
   }
   return false;
 }

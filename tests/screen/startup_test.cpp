@@ -135,15 +135,11 @@ TEST(ErrorScreen, MissingChkGives53ThenTheMainMenuUnstarted) {
   rig.Keys(" ");
   rig.RunProgram();
   const std::string& err = rig.io.screens_at_keys[0];
-  std::vector<std::string> rows;
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = err.find('\n', start)) != std::string::npos; start = nl + 1) {
-    rows.push_back(err.substr(start, nl - start));
-  }
-  EXPECT_EQ(rows[2], std::string(19, ' ') + "EXECUTION ERROR");
-  EXPECT_EQ(rows[11], std::string(19, ' ') + "ERROR NUMBER        OCCURED AT");
-  EXPECT_EQ(rows[13], std::string(20, ' ') + " 53 " + std::string(16, ' ') + " 1101");
-  EXPECT_EQ(rows[19], std::string(25, ' ') + "BE SURE TO WRITE DOWN THIS IMPORTANT DATA");
+  EXPECT_EQ(test::DumpRow(err, 3), std::string(19, ' ') + "EXECUTION ERROR");
+  EXPECT_EQ(test::DumpRow(err, 12), std::string(19, ' ') + "ERROR NUMBER        OCCURED AT");
+  EXPECT_EQ(test::DumpRow(err, 14), std::string(20, ' ') + " 53 " + std::string(16, ' ') + " 1101");
+  EXPECT_EQ(test::DumpRow(err, 20),
+            std::string(25, ' ') + "BE SURE TO WRITE DOWN THIS IMPORTANT DATA");
   // Then the main menu, with nothing loaded.
   EXPECT_EQ(rig.At(2, 35, 9), "MAIN MENU");
   EXPECT_FALSE(rig.sys.invent.IsOpen());

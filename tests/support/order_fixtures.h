@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ordering/purchase_order.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
 
@@ -35,6 +36,17 @@ inline void OrderShop(Rig& rig, const std::string& openpo = "") {
                                         SupplierBytes("PAPER MILLS INC", 'A')));
   rig.WriteBytes("OPENPO.DAT", openpo);
   rig.Start();
+}
+
+// Order 7 to supplier 3, its copy printed, with or without costs ('Y' or 'N').
+inline OrderInProgress Order7(System& sys, char costs) {
+  OrderInProgress order;
+  order.show_costs = costs;
+  order.printed_copy = 'Y';
+  order.supplier_slot = 3;
+  sys.supplier.Get(3, order.supplier);
+  order.po_number = 7;
+  return order;
 }
 
 // The heading block of order 7 to supplier 3, as every page carries it.

@@ -221,4 +221,19 @@ void TmuxTest::StartMasterInventory() {
   Keys("\r");
 }
 
+void TmuxTest::OrderOneLine(const std::string& answers, const std::string& stock,
+                            const std::string& quantity) {
+  ASSERT_TRUE(WaitFor("DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ?")) << Screen();
+  Keys(answers + "\r");
+  ASSERT_TRUE(WaitFor("ENTER STOCK NUMBER OF ITEM:")) << Screen();
+  Keys(stock + "\r");
+  ASSERT_TRUE(WaitFor("IS THIS THE ITEM YOU WANT  ?")) << Screen();
+  Keys("Y" + quantity + "\r");
+  ASSERT_TRUE(WaitFor("Total items on this order >  1")) << Screen();
+  Keys("E\r");
+  ASSERT_TRUE(WaitFor("MANUAL PURCHASE ORDERS")) << Screen();
+  Keys("Q");
+  ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
+}
+
 }  // namespace qs::test

@@ -107,6 +107,11 @@ class TmuxTest : public ::testing::Test {
   void ExitProgram();
   // From the main menu: the master inventory list with costs, started at the printer.
   void StartMasterInventory();
+  // From the question whether to show costs: a purchase order of one line, `quantity` of
+  // `stock`, where `answers` answers both questions and names the supplier ("NN3"); completed
+  // with "E" and left with "Q", back at the order/receive menu.
+  void OrderOneLine(const std::string& answers, const std::string& stock,
+                    const std::string& quantity);
 
   std::filesystem::path dir_;
   std::unique_ptr<TmuxSession> tmux_;
