@@ -5,6 +5,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 DESTDIR ?=
+# Warnings stop every build these targets make; a packager turns that off with WERROR=OFF.
+WERROR ?= ON
 
 .PHONY: run test build deps clean package fuzz bench install uninstall lint format-check
 
@@ -13,8 +15,16 @@ FUZZ_SECONDS ?= 60
 deps:
 	@bash scripts/ensure-deps.sh
 
+# Configures build/ when it has no cache, and again only when the warning switch differs from
+# the cached one. The tests run `make install` from build/ while other tests start its
+# program: a configure there that changed a flag would relink the program under them.
+define configure_build
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WERROR=$(WERROR)
+	@grep -qx 'QS_WERROR:BOOL=$(WERROR)' build/CMakeCache.txt || cmake -S . -B build -DQS_WERROR=$(WERROR) >/dev/null
+endef
+
 build: deps
-	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_WERROR=ON
+	$(configure_build)
 	@cmake --build build -j $(JOBS)
 
 run: build
@@ -22,9 +32,8 @@ run: build
 	@cd "$(SHOP)" && exec "$(CURDIR)/build/quillstock"
 
 test: build
-	@cmake -S . -B build -DQS_WERROR=ON >/dev/null
 	@[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON
-	@cmake -S . -B build-asan -DQS_WERROR=ON >/dev/null
+	@cmake -S . -B build-asan -DQS_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -39,12 +48,12 @@ uninstall:
 	@cmake -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -DLIST=build/installed_files.txt -P cmake/uninstall.cmake
 
 # clang-tidy with the repository's .clang-tidy over every file of the compile database, in
-# parallel; a finding fails the target.
+# parallel; a finding fails the target. It shares build/ with `make build`, so it configures
+# it the same way; clang's own warnings are the compiler's business, not a lint finding.
 lint:
 	@bash scripts/ensure-deps.sh lint
-	@[ -f build/CMakeCache.txt ] || cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	@cmake -S . -B build >/dev/null
-	@run-clang-tidy -p build -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option "$(CURDIR)/" >build/lint.log 2>&1; status=$$?; \
+	$(configure_build)
+	@run-clang-tidy -p build -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-error "$(CURDIR)/" >build/lint.log 2>&1; status=$$?; \
 	  grep -v -e '^[0-9]* warnings* generated\.$$' -e '^[0-9]* warnings and [0-9]* errors* generated\.$$' -e '^clang-tidy-[0-9]* ' build/lint.log; \
 	  exit $$status
 

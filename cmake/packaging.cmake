@@ -4,6 +4,19 @@
 
 set(QS_MAINTAINER "QUILLSTOCK developers <developers@quillstock.org>")
 
+# Writes TEXT to PATH only when it differs from what is there: a configure that changed
+# nothing must leave the files the documents are made from as they were, or the next build
+# remakes those documents under a test that is installing them.
+function(qs_write_if_changed path text)
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${text}")
+endfunction()
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md
                                                               ${CMAKE_SOURCE_DIR}/LICENSE)
 
@@ -46,7 +59,7 @@ foreach(line IN LISTS QS_CHANGELOG_LINES)
   endif()
 endforeach()
 close_entry()
-file(WRITE ${CMAKE_BINARY_DIR}/doc/changelog "${deb_changelog}")
+qs_write_if_changed(${CMAKE_BINARY_DIR}/doc/changelog "${deb_changelog}")
 
 # The machine-readable copyright file with the licence of LICENSE.
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE license_text)
@@ -57,7 +70,7 @@ set(copyright_holder ${CMAKE_MATCH_1})
 string(REGEX REPLACE "^Copyright \\(c\\) [^\n]*\n\n" "" license_body "${license_text}")
 string(REPLACE "\n\n" "\n.\n" license_body "${license_body}")
 string(REPLACE "\n" "\n " license_body "${license_body}")
-file(WRITE ${CMAKE_BINARY_DIR}/doc/copyright
+string(CONCAT copyright
      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
      "Upstream-Name: quillstock\n"
      "Upstream-Contact: ${QS_MAINTAINER}\n\n"
@@ -65,6 +78,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/doc/copyright
      "Copyright: ${copyright_holder}\n"
      "License: Expat\n\n"
      "License: Expat\n ${license_body}\n")
+qs_write_if_changed(${CMAKE_BINARY_DIR}/doc/copyright "${copyright}")
 
 # The manual page from the usage table, and the compressed copies Debian wants.
 add_executable(quillstock_manual tools/manual_page.cpp)
@@ -85,13 +99,14 @@ add_custom_target(quillstock_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/quillstock
 
 include(GNUInstallDirs)
 # The installed files relative to the prefix, for `make uninstall` (cmake/uninstall.cmake).
-file(WRITE ${CMAKE_BINARY_DIR}/installed_files.txt
+string(CONCAT installed_files
      "${CMAKE_INSTALL_BINDIR}/quillstock\n"
      "${QS_PRIVATE_LIBDIR}/quillstock-pdf.so\n"
      "${CMAKE_INSTALL_MANDIR}/man1/quillstock.1.gz\n"
      "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstock/copyright\n"
      "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstock/changelog.gz\n"
      "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstock/guide.md\n")
+qs_write_if_changed(${CMAKE_BINARY_DIR}/installed_files.txt "${installed_files}")
 install(TARGETS quillstock RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The PDF module in the program's private folder, where it looks beside its own bin/.
 install(TARGETS quillstock_pdf LIBRARY DESTINATION ${QS_PRIVATE_LIBDIR})

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace qs::test {
 
@@ -25,6 +26,9 @@ PtyProcess::PtyProcess(const std::string& binary, const std::filesystem::path& d
     ::setenv("QUILLSTOCK_TURN_US", "0", 1);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    // Said on the terminal, so a test that never saw the program shows why.
+    const std::string why = "exec " + binary + ": " + std::strerror(errno) + "\r\n";
+    (void)!::write(STDERR_FILENO, why.data(), why.size());
     ::_exit(127);
   }
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
