@@ -71,8 +71,13 @@ TEST(Package, MakeInstallAndUninstallUnderAStagingRoot) {
   fs::path stage = ::mkdtemp(tmpl);
   std::string make = "make -s -C '" + std::string(QS_SOURCE_DIR) + "' DESTDIR='" + stage.string() +
                      "' PREFIX=/opt/shop ";
+  // `make install` builds in build/ first, where other tests are starting the program: it must
+  // find everything built and change nothing there, never relink the program under them.
+  const fs::path program = fs::path(QS_SOURCE_DIR) / "build/quillstock";
+  const auto built_at = fs::last_write_time(program);
   std::string out = Shell(make + "install 2>&1; echo \"status $?\"");
   ASSERT_NE(out.find("status 0\n"), std::string::npos) << out;
+  EXPECT_EQ(fs::last_write_time(program), built_at) << out;
   for (const char* file :
        {"bin/quillstock", "share/man/man1/quillstock.1.gz", "share/doc/quillstock/copyright",
         "share/doc/quillstock/changelog.gz", "share/doc/quillstock/guide.md"}) {
