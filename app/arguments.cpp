@@ -15,7 +15,7 @@ namespace qs {
 
 namespace {
 
-enum class Command { kNone, kHelp, kVersion, kCheck, kExport, kImport };
+enum class Command { kNone, kHelp, kVersion, kCheck, kExport, kImport, kHistory };
 
 // The arguments taken apart; `error` is the one line of a wrong command line.
 struct CommandLine {
@@ -27,6 +27,8 @@ struct CommandLine {
   bool format_given = false;
   bool all = false;
   bool dry_run = false;
+  std::string since, until, as_of;  // empty when not given
+  bool since_given = false, until_given = false, as_of_given = false;
   std::string error;
 };
 
@@ -76,6 +78,16 @@ bool TakeArgument(int argc, const char* const argv[], int& i, CommandLine& cl) {
     cl.format_given = true;
     return true;
   }
+  static constexpr std::string_view kDateOptions[] = {"--since", "--until", "--as-of"};
+  for (std::string_view name : kDateOptions) {
+    if (!Starts(arg, name)) continue;
+    std::string& value = name == "--since" ? cl.since : name == "--until" ? cl.until : cl.as_of;
+    (name == "--since"   ? cl.since_given
+     : name == "--until" ? cl.until_given
+                         : cl.as_of_given) = true;
+    OptionValue(argc, argv, i, name, value, cl.error);
+    return true;
+  }
   if (arg == "--all" || arg == "--dry-run") {
     (arg == "--all" ? cl.all : cl.dry_run) = true;
     return true;
@@ -86,7 +98,10 @@ bool TakeArgument(int argc, const char* const argv[], int& i, CommandLine& cl) {
     return true;
   }
   static constexpr std::pair<std::string_view, Command> kCommands[] = {
-      {"check", Command::kCheck}, {"export", Command::kExport}, {"import", Command::kImport}};
+      {"check", Command::kCheck},
+      {"export", Command::kExport},
+      {"import", Command::kImport},
+      {"history", Command::kHistory}};
   for (const auto& [name, command] : kCommands) {
     if (arg != name) continue;
     cl.command = command;
@@ -129,8 +144,16 @@ bool DataFolder(const CommandLine& cl, const char* data_env, std::filesystem::pa
 // The command's operands checked; the error line when they are wrong.
 std::string OperandError(const CommandLine& cl) {
   const std::vector<std::string>& ops = cl.operands;
-  if ((cl.format_given || cl.all) && cl.command != Command::kExport) {
-    return std::string(cl.all ? "--all" : "--format") + " is for export only (try --help)";
+  if (cl.all && cl.command != Command::kExport) return "--all is for export only (try --help)";
+  if (cl.format_given && cl.command != Command::kExport && cl.command != Command::kHistory) {
+    return "--format is for export and history only (try --help)";
+  }
+  if ((cl.since_given || cl.until_given) && cl.command != Command::kHistory) {
+    return std::string(cl.since_given ? "--since" : "--until") +
+           " is for history only (try --help)";
+  }
+  if (cl.as_of_given && cl.command != Command::kExport) {
+    return "--as-of is for export items only (try --help)";
   }
   if (cl.dry_run && cl.command != Command::kImport) {
     return "--dry-run is for import only (try --help)";
@@ -149,6 +172,14 @@ std::string OperandError(const CommandLine& cl) {
         return "export: format '" + cl.format + "' is not csv or json";
       }
       if (cl.all && ops[0] != "items") return "export: --all is for items only";
+      if (cl.as_of_given && ops[0] != "items") return "export: --as-of is for items only";
+      if (cl.as_of_given && cl.all) return "export: --as-of and --all do not go together";
+      return "";
+    case Command::kHistory:
+      if (ops.size() > 1) return Unknown(ops[1]);
+      if (cl.format_given && cl.format != "csv" && cl.format != "json") {
+        return "history: format '" + cl.format + "' is not csv or json";
+      }
       return "";
     case Command::kImport:
       if (ops.empty()) return "import needs items or suppliers and a file (try --help)";
@@ -177,7 +208,20 @@ int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FIL
   switch (cl.command) {
     case Command::kCheck:
       return RunCheck(dir, out, err);
+    case Command::kHistory: {
+      HistoryQuery query;
+      if (!ops.empty()) query.stock_number = ops[0];
+      query.since = cl.since;
+      query.until = cl.until;
+      query.format = cl.format == "json" ? ExportFormat::kJson : ExportFormat::kCsv;
+      return RunHistory(dir, query, out, err);
+    }
     case Command::kExport: {
+      if (cl.as_of_given) {
+        return RunExportAsOf(dir, cl.as_of,
+                             cl.format == "json" ? ExportFormat::kJson : ExportFormat::kCsv, out,
+                             err);
+      }
       ExportWhat what = ops[0] == "items"       ? ExportWhat::kItems
                         : ops[0] == "suppliers" ? ExportWhat::kSuppliers
                                                 : ExportWhat::kOrders;

@@ -64,7 +64,8 @@ ClockReading LocalClock(long long seconds_since_epoch) {
   std::time_t t = static_cast<std::time_t>(seconds_since_epoch);
   std::tm tm{};
   ::localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,  tm.tm_hour,
+          tm.tm_min,         tm.tm_sec,     tm.tm_gmtoff};
 }
 
 Terminal::Terminal(TerminalCaps caps, Charset charset, long turn_us)

@@ -38,7 +38,15 @@ const UsageRow kCommandLineRows[] = {
      "the data folder (else QUILLSTOCK_DATA, else here)"},
     {S::kOption, "-V, --version", "print the version, one line, and exit."},
     {S::kOption, "-h, --help", "print a short usage text and exit."},
-    {S::kOption, "--format csv|json", "export: the output format; csv unless told."},
+    {S::kOption, "--format csv|json", "export, history: the output format; csv unless told."},
+    {S::kOption, "--as-of DATE",
+     "export items: each item's quantity on hand at the end of DATE (2026-12-31, or "
+     "12/31/26 as the screens write it), worked back from the files through HISTORY.CSV.",
+     "export items: the stock as it stood at the end of DATE"},
+    {S::kOption, "--since DATE, --until DATE",
+     "history: only the lines of those days (both count), by the date the operator "
+     "confirmed at start-up.",
+     "history: the lines from, up to a day"},
     {S::kOption, "--all", "export items: deleted item slots as well as present items.",
      "export items: deleted slots too"},
     {S::kOption, "--dry-run", "import: list what would be added and changed; write nothing.",
@@ -52,10 +60,12 @@ const UsageRow kCommandLineRows[] = {
      "open order lines naming a slot without a present item and items on order that no open "
      "line names, suppliers not in use, an LPO.DAT at or below an order number already in "
      "OPENPO.DAT, missing or short text files, a CAPACITY or SUPPMAX the program cannot "
-     "honour, and scratch files left by an interrupted change, with what the next start "
-     "does with them. Exit status 0 when the folder is sound, 1 when there are problems.",
+     "honour, scratch files left by an interrupted change, with what the next start "
+     "does with them, lines of HISTORY.CSV that cannot be read, and items whose quantity "
+     "on hand is not the one their last history line leaves (changed outside the program; "
+     "reported, not repaired). Exit status 0 when the folder is sound, 1 when there are problems.",
      "list the problems of the data files; changes none"},
-    {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all]",
+    {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all | --as-of DATE]",
      "writes the present items, the suppliers in use or the open order lines to standard "
      "output in UTF-8, as CSV (RFC 4180, with a header row) or as a JSON array of objects "
      "with the same keys. Items: slot, stock_number, status (active, on_order, "
@@ -77,6 +87,13 @@ const UsageRow kCommandLineRows[] = {
      "\"FILE:line N: column: why\". An accepted file is written so that a power cut leaves "
      "the folder as it was before or as it is after.",
      "load CSV; nothing is written if a row is refused"},
+    {S::kCommand, "history [STOCK_NUMBER] [--since DATE] [--until DATE] [--format csv|json]",
+     "writes the lines of HISTORY.CSV, oldest first, to standard output: those of one stock "
+     "number when it is given, of the days from --since to --until when given; as the "
+     "file's CSV (with its header) or as a JSON array of objects with the same names, "
+     "numbers as numbers. A line that cannot be read is reported on standard error with its "
+     "line number (exit status 1) and the others are still written.",
+     "what each change did to each item, oldest first"},
 
     {S::kEnvironment, "QUILLSTOCK_DATA",
      "the data folder, when -d does not name one; the current directory when it is unset "
@@ -115,7 +132,14 @@ const UsageRow kOtherRows[] = {
     {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP",
      "each text file's new contents, written beside it and renamed over it."},
     {S::kFile, "INVENT.TMP, INVENT2.TMP, SUPPLIER.TMP",
-     "a record file's new contents while an import replaces it whole."},
+     "a record file's new contents while an import (or the year-to-date reset, INVENT2.TMP) "
+     "replaces it whole."},
+    {S::kFile, "HISTORY.CSV",
+     "one line for each item every change touches, added in the same change as the records "
+     "(CSV in UTF-8: time, date, change, stock_number, on_hand_before, on_hand_after, "
+     "quantity, order_number, supplier, detail). A folder without it starts its history "
+     "with the next change; a change that cannot add to it is not made (a disk error). The "
+     "old program never reads it."},
     {S::kFile, "JOURNAL.DAT, JOURNAL.TMP",
      "a change of several records or files while it is written (JOURNAL.TMP until it is "
      "complete): a start after a crash finishes the change. One that fails its checksum is "
@@ -144,7 +168,8 @@ const UsageRow kOtherRows[] = {
     {S::kExitStatus, "1",
      "the terminal went away during the run; another program uses the data folder (one line "
      "names the folder and the process); check found problems, export met a value it could "
-     "not read, or import refused rows and wrote nothing."},
+     "not read, import refused rows and wrote nothing, or history or export --as-of met "
+     "a line of HISTORY.CSV it could not read."},
     {S::kExitStatus, "2",
      "a wrong argument; a data folder that does not exist or is not a folder; standard "
      "input or output not a terminal; TERM unset, unknown or without cursor addressing; a "
@@ -166,6 +191,10 @@ const UsageRow kOtherRows[] = {
      "writes the open order lines as JSON."},
     {S::kExample, "quillstock -d /srv/shop import items prices.csv --dry-run",
      "says which items a price list would add and change, and writes nothing."},
+    {S::kExample, "quillstock -d /srv/shop history BOLT-10 --since 2026-12-01",
+     "lists every change to the item BOLT-10 since the first of December."},
+    {S::kExample, "quillstock -d /srv/shop export items --as-of 2026-12-31",
+     "lists each item's quantity on hand as it stood at the end of the year."},
 };
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/commands.h"
 #include "commands/folder_view.h"
+#include "commands/history_reading.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "model/data_files.h"
@@ -52,6 +55,7 @@ class Checker {
     Items();
     NextOrderNumber();
     ScratchFiles();
+    History();
   }
 
   long problems() const { return problems_; }
@@ -314,6 +318,35 @@ class Checker {
         Problem(kOpenPoName, line.record, "slot",
                 PlainNumber(line.value) + " holds no present item");
       }
+    }
+  }
+
+  // Every line reads, and each present item's quantity on hand is the one its last line
+  // leaves: an item changed outside the program (old files copied back) is told, not mended.
+  void History() {
+    std::unordered_map<std::string, std::optional<double>> last;
+    auto on_line = [&](long, const HistoryLine& line) {
+      last[line.stock_number] = line.on_hand_after;
+    };
+    auto on_bad = [&](long line, const std::string& why) {
+      Problem(kHistoryName, "line " + std::to_string(line) + ": " + why);
+    };
+    bool missing = false;
+    std::string why;
+    if (!ReadFolderHistory(folder_.dir(), on_line, on_bad, missing, why)) {
+      Problem(kHistoryName, why);
+      return;
+    }
+    // A change waiting in the journal is on neither side yet; the next start finishes it.
+    if (missing || folder_.File(kJournalName).exists) return;
+    for (const PresentItem& item : PresentItems(folder_)) {
+      auto it = last.find(item.stock_number);
+      if (it == last.end() || !it->second || !item.on_hand) continue;
+      if (static_cast<float>(*it->second) == static_cast<float>(*item.on_hand)) continue;
+      Problem(kInventName, item.slot, "on_hand",
+              PlainNumber(static_cast<float>(*item.on_hand)) + " but the last line of " +
+                  kHistoryName + " for '" + item.stock_number + "' leaves " +
+                  PlainNumber(static_cast<float>(*it->second)) + "; changed outside the program?");
     }
   }
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace qs {
 
@@ -23,6 +25,23 @@ enum class ExportFormat { kCsv, kJson };
 // order lines to `out`, as CSV with a header row or as a JSON array.
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
               std::FILE* out, std::FILE* err);
+
+// The items' quantities on hand at the end of `date` (2026-12-31 or 12/31/26), worked back
+// from the files through HISTORY.CSV: stock_number and on_hand, as CSV or JSON. A day before
+// the history's first is refused with one line naming the first day it can answer for.
+int RunExportAsOf(const std::filesystem::path& dir, const std::string& date,
+                  ExportFormat format, std::FILE* out, std::FILE* err);
+
+// The lines of HISTORY.CSV, oldest first: of one stock number when given, on the days from
+// `since` to `until` when given (both count). A line that cannot be read is reported on
+// `err` with its number (status 1) and the others are still shown.
+struct HistoryQuery {
+  std::optional<std::string> stock_number;
+  std::string since, until;
+  ExportFormat format = ExportFormat::kCsv;
+};
+int RunHistory(const std::filesystem::path& dir, const HistoryQuery& query, std::FILE* out,
+               std::FILE* err);
 
 enum class ImportWhat { kItems, kSuppliers };
 

@@ -16,7 +16,9 @@
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
+#include "commands/run_clock.h"
 #include "model/data_files.h"
+#include "model/history.h"
 #include "model/item_status.h"
 #include "model/item_store.h"
 #include "model/number_field.h"
@@ -82,7 +84,9 @@ void PutRecord(std::string& bytes, long n, const R& rec) {
 class Importer {
  public:
   Importer(const std::filesystem::path& dir, std::string file_name, std::FILE* out, std::FILE* err)
-      : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err), stock_(dir) {}
+      : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err), stock_(dir) {
+    UseSystemClock(stock_);
+  }
 
   int Run(ImportWhat what, std::string_view bytes, bool dry_run) {
     std::vector<CsvRecord> rows;
@@ -377,6 +381,8 @@ class Importer {
     if (changed) {
       PutRecord(items_, slot, records.item);
       PutRecord(details_, slot, records.detail);
+      history_.push_back(ItemHistoryLine(HistoryKind::kImport, present ? &old : nullptr, records));
+      history_.back().detail = HistoryText(std::filesystem::path(file_name_).filename().string());
     }
     // The index as a new item's entry leaves it, so later rows find it.
     if (!present) {
@@ -460,6 +466,7 @@ class Importer {
       if (what == ImportWhat::kItems) {
         stock_.journal.Replace(kInventName, items_, kImportLocation);
         stock_.journal.Replace(kInvent2Name, details_, kImportLocation);
+        for (HistoryLine& line : history_) RecordHistory(stock_, std::move(line));
       } else {
         stock_.journal.Replace(kSupplierName, suppliers_, kImportLocation);
       }
@@ -489,6 +496,7 @@ class Importer {
   std::map<std::string, long> lines_;
   std::map<long, long> numbers_;
   std::vector<std::string> plan_;
+  std::vector<HistoryLine> history_;  // one line for each item changed
   long refusals_ = 0;
   long added_ = 0, changed_ = 0, unchanged_ = 0;
 };

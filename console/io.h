@@ -15,6 +15,7 @@ inline constexpr int kOtherKey = 0x100;
 struct ClockReading {
   int year, month, day;
   int hour, minute, second;
+  long utc_offset_seconds = 0;  // east of UTC
 };
 
 // Thrown by a scripted key queue that has run out, so a test's flow ends where it stands.

@@ -9,6 +9,7 @@
 #include "console/io.h"
 #include "console/printer.h"
 #include "console/screen.h"
+#include "model/history.h"
 #include "model/stock.h"
 
 namespace qs {
@@ -19,13 +20,17 @@ struct System : Stock {
     // A change's writes, and the messages and pauses between them, finish before a signal
     // ends the program.
     journal.set_signal_hold([this](bool hold) { io->HoldSignals(hold); });
+    history_time = [this] {
+      const ClockReading now = io->Now();
+      return IsoMoment(now.year, now.month, now.day, now.hour, now.minute, now.second,
+                       now.utc_offset_seconds);
+    };
   }
 
   Io* io;
   Screen screen;
   Printer printer;
 
-  std::string TodayDate;
   long CurrentSlot = 0;
   int MenuChoice = 0;
 

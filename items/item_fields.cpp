@@ -12,7 +12,7 @@ void LoadItem(System& sys, ItemInHand& slot) {
 }
 
 void SaveItem(System& sys, const ItemInHand& slot) {
-  WriteSlot(sys, sys.CurrentSlot, slot);
+  EditItem(sys, sys.CurrentSlot, slot);
 }
 
 void FieldPrompt(System& sys, int k) {

@@ -18,6 +18,8 @@ inline constexpr const char* kMachineName = "MACHINE.DAT";
 inline constexpr const char* kLpoName = "LPO.DAT";
 inline constexpr const char* kHold1Name = "HOLD1.DAT";
 inline constexpr const char* kHold2Name = "HOLD2.DAT";
+// The new INVENT2.DAT of the year-to-date reset, written beside it before the rename.
+inline constexpr const char* kInvent2TempName = "INVENT2.TMP";
 
 // Opens INVENT.DAT, INVENT2.DAT, SUPPLIER.DAT and OPENPO.DAT, creating the missing ones.
 void OpenRecordFiles(Stock& stock);

@@ -2,9 +2,11 @@
 #include "model/item_store.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/number_field.h"
 #include "storage/change.h"
+#include "storage/failure.h"
 
 namespace qs {
 
@@ -75,9 +77,81 @@ RecordNumber SlotLookup::SlotOf(std::string_view stock_number) const {
   return it == first_.end() ? bound_ + 1 : it->second;
 }
 
+std::optional<double> OnHandOf(const ItemDetailRecord& detail) {
+  try {
+    return Number(detail.SOH);
+  } catch (const Failure&) {
+    // A history line never stops a change: an unreadable quantity is left out.
+    return std::nullopt;
+  }
+}
+
+HistoryLine ItemHistoryLine(HistoryKind change, const SlotRecords* before,
+                            const SlotRecords& after) {
+  HistoryLine line;
+  line.change = change;
+  line.stock_number = HistoryText(after.item.ITEM);
+  if (line.stock_number.empty() && before != nullptr) {
+    line.stock_number = HistoryText(before->item.ITEM);
+  }
+  if (before != nullptr) line.on_hand_before = OnHandOf(before->detail);
+  line.on_hand_after = OnHandOf(after.detail);
+  return line;
+}
+
+namespace {
+
+// Number fields are right-justified: their leading blanks say nothing.
+std::string_view TrimLeft(std::string_view text) {
+  const std::size_t from = text.find_first_not_of(' ');
+  return from == std::string_view::npos ? std::string_view() : text.substr(from);
+}
+
+// The names the history gives fields 1 to 9, as the export's columns name them.
+constexpr const char* kFieldNames[10] = {
+    "",      "stock_number", "description",      "unit",          "cost",
+    "price", "on_hand",      "average_quantity", "reorder_level", "supplier"};
+
+// "cost 1.25 -> 1.30; on_hand 7 -> 9": each field whose text changed.
+std::string ChangedFields(const SlotRecords& before, const SlotRecords& after) {
+  std::string out;
+  for (int k = 1; k <= 9; ++k) {
+    const std::string was = ItemFieldText(before, k), now = ItemFieldText(after, k);
+    if (was == now) continue;
+    if (!out.empty()) out += "; ";
+    out += std::string(kFieldNames[k]) + " " + HistoryText(TrimLeft(was)) + " -> " +
+           HistoryText(TrimLeft(now));
+  }
+  return out;
+}
+
+}  // namespace
+
+void EditItem(Stock& stock, RecordNumber slot, const SlotRecords& records) {
+  const SlotRecords before = ReadSlot(stock, slot);
+  Change change(stock.journal);
+  WriteSlot(stock, slot, records);
+  if (std::memcmp(&before, &records, sizeof before) != 0) {
+    HistoryLine line = ItemHistoryLine(HistoryKind::kItemEdited, &before, records);
+    line.detail = ChangedFields(before, records);
+    RecordHistory(stock, std::move(line));
+  }
+  change.Commit();
+}
+
 bool StoreOnHand(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, float on_hand) {
+  const ItemDetailRecord before = detail;
   if (!SetNumber(detail.SOH, on_hand)) return false;
+  // One change: the quantity removed never without its history line.
+  Change change(stock.journal);
   WriteDetail(stock, slot, detail);
+  const SlotRecords was{ReadItem(stock, slot), before};
+  HistoryLine line = ItemHistoryLine(HistoryKind::kRemoval, &was, {was.item, detail});
+  if (line.on_hand_before && line.on_hand_after) {
+    line.quantity = *line.on_hand_before - *line.on_hand_after;
+  }
+  if (std::memcmp(&before, &detail, sizeof before) != 0) RecordHistory(stock, std::move(line));
+  change.Commit();
   return true;
 }
 
@@ -141,15 +215,22 @@ void SetItemField(SlotRecords& slot, int k, std::string_view text) {
 void EnterItem(Stock& stock, RecordNumber slot, SlotRecords& records,
                const std::string& stock_number) {
   SetStatus(records.item, ItemStatus::kActive);
+  Change change(stock.journal);
   WriteSlot(stock, slot, records);
+  RecordHistory(stock, ItemHistoryLine(HistoryKind::kNewItem, nullptr, records));
+  change.Commit();
   if (slot == stock.ItemCount + 1) ++stock.ItemCount;
   stock.StockIndex[static_cast<std::size_t>(slot)] = stock_number;
 }
 
 void DeleteItem(Stock& stock, RecordNumber slot, SlotRecords& records) {
+  const SlotRecords before = records;
   SetLeft(records.item.ITEM, "");
   SetStatus(records.item, ItemStatus::kDeleted);
+  Change change(stock.journal);
   WriteSlot(stock, slot, records);
+  RecordHistory(stock, ItemHistoryLine(HistoryKind::kItemDeleted, &before, records));
+  change.Commit();
 }
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "model/history.h"
 #include "model/item_status.h"
 #include "model/stock.h"
 #include "storage/records.h"
@@ -55,6 +56,17 @@ std::string ItemFieldText(const SlotRecords& records, int k);
 // Field k from typed text: quantities and levels right-justified, the rest left-justified,
 // cut to the field.
 void SetItemField(SlotRecords& records, int k, std::string_view text);
+
+// The history line of a change of one item from `before` to `after` (its stock number, on
+// hand before and after; none before for an item that was not there).
+HistoryLine ItemHistoryLine(HistoryKind change, const SlotRecords* before,
+                            const SlotRecords& after);
+// The quantity on hand of a detail record; none when its text is beyond single precision.
+std::optional<double> OnHandOf(const ItemDetailRecord& detail);
+
+// The item screen's edit of the slot's fields: both records written, with a history line
+// naming each field that changed (nothing at all when none did).
+void EditItem(Stock& stock, RecordNumber slot, const SlotRecords& records);
 
 // A new item in `slot` (the slot of its stock number, or ItemCount + 1): active, both records
 // written, the index and ItemCount brought up to date.

@@ -1,13 +1,47 @@
 // The scans over OPENPO.DAT and the transactions of an order's lines.
 #include "model/open_orders.h"
 
+#include <algorithm>
+
+#include "model/history.h"
 #include "model/item_status.h"
 #include "model/number_field.h"
 #include "storage/change.h"
+#include "storage/failure.h"
 #include "storage/locations.h"
 #include "storage/number_text.h"
 
 namespace qs {
+
+namespace {
+
+// A number field of a line as the history writes it: no padding either side.
+template <std::size_t N>
+std::string NumberFieldText(const char (&field)[N]) {
+  std::string text = HistoryText(field);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+std::optional<double> QuantityOf(std::string_view text) {
+  try {
+    return ReadNumber(text);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+// The line of a change to one item that leaves its quantity on hand as it is.
+HistoryLine OrderHistoryLine(Stock& stock, HistoryKind change, RecordNumber slot,
+                             const ItemRecord& item, const OpenOrderLine& line) {
+  const SlotRecords records{item, ReadDetail(stock, slot)};
+  HistoryLine h = ItemHistoryLine(change, &records, records);
+  h.quantity = QuantityOf(std::string_view(line.LQTY, sizeof line.LQTY));
+  h.order_number = NumberFieldText(line.LPONO);
+  h.supplier = NumberFieldText(line.LSUPP);
+  return h;
+}
+
+}  // namespace
 
 bool ForEachOpenLine(Stock& stock, const std::function<bool(const OpenLine&)>& visit) {
   bool written = false;
@@ -78,6 +112,7 @@ void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRec
   SetLeft(line.LQTY, fields.quantity);
   SetOpen(line, true);
   stock.openpo.Put(record, line);
+  RecordHistory(stock, OrderHistoryLine(stock, HistoryKind::kOrderLine, slot, item, line));
   change.Commit();
 }
 
@@ -91,6 +126,10 @@ void MarkOrderedItems(Stock& stock) {
     if (StatusOf(item) != ItemStatus::kOnOrderBeingEntered) continue;
     SetStatus(item, ItemStatus::kOnOrder);
     stock.invent.Put(slot, item);
+    const SlotRecords records{item, ReadDetail(stock, slot)};
+    HistoryLine h = ItemHistoryLine(HistoryKind::kOrderPlaced, &records, records);
+    h.order_number = NumberFieldText(item.PONO);
+    RecordHistory(stock, std::move(h));
   }
   change.Commit();
 }
@@ -131,8 +170,13 @@ void ReceiveOnLine(Stock& stock, const LineInHand& in_hand, const ItemDetailReco
   // One change, the message between its writes included: the stock counted, the line
   // lowered or closed and the item released together, or none of them.
   Change change(stock.journal);
+  const SlotRecords before{in_hand.item, ReadDetail(stock, in_hand.slot)};
   WriteDetail(stock, in_hand.slot, updated);
   OpenOrderLine line = ReadOrderLine(stock, in_hand.line);
+  HistoryLine h = ItemHistoryLine(HistoryKind::kReceipt, &before, {in_hand.item, updated});
+  h.quantity = received;
+  h.order_number = NumberFieldText(line.LPONO);
+  h.supplier = NumberFieldText(line.LSUPP);
   const float outstanding = Number(line.LQTY);
   if (received == outstanding) {
     announce(ShipmentKind::kFull);
@@ -144,9 +188,11 @@ void ReceiveOnLine(Stock& stock, const LineInHand& in_hand, const ItemDetailReco
     stock.openpo.Put(in_hand.line, line);
   } else {
     announce(ShipmentKind::kOver);
+    h.detail = "OVERSHIPMENT OF THIS ITEM!";
     CloseLine(stock, in_hand.line, line);
   }
   Release(stock, in_hand);
+  RecordHistory(stock, std::move(h));
   change.Commit();
 }
 
@@ -154,6 +200,8 @@ void DeleteOrderLine(Stock& stock, const LineInHand& in_hand) {
   // One change: the line closed and the item released together.
   Change change(stock.journal);
   OpenOrderLine line = ReadOrderLine(stock, in_hand.line);
+  RecordHistory(stock, OrderHistoryLine(stock, HistoryKind::kOrderLineDeleted, in_hand.slot,
+                                        in_hand.item, line));
   CloseLine(stock, in_hand.line, line);
   Release(stock, in_hand);
   change.Commit();

@@ -1,24 +1,32 @@
 // The open purchase-order reset and the year-to-date reset.
 #include "model/resets.h"
 
+#include <fcntl.h>
+
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/data_files.h"
+#include "model/history.h"
 #include "model/item_status.h"
+#include "model/item_store.h"
 #include "model/reset_recovery.h"
 #include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
 #include "storage/locations.h"
+#include "storage/number_text.h"
 #include "storage/records.h"
 
 namespace qs {
 
 namespace {
 
-// Fills HOLD1.DAT and HOLD2.DAT from the item files and flushes them to the disk.
-void WriteScratchCopies(Stock& stock, const Progress& on_copy) {
+// Fills HOLD1.DAT and HOLD2.DAT from the item files and flushes them to the disk; an item on
+// an order that the reset makes active again gets its history line.
+void WriteScratchCopies(Stock& stock, const Progress& on_copy, std::vector<HistoryLine>& lines) {
   // Item files left closed by a start-up cut short (the capacity then 0 as well) would give
   // empty copies, put in place of every item: the reset fails as other functions do.
   if (!stock.invent.IsOpen() || !stock.invent2.IsOpen())
@@ -40,6 +48,14 @@ void WriteScratchCopies(Stock& stock, const Progress& on_copy) {
     if (!IsPresent(StatusOf(item))) continue;
     stock.invent2.Get(source, detail);
     on_copy(source);
+    if (StatusOf(item) != ItemStatus::kActive) {
+      const SlotRecords records{item, detail};
+      HistoryLine line = ItemHistoryLine(HistoryKind::kOpenOrderReset, &records, records);
+      line.order_number = HistoryText(item.PONO);
+      line.order_number.erase(
+          0, std::min(line.order_number.find_first_not_of(' '), line.order_number.size()));
+      lines.push_back(std::move(line));
+    }
     SetStatus(item, ItemStatus::kActive);
     hold1.Put(target, item);
     hold2.Put(target, detail);
@@ -49,37 +65,89 @@ void WriteScratchCopies(Stock& stock, const Progress& on_copy) {
   hold2.Sync();
 }
 
+// The total as the program reads it; one too large to read is not 0, and is reset as well.
+double YearToDate(const ItemDetailRecord& detail) {
+  try {
+    return ReadNumber(std::string_view(detail.YTD, sizeof detail.YTD));
+  } catch (const Failure&) {
+    return HUGE_VAL;
+  }
+}
+
 }  // namespace
 
 void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
   // A committed change cut off earlier is finished before the scratch files are replaced.
   FinishCutOffChange(stock);
-  WriteScratchCopies(stock, on_copy);
+  std::vector<HistoryLine> lines;
+  WriteScratchCopies(stock, on_copy, lines);
   CloseRecordFiles(stock);
   // Until the journal is on the disk the old files stand; from then on the new ones will.
   Change change(stock.journal);
   stock.journal.Rename(kHold1Name, kInventName, 5802);
   stock.journal.Rename(kHold2Name, kInvent2Name, 5803);
   stock.journal.Delete(kOpenPoName, 5804);
+  for (HistoryLine& line : lines) RecordHistory(stock, std::move(line));
   change.Commit({5801, 5805, 5806});
 }
 
-// The new INVENT2.DAT is made whole in memory and put in place of the old one at once, so a
-// power cut leaves every old total or every new one, and the disk is flushed once, not per item.
+// The new INVENT2.DAT is made whole in memory, written beside the old one and flushed, then
+// renamed over it in one change with the history's lines, so a power cut leaves every old
+// total or every new one, always with the lines that say so, and the disk is flushed the same
+// few times however many items there are.
 void ResetYearToDate(Stock& stock, const Progress& on_record) {
   std::string bytes = stock.invent2.ReadAll();
+  std::vector<HistoryLine> lines;
   ItemDetailRecord detail;
+  ItemRecord item;
   for (RecordNumber source = 1; static_cast<float>(source) < stock.machine.CAPACITY; ++source) {
     // The records read are those a write in place would reach: whole, before the end.
     if (stock.invent2.Get(source, detail)) break;
+    const ItemDetailRecord was = detail;
     SetLeft(detail.YTD, "0");
+    // An item whose total reads 0 already keeps it: no line says it changed.
+    if (!stock.invent.Get(source, item) && IsPresent(StatusOf(item)) && YearToDate(was) != 0) {
+      const SlotRecords records{item, detail};
+      HistoryLine line = ItemHistoryLine(HistoryKind::kYtdReset, &records, records);
+      line.detail = "ytd " + HistoryNumber(YearToDate(was)) + " -> 0";
+      lines.push_back(std::move(line));
+    }
     // A file cut short inside its last block gets that block made whole, as a write would.
     const std::size_t end = static_cast<std::size_t>(source) * kDetailLen;
     if (bytes.size() < end) bytes.resize((end + kBlockLen - 1) / kBlockLen * kBlockLen, '\0');
     std::memcpy(bytes.data() + (end - kDetailLen), &detail, sizeof detail);
     on_record(source);
   }
-  stock.invent2.ReplaceAll(bytes);
+  if (lines.empty()) {
+    stock.invent2.ReplaceAll(bytes);
+    return;
+  }
+  const int written = kRecordFileLocationBase + kInvent2File * 10 + kReplaceWriteOp;
+  const std::filesystem::path beside = stock.File(kInvent2TempName);
+  int fd = OpenFile(beside, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, written);
+  try {
+    WriteAt(fd, bytes.data(), bytes.size(), 0, written);
+    SyncFile(fd, written);
+  } catch (const Failure&) {
+    CloseFile(fd);
+    DiscardFile(beside);
+    throw;
+  }
+  CloseFile(fd);
+  // Closed while the change renames over it, and opened again on the new file: a failure in
+  // between leaves it closed, and the program opens the record files again.
+  stock.invent2.Close();
+  try {
+    Change change(stock.journal);
+    stock.journal.Rename(kInvent2TempName, kInvent2Name,
+                         kRecordFileLocationBase + kInvent2File * 10 + kReplaceRenameOp);
+    for (HistoryLine& line : lines) RecordHistory(stock, std::move(line));
+    change.Commit();
+  } catch (const Failure&) {
+    if (!stock.journal.unfinished()) DiscardFile(beside);
+    throw;
+  }
+  stock.invent2.Open(stock.File(kInvent2Name), kDetailLen, kInvent2File);
 }
 
 }  // namespace qs

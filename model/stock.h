@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "storage/journal.h"
@@ -39,6 +40,12 @@ struct Stock {
   bool OpenOrdersCompacted = false;
   // Start-up or a re-initialisation has opened the record files (a start-up cut short has not).
   bool records_opened = false;
+
+  // The date the operator confirmed at start-up (mm/dd/yy), which the history's lines carry.
+  std::string TodayDate;
+  // The moment a change is made, as the history writes it (model/history.h, IsoMoment): the
+  // run's clock, never the system's here.
+  std::function<std::string()> history_time;
 
   std::filesystem::path File(const char* name) const { return dir / name; }
 };

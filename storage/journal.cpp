@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -131,6 +132,24 @@ void DoFileStep(const std::filesystem::path& dir, const JournalStep& step) {
     case JournalStep::kWrite:
       return;
   }
+}
+
+// Where the bytes of a file written only at its end stop: zero bytes after them are room
+// reserved by a change cut off before its journal was in place, which never reached the file.
+std::int64_t ContentEnd(int fd, std::int64_t length, int location) {
+  char buf[4096];
+  std::int64_t end = length;
+  while (end > 0) {
+    const std::int64_t from =
+        std::max<std::int64_t>(0, end - static_cast<std::int64_t>(sizeof buf));
+    const std::size_t want = static_cast<std::size_t>(end - from);
+    if (ReadAt(fd, buf, want, from, location) != want) return end;
+    std::size_t kept = want;
+    while (kept > 0 && buf[kept - 1] == '\0') --kept;
+    end = from + static_cast<std::int64_t>(kept);
+    if (kept > 0) break;
+  }
+  return end;
 }
 
 void RemoveJournal(const std::filesystem::path& dir, int location) {
@@ -321,6 +340,68 @@ void Journal::Delete(const std::string& name, int location) {
   file_steps_.back().location = location;
 }
 
+void Journal::Append(const std::string& name, std::string_view bytes, std::string_view opening,
+                     int location) {
+  if (!active()) {
+    Begin();
+    Append(name, bytes, opening, location);
+    Commit();
+    return;
+  }
+  for (PendingAppend& a : appends_) {
+    if (a.name != name) continue;
+    a.bytes += bytes;
+    return;
+  }
+  PendingAppend a;
+  a.name = name;
+  a.bytes = bytes;
+  a.opening = opening;
+  a.location = location;
+  appends_.push_back(std::move(a));
+}
+
+void Journal::ReserveAppends(std::vector<JournalStep>& steps) {
+  for (PendingAppend& a : appends_) {
+    // Never through a link: the folder is untrusted, and the history is the folder's own file.
+    a.fd = OpenFile(dir_ / a.name, O_RDWR | O_CREAT | O_NOFOLLOW, a.location);
+    const std::int64_t length = FileLength(a.fd, a.location);
+    a.end = ContentEnd(a.fd, length, a.location);
+    if (a.end == 0) a.bytes.insert(0, a.opening);
+    // Room first, as for the records: a full disk fails here, with nothing changed.
+    if (length > a.end) ShrinkTo(a.fd, a.end);
+    ExtendTo(a.fd, a.end + static_cast<std::int64_t>(a.bytes.size()), a.location);
+    JournalStep step = JournalStep::Write(
+        a.name, a.end, a.end + static_cast<std::int64_t>(a.bytes.size()), a.bytes);
+    step.location = a.location;
+    steps.push_back(std::move(step));
+  }
+}
+
+void Journal::WriteAppends() {
+  std::vector<PendingAppend> appends = std::move(appends_);
+  appends_.clear();
+  try {
+    for (PendingAppend& a : appends) {
+      WriteAt(a.fd, a.bytes.data(), a.bytes.size(), a.end, a.location);
+      SyncFile(a.fd, a.location);
+    }
+  } catch (...) {
+    for (PendingAppend& a : appends) CloseFile(a.fd);
+    throw;
+  }
+  for (PendingAppend& a : appends) CloseFile(a.fd);
+}
+
+void Journal::DropAppends(bool give_back_room) {
+  for (PendingAppend& a : appends_) {
+    if (a.fd < 0) continue;
+    if (give_back_room) ShrinkTo(a.fd, a.end);
+    CloseFile(a.fd);
+  }
+  appends_.clear();
+}
+
 std::vector<JournalStep> Journal::Steps() const {
   std::vector<JournalStep> steps;
   for (const RecordFile* f : files_) {
@@ -357,6 +438,7 @@ void Journal::Apply(const CommitLocations& where) {
     written.push_back(f);
   }
   for (RecordFile* f : written) f->Sync();
+  WriteAppends();
   std::vector<JournalStep> steps = std::move(file_steps_);
   file_steps_.clear();
   for (const JournalStep& step : steps) DoFileStep(dir_, step);
@@ -383,16 +465,16 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       if (f->holding()) f->ForgetUnchangedHeld();
     }
     steps = Steps();
-    if (steps.empty()) {
+    if (steps.empty() && appends_.empty()) {
       for (RecordFile* f : files_) f->DropHeld(false);
       return;
     }
     // One record within a page and nothing else is whole by itself: written through as
-    // before, without a journal.
-    const JournalStep& first = steps.front();
-    if (steps.size() == 1 && first.kind == JournalStep::kWrite &&
-        first.offset / kPageLen ==
-            (first.offset + static_cast<std::int64_t>(first.bytes.size()) - 1) / kPageLen) {
+    // before, without a journal. An append never is: its file and the records are one change.
+    if (appends_.empty() && steps.size() == 1 && steps.front().kind == JournalStep::kWrite &&
+        steps.front().offset / kPageLen ==
+            (steps.front().offset + static_cast<std::int64_t>(steps.front().bytes.size()) - 1) /
+                kPageLen) {
       for (RecordFile* f : files_) {
         if (!f->holding() || f->held().empty()) {
           f->DropHeld(false);
@@ -404,6 +486,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       }
       return;
     }
+    ReserveAppends(steps);
     for (RecordFile* f : files_) {
       if (f->holding()) f->ReserveHeld();
     }
@@ -412,6 +495,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
     if (unfinished_) {
       for (RecordFile* f : files_) f->DropHeld(false);
       file_steps_.clear();
+      DropAppends(false);
     } else {
       Abandon();
     }
@@ -422,6 +506,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
   } catch (...) {
     for (RecordFile* f : files_) f->DropHeld(false);
     file_steps_.clear();
+    DropAppends(false);
     throw;
   }
   unfinished_ = false;
@@ -430,6 +515,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
 void Journal::Abandon() {
   depth_ = 0;
   file_steps_.clear();
+  DropAppends(true);
   for (RecordFile* f : files_) {
     if (f->holding()) f->DropHeld(true);
   }

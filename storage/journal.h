@@ -79,6 +79,14 @@ class Journal {
   void Replace(const std::string& name, std::string bytes, int location);
   void Rename(const std::string& from, const std::string& to, int location);
   void Delete(const std::string& name, int location);
+  // Bytes added at the end of a file of the folder (HISTORY.CSV) by the change under way, a
+  // write step after its records: the end is taken, and the room reserved, when it commits.
+  // A file that cannot be opened for it (a folder, unreadable) fails the commit with nothing
+  // written. `opening` goes first when the file holds nothing yet (a header). Zero bytes at
+  // the file's end are room an earlier change reserved and never used: the bytes go in their
+  // place. With no change under way the append is a change by itself.
+  void Append(const std::string& name, std::string_view bytes, std::string_view opening,
+              int location);
   // Ends a change; the outermost one writes it. A failure before the journal is in place
   // leaves the folder as it was; one after it leaves the change to be finished (unfinished()).
   void Commit(const CommitLocations& where = {});
@@ -105,6 +113,19 @@ class Journal {
   const std::filesystem::path& dir_;
   std::vector<RecordFile*> files_;
   std::vector<JournalStep> file_steps_;
+  // The appends of the change under way, and while it commits the files opened for them.
+  struct PendingAppend {
+    std::string name;
+    std::string bytes;
+    std::string opening;
+    int location = 0;
+    int fd = -1;
+    std::int64_t end = 0;  // where the bytes go
+  };
+  std::vector<PendingAppend> appends_;
+  void ReserveAppends(std::vector<JournalStep>& steps);
+  void WriteAppends();
+  void DropAppends(bool give_back_room);
   int depth_ = 0;
   bool unfinished_ = false;
   std::function<void(bool)> hold_;

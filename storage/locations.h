@@ -34,6 +34,10 @@ inline constexpr int kJournalDamagedLocation = 1065;  // its checksum or its lay
 inline constexpr int kJournalVersionLocation = 1066;  // written by a version that is not known
 // An import's record files, replaced whole through the journal.
 inline constexpr int kImportLocation = 1071;
+// HISTORY.CSV: a change's lines added at its end (opened, its end found, room reserved,
+// written and flushed), and the file read.
+inline constexpr int kHistoryAppendLocation = 1081;
+inline constexpr int kHistoryReadLocation = 1082;
 
 // The text files: read here, written at the number after.
 inline constexpr int kChkLocation = 1101;
@@ -99,6 +103,8 @@ inline constexpr int kFixedLocations[] = {
     kJournalDamagedLocation,
     kJournalVersionLocation,
     kImportLocation,
+    kHistoryAppendLocation,
+    kHistoryReadLocation,
     kChkLocation,
     kChkLocation + 1,
     kMachineLocation,

@@ -254,8 +254,8 @@ TEST(OrderCompletion, VerificationPassFlushesOnceForTheWholeOrder) {
     ArmFaults({});
     VerificationPass(rig.sys);
     // One change, whatever the number of items: its journal and the folder, INVENT.DAT once,
-    // the folder when the journal goes.
-    EXPECT_EQ(FlushesCounted(), 4);
+    // HISTORY.CSV once for the lines of every item, the folder when the journal goes.
+    EXPECT_EQ(FlushesCounted(), 5);
     EXPECT_EQ(Record(rig.Bytes("INVENT.DAT"), 25, items),
               test::ItemBytes("P" + std::to_string(items), 'O', " 9"));
     ArmFaults({});
