@@ -65,7 +65,7 @@ const UsageRow kCommandLineRows[] = {
      "on hand is not the one their last history line leaves (changed outside the program; "
      "reported, not repaired). Exit status 0 when the folder is sound, 1 when there are problems.",
      "list the problems of the data files; changes none"},
-    {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all | --as-of DATE]",
+    {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all]",
      "writes the present items, the suppliers in use or the open order lines to standard "
      "output in UTF-8, as CSV (RFC 4180, with a header row) or as a JSON array of objects "
      "with the same keys. Items: slot, stock_number, status (active, on_order, "
@@ -87,7 +87,7 @@ const UsageRow kCommandLineRows[] = {
      "\"FILE:line N: column: why\". An accepted file is written so that a power cut leaves "
      "the folder as it was before or as it is after.",
      "load CSV; nothing is written if a row is refused"},
-    {S::kCommand, "history [STOCK_NUMBER] [--since DATE] [--until DATE] [--format csv|json]",
+    {S::kCommand, "history [STOCK_NUMBER] [--since DATE] [--until DATE]",
      "writes the lines of HISTORY.CSV, oldest first, to standard output: those of one stock "
      "number when it is given, of the days from --since to --until when given; as the "
      "file's CSV (with its header) or as a JSON array of objects with the same names, "

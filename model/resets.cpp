@@ -134,9 +134,15 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
     throw;
   }
   CloseFile(fd);
-  // Closed while the change renames over it, and opened again on the new file: a failure in
-  // between leaves it closed, and the program opens the record files again.
-  stock.invent2.Close();
+  // Opened before the change, so that once the rename is done the record file goes on with
+  // the new file without a step that could fail.
+  RecordFile fresh;
+  try {
+    fresh.Open(beside, kDetailLen, kInvent2File);
+  } catch (const Failure&) {
+    DiscardFile(beside);
+    throw;
+  }
   try {
     Change change(stock.journal);
     stock.journal.Rename(kInvent2TempName, kInvent2Name,
@@ -144,10 +150,25 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
     for (HistoryLine& line : lines) RecordHistory(stock, std::move(line));
     change.Commit();
   } catch (const Failure&) {
-    if (!stock.journal.unfinished()) DiscardFile(beside);
+    // A change cut off after its journal is finished at once when it can be; the open file
+    // is then the one under the name, whichever it is.
+    const bool committed = stock.journal.unfinished();
+    if (committed) {
+      try {
+        FinishCutOffChange(stock);
+      } catch (const Failure&) {
+        // Finished after the error screen, with the record files opened again.
+      }
+    }
+    if (!FileExists(beside)) {
+      stock.invent2.TakeOver(fresh);
+    } else {
+      fresh.Close();
+      if (!committed) DiscardFile(beside);
+    }
     throw;
   }
-  stock.invent2.Open(stock.File(kInvent2Name), kDetailLen, kInvent2File);
+  stock.invent2.TakeOver(fresh);
 }
 
 }  // namespace qs

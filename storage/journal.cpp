@@ -364,6 +364,7 @@ void Journal::Append(const std::string& name, std::string_view bytes, std::strin
 void Journal::ReserveAppends(std::vector<JournalStep>& steps) {
   for (PendingAppend& a : appends_) {
     // Never through a link: the folder is untrusted, and the history is the folder's own file.
+    a.created = !FileExists(dir_ / a.name);
     a.fd = OpenFile(dir_ / a.name, O_RDWR | O_CREAT | O_NOFOLLOW, a.location);
     const std::int64_t length = FileLength(a.fd, a.location);
     a.end = ContentEnd(a.fd, length, a.location);
@@ -398,6 +399,7 @@ void Journal::DropAppends(bool give_back_room) {
     if (a.fd < 0) continue;
     if (give_back_room) ShrinkTo(a.fd, a.end);
     CloseFile(a.fd);
+    if (give_back_room && a.created) DiscardFile(dir_ / a.name);
   }
   appends_.clear();
 }

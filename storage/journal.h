@@ -120,6 +120,7 @@ class Journal {
     std::string opening;
     int location = 0;
     int fd = -1;
+    bool created = false;  // the commit made the file: a change that never was takes it away
     std::int64_t end = 0;  // where the bytes go
   };
   std::vector<PendingAppend> appends_;
