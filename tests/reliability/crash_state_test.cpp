@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "model/history.h"
 #include "tests/support/crash_states.h"
 #include "tests/support/harness.h"
 #include "tests/support/reliability_shop.h"
@@ -51,6 +52,29 @@ TEST(CrashStates, EveryFlowThatWritesLeavesTheStateBeforeOrAfter) {
     for (std::size_t i = 0; i < report.wrong.size() && i < 5; ++i) ADD_FAILURE() << report.wrong[i];
   }
   std::printf("%ld crash states\n", total);
+}
+
+// The history's lines go at the end of a file that holds some already, and a crash at any
+// moment leaves them as before the change or as after it, beside the records they tell of.
+TEST(CrashStates, AHistoryThatHoldsLinesTakesEachChangesLinesWhole) {
+  const std::vector<CrashFlow> flows = {
+      {"receipt, over", "221\r1\r9\rY5"},
+      {"removal", "31IABC\r2\rQ\r3"},
+      {"purchase order", "23YY1\rABC\rY2\rJKL\rY3\rE\rQ5"},
+      {"open order reset", "421Y"},
+      {"year-to-date reset", "422Y33"},
+  };
+  FolderImage shop = Shop();
+  shop[kHistoryName] = HistoryHeader() +
+                       "2026-12-20T17:00:00+00:00,12/20/26,removal,GONE,3,1,2,,,\n" +
+                       std::string(40, '\0');
+  for (const CrashFlow& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    CrashReport report = CheckCrashStates(shop, "Y" + flow.keys + "7");
+    std::printf("%-20s %ld states, %zu wrong\n", flow.name, report.states, report.wrong.size());
+    EXPECT_GT(report.states, 2);
+    for (std::size_t i = 0; i < report.wrong.size() && i < 5; ++i) ADD_FAILURE() << report.wrong[i];
+  }
 }
 
 // 60 items and 37 suppliers: detail record 56 (bytes 4070 to 4143 of INVENT2.DAT) and

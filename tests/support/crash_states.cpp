@@ -4,11 +4,15 @@
 #include <fcntl.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "commands/csv.h"
 #include "model/data_files.h"
+#include "model/history.h"
 #include "storage/number_text.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
@@ -211,8 +215,54 @@ std::string Meaning(const FolderImage& image) {
   }
   out << "MACHINE.DAT: " << Get(image, kMachineName) << "\nLPO.DAT: " << Get(image, kLpoName)
       << "\n";
+  // The history's lines, not the room a change cut off before its journal left after them.
+  std::string history = Get(image, kHistoryName);
+  history.erase(history.find_last_not_of('\0') + 1);
+  out << "HISTORY.CSV: " << history;
   return out.str();
 }
+
+namespace {
+
+// The rule of the history: every line reads, and each present item's quantity on hand is
+// the one its last line leaves.
+void HistoryRules(const FolderImage& image, const std::vector<std::string>& items,
+                  const std::vector<std::string>& details, std::vector<std::string>& broken) {
+  std::string bytes = Get(image, kHistoryName);
+  bytes.erase(bytes.find_last_not_of('\0') + 1);
+  if (bytes.empty()) return;
+  if (bytes.back() != '\n') broken.push_back("HISTORY.CSV ends inside a line");
+  std::map<std::string, std::optional<double>> last;
+  std::size_t at = bytes.find('\n') + 1;
+  for (long number = 2; at < bytes.size(); ++number) {
+    std::size_t lf = std::min(bytes.find('\n', at), bytes.size());
+    std::vector<CsvRecord> rows;
+    long bad = 0;
+    std::string why;
+    HistoryLine line;
+    if (!ParseCsv(bytes.substr(at, lf - at), rows, bad, why) || rows.size() != 1 ||
+        !ParseHistoryFields(rows[0].fields, line, why)) {
+      broken.push_back("HISTORY.CSV line " + std::to_string(number) + ": " + why);
+    } else {
+      last[line.stock_number] = line.on_hand_after;
+    }
+    at = lf + 1;
+  }
+  for (std::size_t s = 0; s < items.size() && s < details.size(); ++s) {
+    const ItemRecord item = As<ItemRecord>(items[s]);
+    const char stat = item.STAT[0];
+    if (stat != 'A' && stat != 'O' && stat != 'C') continue;
+    auto it = last.find(HistoryText(item.ITEM));
+    if (it == last.end() || !it->second) continue;
+    const float on_hand = ReadNumber(Field(As<ItemDetailRecord>(details[s]).SOH));
+    if (static_cast<float>(*it->second) != on_hand) {
+      broken.push_back("item " + std::to_string(s + 1) + " has " + std::to_string(on_hand) +
+                       " on hand, its last history line " + std::to_string(*it->second));
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<std::string> BrokenRules(const FolderImage& image) {
   std::vector<std::string> broken;
@@ -242,6 +292,7 @@ std::vector<std::string> BrokenRules(const FolderImage& image) {
       broken.push_back("item " + std::to_string(slot) + " without its details");
     }
   }
+  HistoryRules(image, items, details, broken);
   return broken;
 }
 

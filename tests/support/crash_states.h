@@ -35,11 +35,14 @@ struct CrashState {
 std::vector<CrashState> CrashStates(const FolderImage& before, const std::vector<TracedOp>& ops);
 
 // What a folder means, for comparing states: the items (both records of every slot that is
-// not zero bytes), the open order lines in their order, the suppliers, MACHINE.DAT and
-// LPO.DAT. Zero bytes at the end, closed lines and CHK.DAT (the last run's date) do not count.
+// not zero bytes), the open order lines in their order, the suppliers, MACHINE.DAT, LPO.DAT
+// and the lines of HISTORY.CSV. Zero bytes at the end, closed lines and CHK.DAT (the last
+// run's date) do not count.
 std::string Meaning(const FolderImage& image);
 
-// The rules a folder keeps between changes; each rule broken is one text.
+// The rules a folder keeps between changes; each rule broken is one text. Among them: every
+// line of HISTORY.CSV reads, and each present item's quantity on hand is the one its last
+// line leaves.
 std::vector<std::string> BrokenRules(const FolderImage& image);
 
 struct CrashReport {
