@@ -10,6 +10,7 @@
 #include "program/program.h"
 #include "storage/fault_seam.h"
 #include "storage/file_io.h"
+#include "tests/support/crash_states.h"
 #include "tests/support/reliability_shop.h"
 
 namespace qs::test {
@@ -120,6 +121,9 @@ struct Outcome {
   long ops = 0;
   bool restarted_clean = false;
   Files restarted;
+  // The rules of the folder, HISTORY.CSV's against the items among them, broken at the end of
+  // the run and after the restart.
+  std::vector<std::string> broken, broken_restarted;
 };
 
 std::string RestartItemKeys() {
@@ -154,6 +158,7 @@ Outcome RunFlow(const Flow& flow, long fail_at, int err, long offset) {
   r.at_keys = io.at_keys;
   r.at_keys.push_back(Snapshot(rig));
   r.after = Snapshot(rig);
+  r.broken = test::BrokenRules(test::ReadFolder(rig.dir));
   // A restart on the files as they were left, and one more item.
   CloseRecordFiles(rig.sys);
   ScriptIo again_io;
@@ -167,6 +172,7 @@ Outcome RunFlow(const Flow& flow, long fail_at, int err, long offset) {
   CloseRecordFiles(again);
   r.restarted_clean = again_io.keys.empty() && again.exit_requested;
   r.restarted = Snapshot(rig);
+  r.broken_restarted = test::BrokenRules(test::ReadFolder(rig.dir));
   return r;
 }
 
@@ -245,6 +251,9 @@ TEST(FaultInjection, EveryFileOperationOfEveryFlowFailedInTurn) {
       EXPECT_TRUE(r.menu);
       EXPECT_TRUE(r.restarted_clean);
       EXPECT_TRUE(HasNewItem(r.restarted, "NEW3"));
+      // A failed append stops its change: the history tells of every change made, no other.
+      EXPECT_EQ(r.broken, std::vector<std::string>{});
+      EXPECT_EQ(r.broken_restarted, std::vector<std::string>{});
       if (flow.startup) continue;
       EXPECT_EQ(r.errors, 1) << r.all;
       EXPECT_TRUE(r.exited);
