@@ -16,6 +16,7 @@
 #include "app/printer_port.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
+#include "bench/history_flows.h"
 #include "bench/open_order_flows.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
@@ -392,12 +393,37 @@ bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, doubl
 int main(int argc, char** argv) {
   using namespace qs::bench;
   // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
-  // open-order flows alone.
+  // open-order flows alone; --history: the history commands alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
+  bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
+  if (history_only) --argc;
   std::vector<Row> rows;
+  auto history_rows = [&rows] {
+    HistoryFigures h;
+    if (!MeasureHistory(QS_BINARY, h)) {
+      std::fprintf(stderr, "a history command failed\n");
+      return false;
+    }
+    const std::string file =
+        Format("%.0f lines, %.1f MB", static_cast<double>(h.lines), h.megabytes);
+    const std::string cat = "cat HISTORY.CSV >/dev/null: " + Format("%.1f ms", h.cat_ms);
+    rows.push_back(
+        {"history, " + file + ": " + Format("%.1f ms", h.history_ms) +
+             Format("; peak memory %.0f KiB (%.0f KiB over a tenth of the lines)",
+                    static_cast<double>(h.whole_peak_kib), static_cast<double>(h.tenth_peak_kib)),
+         cat, "under 200 ms, memory flat",
+         Format("%.1fx the reference, ", h.history_ms / h.cat_ms) +
+             (h.history_ms < 200 && h.whole_peak_kib < h.tenth_peak_kib + 1024 ? "met"
+                                                                               : "missed")});
+    rows.push_back({"export items --as-of, " + file + ": " + Format("%.1f ms", h.as_of_ms), cat,
+                    "under 300 ms",
+                    Format("%.1fx the reference, ", h.as_of_ms / h.cat_ms) +
+                        (h.as_of_ms < 300 ? "met" : "missed")});
+    return true;
+  };
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
       const bool at_goal = f.lines >= 1'000'000;
@@ -426,6 +452,11 @@ int main(int argc, char** argv) {
     print_rows();
     return 0;
   }
+  if (history_only) {
+    if (!history_rows()) return 1;
+    print_rows();
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   Keeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
@@ -438,6 +469,7 @@ int main(int argc, char** argv) {
   AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
+  if (!history_rows()) return 1;
   print_rows();
   return 0;
 }
