@@ -29,8 +29,8 @@ int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat fo
 // The items' quantities on hand at the end of `date` (2026-12-31 or 12/31/26), worked back
 // from the files through HISTORY.CSV: stock_number and on_hand, as CSV or JSON. A day before
 // the history's first is refused with one line naming the first day it can answer for.
-int RunExportAsOf(const std::filesystem::path& dir, const std::string& date,
-                  ExportFormat format, std::FILE* out, std::FILE* err);
+int RunExportAsOf(const std::filesystem::path& dir, const std::string& date, ExportFormat format,
+                  std::FILE* out, std::FILE* err);
 
 // The lines of HISTORY.CSV, oldest first: of one stock number when given, on the days from
 // `since` to `until` when given (both count). A line that cannot be read is reported on
