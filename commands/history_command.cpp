@@ -22,9 +22,11 @@ void ReportBadLine(std::FILE* err, long line, const std::string& why) {
   std::fprintf(err, "quillstock: %s line %ld: %s\n", kHistoryName, line, why.c_str());
 }
 
+// The value the text of the file (or the plain decimal of a record's number) stands for: 1.3,
+// not the single-precision 1.2999999523.
 nlohmann::json JsonNumber(const std::optional<double>& value) {
   if (!value) return nullptr;
-  return static_cast<double>(static_cast<float>(*value));
+  return *value;
 }
 
 std::string JsonLine(const HistoryLine& line) {
@@ -167,7 +169,11 @@ int RunExportAsOf(const std::filesystem::path& dir, const std::string& date, Exp
     return kStatusCannotRun;
   }
   std::unordered_map<std::string, std::optional<double>> now;
-  for (const PresentItem& item : present) now.emplace(item.stock_number, item.on_hand);
+  for (const PresentItem& item : present) {
+    std::optional<double> on_hand;
+    if (item.on_hand) on_hand = std::stod(PlainNumber(static_cast<float>(*item.on_hand)));
+    now.emplace(item.stock_number, on_hand);
+  }
 
   const bool json = format == ExportFormat::kJson;
   if (json) {

@@ -269,6 +269,12 @@ TEST(HistoryCommand, JsonHasTheSameNamesAndNumbersAsNumbers) {
   EXPECT_TRUE(j[1]["detail"].is_string());
   EXPECT_TRUE(j[1]["supplier"].is_string());
   EXPECT_EQ(j[1]["time"], "2027-01-02T09:00:00+01:00");
+  // Quantities are the values their texts write, not their single-precision neighbours.
+  WriteHistory(rig, {"2026-12-30T10:00:00+01:00,12/30/26,removal,BOLT-10,1.3,0.25,1.05,,,"});
+  j = nlohmann::json::parse(History(rig, q).out);
+  EXPECT_EQ(j[0]["on_hand_before"].dump(), "1.3");
+  EXPECT_EQ(j[0]["on_hand_after"].dump(), "0.25");
+  EXPECT_EQ(j[0]["quantity"].dump(), "1.05");
 }
 
 TEST(HistoryCommand, BadLinesAreReportedWithTheirNumbersAndTheOthersShown) {
