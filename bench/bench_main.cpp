@@ -387,6 +387,29 @@ bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, doubl
   return true;
 }
 
+// The history commands over a year of lines against cat of the file; false when one failed.
+bool AddHistoryRows(std::vector<Row>& rows) {
+  HistoryFigures h;
+  if (!MeasureHistory(QS_BINARY, h)) {
+    std::fprintf(stderr, "a history command failed\n");
+    return false;
+  }
+  const std::string file = Format("%.0f lines, %.1f MB", static_cast<double>(h.lines), h.megabytes);
+  const std::string cat = "cat HISTORY.CSV >/dev/null: " + Format("%.1f ms", h.cat_ms);
+  rows.push_back(
+      {"history, " + file + ": " + Format("%.1f ms", h.history_ms) +
+           Format("; peak memory %.0f KiB (%.0f KiB over a tenth of the lines)",
+                  static_cast<double>(h.whole_peak_kib), static_cast<double>(h.tenth_peak_kib)),
+       cat, "under 200 ms, memory flat",
+       Format("%.1fx the reference, ", h.history_ms / h.cat_ms) +
+           (h.history_ms < 200 && h.whole_peak_kib < h.tenth_peak_kib + 1024 ? "met" : "missed")});
+  rows.push_back({"export items --as-of, " + file + ": " + Format("%.1f ms", h.as_of_ms), cat,
+                  "under 300 ms",
+                  Format("%.1fx the reference, ", h.as_of_ms / h.cat_ms) +
+                      (h.as_of_ms < 300 ? "met" : "missed")});
+  return true;
+}
+
 }  // namespace
 }  // namespace qs::bench
 
@@ -401,29 +424,7 @@ int main(int argc, char** argv) {
   bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
   if (history_only) --argc;
   std::vector<Row> rows;
-  auto history_rows = [&rows] {
-    HistoryFigures h;
-    if (!MeasureHistory(QS_BINARY, h)) {
-      std::fprintf(stderr, "a history command failed\n");
-      return false;
-    }
-    const std::string file =
-        Format("%.0f lines, %.1f MB", static_cast<double>(h.lines), h.megabytes);
-    const std::string cat = "cat HISTORY.CSV >/dev/null: " + Format("%.1f ms", h.cat_ms);
-    rows.push_back(
-        {"history, " + file + ": " + Format("%.1f ms", h.history_ms) +
-             Format("; peak memory %.0f KiB (%.0f KiB over a tenth of the lines)",
-                    static_cast<double>(h.whole_peak_kib), static_cast<double>(h.tenth_peak_kib)),
-         cat, "under 200 ms, memory flat",
-         Format("%.1fx the reference, ", h.history_ms / h.cat_ms) +
-             (h.history_ms < 200 && h.whole_peak_kib < h.tenth_peak_kib + 1024 ? "met"
-                                                                               : "missed")});
-    rows.push_back({"export items --as-of, " + file + ": " + Format("%.1f ms", h.as_of_ms), cat,
-                    "under 300 ms",
-                    Format("%.1fx the reference, ", h.as_of_ms / h.cat_ms) +
-                        (h.as_of_ms < 300 ? "met" : "missed")});
-    return true;
-  };
+  auto history_rows = [&rows] { return AddHistoryRows(rows); };
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
       const bool at_goal = f.lines >= 1'000'000;

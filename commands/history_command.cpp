@@ -64,6 +64,56 @@ struct ItemAsOf {
   bool present = false;  // an item of the folder now
 };
 
+// Each item that existed at the end of the day with its quantity then: the present items in
+// slot order, then those the history knows that have gone since.
+void WriteAsOf(const std::vector<std::pair<std::string, ItemAsOf>>& items,
+               const std::vector<PresentItem>& present, ExportFormat format, std::FILE* out) {
+  std::unordered_map<std::string, std::optional<double>> now;
+  for (const PresentItem& item : present) {
+    std::optional<double> on_hand;
+    if (item.on_hand) on_hand = std::stod(PlainNumber(static_cast<float>(*item.on_hand)));
+    now.emplace(item.stock_number, on_hand);
+  }
+
+  const bool json = format == ExportFormat::kJson;
+  if (json) {
+    std::fputs("[", out);
+  } else {
+    std::fputs(CsvRow({"stock_number", "on_hand"}).c_str(), out);
+  }
+  bool first = true;
+  for (const auto& [stock_number, e] : items) {
+    std::optional<double> on_hand;
+    bool existed;
+    if (e.after) {
+      // Its first change after the day says what it was before: nothing, for a new item.
+      existed = e.first_change != HistoryKind::kNewItem &&
+                !(e.first_change == HistoryKind::kImport && !e.first_before);
+      on_hand = e.first_before;
+    } else if (e.present) {
+      existed = true;
+      on_hand = now[stock_number];
+    } else {
+      existed = e.at_or_before && e.last_change != HistoryKind::kItemDeleted;
+      on_hand = e.last_after;
+    }
+    if (!existed) continue;
+    if (json) {
+      nlohmann::ordered_json j;
+      j["stock_number"] = stock_number;
+      j["on_hand"] = JsonNumber(on_hand);
+      std::fputs(first ? "\n" : ",\n", out);
+      std::fputs(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), out);
+    } else {
+      std::fputs(
+          CsvRow({stock_number, on_hand ? PlainNumber(static_cast<float>(*on_hand)) : ""}).c_str(),
+          out);
+    }
+    first = false;
+  }
+  if (json) std::fputs(first ? "]\n" : "\n]\n", out);
+}
+
 }  // namespace
 
 int RunHistory(const std::filesystem::path& dir, const HistoryQuery& query, std::FILE* out,
@@ -168,51 +218,7 @@ int RunExportAsOf(const std::filesystem::path& dir, const std::string& date, Exp
                  first_day.c_str());
     return kStatusCannotRun;
   }
-  std::unordered_map<std::string, std::optional<double>> now;
-  for (const PresentItem& item : present) {
-    std::optional<double> on_hand;
-    if (item.on_hand) on_hand = std::stod(PlainNumber(static_cast<float>(*item.on_hand)));
-    now.emplace(item.stock_number, on_hand);
-  }
-
-  const bool json = format == ExportFormat::kJson;
-  if (json) {
-    std::fputs("[", out);
-  } else {
-    std::fputs(CsvRow({"stock_number", "on_hand"}).c_str(), out);
-  }
-  bool first = true;
-  // Present items in slot order, then the items the history knows that have gone since.
-  for (const auto& [stock_number, e] : items) {
-    std::optional<double> on_hand;
-    bool existed;
-    if (e.after) {
-      // Its first change after the day says what it was before: nothing, for a new item.
-      existed = e.first_change != HistoryKind::kNewItem &&
-                !(e.first_change == HistoryKind::kImport && !e.first_before);
-      on_hand = e.first_before;
-    } else if (e.present) {
-      existed = true;
-      on_hand = now[stock_number];
-    } else {
-      existed = e.at_or_before && e.last_change != HistoryKind::kItemDeleted;
-      on_hand = e.last_after;
-    }
-    if (!existed) continue;
-    if (json) {
-      nlohmann::ordered_json j;
-      j["stock_number"] = stock_number;
-      j["on_hand"] = JsonNumber(on_hand);
-      std::fputs(first ? "\n" : ",\n", out);
-      std::fputs(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), out);
-    } else {
-      std::fputs(
-          CsvRow({stock_number, on_hand ? PlainNumber(static_cast<float>(*on_hand)) : ""}).c_str(),
-          out);
-    }
-    first = false;
-  }
-  if (json) std::fputs(first ? "]\n" : "\n]\n", out);
+  WriteAsOf(items, present, format, out);
   return bad > 0 ? kStatusProblems : kStatusOk;
 }
 

@@ -342,23 +342,21 @@ void Journal::Delete(const std::string& name, int location) {
 
 void Journal::Append(const std::string& name, std::string_view bytes, std::string_view opening,
                      int location) {
-  if (!active()) {
-    Begin();
-    Append(name, bytes, opening, location);
-    Commit();
-    return;
+  const bool alone = !active();
+  if (alone) Begin();
+  auto same = std::find_if(appends_.begin(), appends_.end(),
+                           [&](const PendingAppend& a) { return a.name == name; });
+  if (same != appends_.end()) {
+    same->bytes += bytes;
+  } else {
+    PendingAppend a;
+    a.name = name;
+    a.bytes = bytes;
+    a.opening = opening;
+    a.location = location;
+    appends_.push_back(std::move(a));
   }
-  for (PendingAppend& a : appends_) {
-    if (a.name != name) continue;
-    a.bytes += bytes;
-    return;
-  }
-  PendingAppend a;
-  a.name = name;
-  a.bytes = bytes;
-  a.opening = opening;
-  a.location = location;
-  appends_.push_back(std::move(a));
+  if (alone) Commit();
 }
 
 void Journal::ReserveAppends(std::vector<JournalStep>& steps) {
