@@ -71,9 +71,9 @@ void NewInstallation(System& sys) {
   s.CHKDATE = DateText(sys.io->Now());
   // One change: a start after it finds all three files or none (and asks again).
   Change change(sys.journal);
-  sys.journal.Replace(kMachineName, InstallationFileBytes(m), kMachineLocation + 1);
-  sys.journal.Replace(kChkName, SettingsFileBytes(s), kChkLocation + 1);
-  sys.journal.Replace(kLpoName, LpoFileBytes(1), kLpoLocation + 1);
+  sys.journal.Replace(kMachineName, InstallationFileBytes(m), kMachineWriteLocation);
+  sys.journal.Replace(kChkName, SettingsFileBytes(s), kChkWriteLocation);
+  sys.journal.Replace(kLpoName, LpoFileBytes(1), kLpoWriteLocation);
   change.Commit();
 }
 
