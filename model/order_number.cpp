@@ -29,11 +29,11 @@ float StoredOrderNumber(Stock& stock) {
   return ReadLpoFile(stock.File(kLpoName));
 }
 
-void SaveSettingsFiles(Stock& stock, const SettingsFile& chk, float po_number) {
-  // One change: the three files of a setup are never of two different saves.
+void SaveSettingsFiles(Stock& stock, const InstallationFile& machine, const SettingsFile& chk,
+                       float po_number) {
   Change change(stock.journal);
   stock.journal.Replace(kChkName, SettingsFileBytes(chk), kChkWriteLocation);
-  stock.journal.Replace(kMachineName, InstallationFileBytes(stock.machine), kMachineWriteLocation);
+  stock.journal.Replace(kMachineName, InstallationFileBytes(machine), kMachineWriteLocation);
   stock.journal.Replace(kLpoName, LpoFileBytes(po_number), kLpoWriteLocation);
   change.Commit();
 }
