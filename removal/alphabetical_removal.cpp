@@ -53,7 +53,7 @@ Outcome AskQuantity(System& sys, RecordNumber slot, bool last) {
 
 void AlphabeticalRemoval(System& sys) {
   SortedStockNumbers sorted;
-  SortStockNumbers(sys, sorted);
+  SortStockNumbersStandBy(sys, sorted);
   sys.screen.Clear();
   WriteAt(sys, 1, 33, "ALPHABETICAL SORT");
   KeyBar(sys, 23, {{10, "Q = Quit"}, {50, "Ret = Next Item"}});
