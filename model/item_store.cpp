@@ -7,6 +7,8 @@
 #include "model/number_field.h"
 #include "storage/change.h"
 #include "storage/failure.h"
+#include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -153,6 +155,11 @@ bool StoreOnHand(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, floa
   if (std::memcmp(&before, &detail, sizeof before) != 0) RecordHistory(stock, std::move(line));
   change.Commit();
   return true;
+}
+
+bool RemoveFromStock(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, float quantity) {
+  const double on_hand = Number(detail.SOH);
+  return StoreOnHand(stock, slot, detail, SingleResult(on_hand - quantity, kRemovalOnHandLocation));
 }
 
 std::string ItemFieldText(const SlotRecords& slot, int k) {

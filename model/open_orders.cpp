@@ -6,6 +6,7 @@
 #include "model/history.h"
 #include "model/item_status.h"
 #include "model/number_field.h"
+#include "model/order_number.h"
 #include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/locations.h"
@@ -113,6 +114,13 @@ void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRec
   SetOpen(line, true);
   stock.openpo.Put(record, line);
   RecordHistory(stock, OrderHistoryLine(stock, HistoryKind::kOrderLine, slot, item, line));
+  change.Commit();
+}
+
+void CommitCompletedOrder(Stock& stock, float po_number) {
+  Change change(stock.journal);
+  WriteNextOrderNumber(stock, po_number + 1);
+  MarkOrderedItems(stock);
   change.Commit();
 }
 

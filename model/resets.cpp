@@ -84,11 +84,11 @@ void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
   CloseRecordFiles(stock);
   // Until the journal is on the disk the old files stand; from then on the new ones will.
   Change change(stock.journal);
-  stock.journal.Rename(kHold1Name, kInventName, 5802);
-  stock.journal.Rename(kHold2Name, kInvent2Name, 5803);
-  stock.journal.Delete(kOpenPoName, 5804);
+  stock.journal.Rename(kHold1Name, kInventName, kResetRenameHold1Location);
+  stock.journal.Rename(kHold2Name, kInvent2Name, kResetRenameHold2Location);
+  stock.journal.Delete(kOpenPoName, kResetDeleteOpenPoLocation);
   for (HistoryLine& line : lines) RecordHistory(stock, std::move(line));
-  change.Commit({5801, 5805, 5806});
+  change.Commit({kResetMarkerWriteLocation, kResetSyncLocation, kResetRemoveMarkerLocation});
 }
 
 // The new INVENT2.DAT is made whole in memory, written beside the old one and flushed, then
