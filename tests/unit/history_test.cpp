@@ -166,6 +166,34 @@ TEST(History, AStockNumberOfAnyPcCharactersReadsBackExactly) {
   EXPECT_EQ(run.out, kHeader + FormatHistoryLine(read[0]));
 }
 
+// An import writes one line for each item it adds or changes, in its change, naming its file;
+// the items it leaves as they were get none. Its clock is the system's.
+TEST(History, AnImportWritesALineForEachItemItChanges) {
+  Rig rig;
+  Shop(rig);
+  rig.WriteBytes("prices.csv",
+                 "stock_number,on_hand,cost\r\nBOLT-10,15,12.99\r\n"
+                 "WASHER,3,0.05\r\n\"NUT, \"\"M8\"\"\",200,0.25\r\n");
+  const std::string file = rig.Path("prices.csv").string();
+  test::CommandRun run = Capture([&](std::FILE* out, std::FILE* err) {
+    return RunImport(rig.dir, ImportWhat::kItems, file, false, out, err);
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<HistoryLine> read;
+  bool missing = true;
+  std::string why;
+  ASSERT_TRUE(ReadFolderHistory(
+      rig.dir, [&](long, const HistoryLine& line) { read.push_back(line); },
+      [](long n, const std::string& w) { ADD_FAILURE() << n << ": " << w; }, missing, why));
+  std::vector<std::string> lines;
+  for (const HistoryLine& line : read) {
+    std::string text = FormatHistoryLine(line);
+    lines.push_back(text.substr(text.find(",import,") + 1));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"import,BOLT-10,10,15,,,,prices.csv\n",
+                                             "import,WASHER,,3,,,,prices.csv\n"}));
+}
+
 // A history that cannot take the line stops the change: the records stay as they were.
 TEST(History, AFileThatCannotBeAppendedToFailsTheChangeWithNothingWritten) {
   for (bool folder : {true, false}) {
