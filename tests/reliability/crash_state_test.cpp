@@ -59,10 +59,8 @@ TEST(CrashStates, EveryFlowThatWritesLeavesTheStateBeforeOrAfter) {
 // moment leaves them as before the change or as after it, beside the records they tell of.
 TEST(CrashStates, AHistoryThatHoldsLinesTakesEachChangesLinesWhole) {
   const std::vector<CrashFlow> flows = {
-      {"receipt, over", ReceiptKeys("9")},
-      {"removal", RemovalKeys("ABC")},
-      {"purchase order", PurchaseOrderKeys()},
-      {"open order reset", OpenOrderResetKeys()},
+      {"receipt, over", ReceiptKeys("9")},           {"removal", RemovalKeys("ABC")},
+      {"purchase order", PurchaseOrderKeys()},       {"open order reset", OpenOrderResetKeys()},
       {"year-to-date reset", YearToDateResetKeys()},
   };
   FolderImage shop = Shop();
