@@ -136,8 +136,9 @@ void DoFileStep(const std::filesystem::path& dir, const JournalStep& step) {
 
 // Where the bytes of a file written only at its end stop: zero bytes after them are room
 // reserved by a change cut off before its journal was in place, which never reached the file.
-std::int64_t ContentEnd(int fd, std::int64_t length, int location) {
+std::int64_t ContentEnd(int fd, std::int64_t length, int location, char& last) {
   char buf[4096];
+  last = '\0';
   std::int64_t end = length;
   while (end > 0) {
     const std::int64_t from =
@@ -147,7 +148,10 @@ std::int64_t ContentEnd(int fd, std::int64_t length, int location) {
     std::size_t kept = want;
     while (kept > 0 && buf[kept - 1] == '\0') --kept;
     end = from + static_cast<std::int64_t>(kept);
-    if (kept > 0) break;
+    if (kept > 0) {
+      last = buf[kept - 1];
+      break;
+    }
   }
   return end;
 }
@@ -365,8 +369,12 @@ void Journal::ReserveAppends(std::vector<JournalStep>& steps) {
     a.created = !FileExists(dir_ / a.name);
     a.fd = OpenFile(dir_ / a.name, O_RDWR | O_CREAT | O_NOFOLLOW, a.location);
     const std::int64_t length = FileLength(a.fd, a.location);
-    a.end = ContentEnd(a.fd, length, a.location);
+    char last = '\0';
+    a.end = ContentEnd(a.fd, length, a.location, last);
     if (a.end == 0) a.bytes.insert(0, a.opening);
+    // A file cut short inside a line (by hand: the program writes whole lines) gets its line
+    // ended first, so the new lines stand on lines of their own.
+    if (a.end > 0 && last != '\n') a.bytes.insert(0, "\n");
     // Room first, as for the records: a full disk fails here, with nothing changed.
     if (length > a.end) ShrinkTo(a.fd, a.end);
     ExtendTo(a.fd, a.end + static_cast<std::int64_t>(a.bytes.size()), a.location);

@@ -84,7 +84,8 @@ class Journal {
   // A file that cannot be opened for it (a folder, unreadable) fails the commit with nothing
   // written. `opening` goes first when the file holds nothing yet (a header). Zero bytes at
   // the file's end are room an earlier change reserved and never used: the bytes go in their
-  // place. With no change under way the append is a change by itself.
+  // place. The bytes are lines: a file whose last byte ends no line gets a line end first.
+  // With no change under way the append is a change by itself.
   void Append(const std::string& name, std::string_view bytes, std::string_view opening,
               int location);
   // Ends a change; the outermost one writes it. A failure before the journal is in place

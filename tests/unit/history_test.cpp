@@ -229,6 +229,19 @@ TEST(History, RoomLeftByACutOffChangeIsTakenByTheNextLine) {
   EXPECT_EQ(Lines(rig), std::vector<std::string>{"removal,BOLT-10,10,9,1,,,"});
 }
 
+// A file whose last line was cut short (by hand: the program writes whole lines) keeps that
+// line to itself: the next change's line starts a line of its own.
+TEST(History, ALineCutShortStaysALineOfItsOwn) {
+  Rig rig;
+  Shop(rig);
+  rig.WriteBytes(kHistoryName, std::string(kHeader) + "2026-12-20T17:00:00+00:00,12/2");
+  ItemDetailRecord d = ReadDetail(rig.sys, 1);
+  StoreOnHand(rig.sys, 1, d, 9);
+  const std::string bytes = rig.Bytes(kHistoryName);
+  EXPECT_EQ(bytes.substr(std::string(kHeader).size()),
+            "2026-12-20T17:00:00+00:00,12/2\n" + std::string(kAt) + "removal,BOLT-10,10,9,1,,,\n");
+}
+
 void WriteHistory(const Rig& rig, const std::vector<std::string>& lines) {
   std::string bytes = kHeader;
   for (const std::string& l : lines) bytes += l + "\n";
