@@ -307,7 +307,8 @@ class Checker {
       }
       float value = 0;
       Number(kInventName, slot, "order_number", Field(rec.PONO), value);
-      if (IsOnOrder(status) && (slot >= kNamedRecords || !line_slots_[static_cast<std::size_t>(slot)])) {
+      if (IsOnOrder(status) &&
+          (slot >= kNamedRecords || !line_slots_[static_cast<std::size_t>(slot)])) {
         Problem(kInventName, slot, "status",
                 std::string(status == ItemStatus::kOnOrder ? "on order"
                                                            : "on the order being entered") +

@@ -179,8 +179,8 @@ int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat fo
         return CannotRun(err, "a workbook is not for the terminal; send it to a file (> x.xlsx)");
       }
       if (workbook == nullptr) {
-        return CannotRun(err, "the workbook writer (" + std::string(kWorkbookModuleName) +
-                                  ") cannot be loaded");
+        return CannotRun(
+            err, "the workbook writer (" + std::string(kWorkbookModuleName) + ") cannot be loaded");
       }
       const char* sheet = what == ExportWhat::kItems       ? "items"
                           : what == ExportWhat::kSuppliers ? "suppliers"
@@ -206,8 +206,8 @@ int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat fo
     }
   } catch (const Failure& failure) {
     // A read that failed after the file opened: what was written is not the whole export.
-    return CannotRun(err, "a data file could not be read (error " +
-                              std::to_string(failure.code()) + "); the output is not whole");
+    return CannotRun(err, "a data file could not be read (error " + std::to_string(failure.code()) +
+                              "); the output is not whole");
   }
   if (!writer->Finish(error)) return CannotRun(err, error);
   return exporter.complained() ? kStatusProblems : kStatusOk;

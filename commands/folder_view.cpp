@@ -71,8 +71,7 @@ void RecordReader::Copy(std::int64_t at, void* to, std::size_t len) {
     }
     auto from = static_cast<std::size_t>(at - window_at_);
     if (from >= window_len_) return;  // cut short since it was looked at: zero bytes
-    std::size_t n = std::min({len, window_len_ - from,
-                              static_cast<std::size_t>(length_ - at)});
+    std::size_t n = std::min({len, window_len_ - from, static_cast<std::size_t>(length_ - at)});
     std::memcpy(out, window_.data() + from, n);
     out += n;
     at += static_cast<std::int64_t>(n);
