@@ -1,7 +1,9 @@
 // The command line.
 #include "app/arguments.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string_view>
 #include <utility>
@@ -163,15 +165,27 @@ std::string OperandError(const CommandLine& cl) {
   }
 }
 
+// Whether this process could create or change a file in the folder.
+bool Writable(const std::filesystem::path& dir) {
+  return ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FILE* out,
                std::FILE* err) {
   // A command uses the folder as the screen program does, and never while another program
   // does: a check would read a change half made, an import would be undone by the other's
-  // copy of the data.
+  // copy of the data. A folder nothing can write (a read-only mount, a folder the user may
+  // only read) has no change to guard against: check and export read it without the lock.
   FolderLock lock = FolderLock::Acquire(dir);
   if (!lock.held()) {
-    std::fprintf(err, "%s\n", lock.RefusalText().c_str());
-    return kStatusCannotRun;
+    const bool reads_only = cl.command == Command::kCheck || cl.command == Command::kExport;
+    if (!reads_only || lock.holder() != 0 || Writable(dir)) {
+      std::fprintf(err, "%s\n", lock.RefusalText().c_str());
+      return kStatusCannotRun;
+    }
+    std::fprintf(
+        err, "quillstock: the data folder %s cannot be written, so it is read without its lock\n",
+        lock.folder().c_str());
   }
   const std::vector<std::string>& ops = cl.operands;
   switch (cl.command) {
