@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/module_loader.h"
 #include "app/usage.h"
 #include "commands/commands.h"
 #include "storage/folder_lock.h"
@@ -147,8 +148,8 @@ std::string OperandError(const CommandLine& cl) {
         return "export: '" + ops[0] + "' is not items, suppliers or orders";
       }
       if (ops.size() > 1) return Unknown(ops[1]);
-      if (cl.format_given && cl.format != "csv" && cl.format != "json") {
-        return "export: format '" + cl.format + "' is not csv or json";
+      if (cl.format_given && cl.format != "csv" && cl.format != "json" && cl.format != "xlsx") {
+        return "export: format '" + cl.format + "' is not csv, json or xlsx";
       }
       if (cl.all && ops[0] != "items") return "export: --all is for items only";
       return "";
@@ -195,8 +196,16 @@ int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FIL
       ExportWhat what = ops[0] == "items"       ? ExportWhat::kItems
                         : ops[0] == "suppliers" ? ExportWhat::kSuppliers
                                                 : ExportWhat::kOrders;
-      return RunExport(dir, what, cl.format == "json" ? ExportFormat::kJson : ExportFormat::kCsv,
-                       cl.all, out, err);
+      ExportFormat format = cl.format == "json"   ? ExportFormat::kJson
+                            : cl.format == "xlsx" ? ExportFormat::kXlsx
+                                                  : ExportFormat::kCsv;
+      WorkbookFactory workbook = nullptr;
+      if (format == ExportFormat::kXlsx) {
+        // POSIX guarantees a function's address survives the trip through void*.
+        workbook = reinterpret_cast<WorkbookFactory>(
+            LoadModuleSymbol(kWorkbookModuleName, kWorkbookFactoryName));
+      }
+      return RunExport(dir, what, format, cl.all, out, err, workbook);
     }
     default:
       return RunImport(dir, ops[0] == "items" ? ImportWhat::kItems : ImportWhat::kSuppliers, ops[1],
