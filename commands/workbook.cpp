@@ -44,7 +44,7 @@ class Workbook : public RowWriter {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to a scratch file as they come
     options.tmpdir = folder_.data();
-    options.use_zip64 = LXW_TRUE;        // a sheet of a million rows is over 4 GiB unpacked
+    options.use_zip64 = LXW_TRUE;  // a sheet of a million rows is over 4 GiB unpacked
     book_ = workbook_new_opt(path_.c_str(), &options);
     if (book_ == nullptr) return;
     sheet_ = workbook_add_worksheet(book_, sheet);
@@ -159,11 +159,11 @@ class Workbook : public RowWriter {
 extern "C" __attribute__((visibility("default"))) qs::RowWriter* quillstock_open_workbook(
     const qs::WorkbookRequest* request, std::string* error) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                       "/quillstock-xlsx-XXXXXX";
+  std::string folder =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quillstock-xlsx-XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr) {
-    *error = "no scratch folder for the workbook in " + folder.substr(0, folder.rfind('/')) +
-             ": " + std::strerror(errno);
+    *error = "no scratch folder for the workbook in " + folder.substr(0, folder.rfind('/')) + ": " +
+             std::strerror(errno);
     return nullptr;
   }
   auto* book = new qs::Workbook(request->out, *request->columns, folder, request->sheet);
