@@ -9,6 +9,7 @@
 #include "model/data_files.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 #include "storage/text_files.h"
 
@@ -27,7 +28,7 @@ std::string CannotRead(const Failure& failure) {
 }  // namespace
 
 RecordReader::RecordReader(const std::filesystem::path& path, std::int64_t length)
-    : fd_(OpenFile(path, O_RDONLY, 0)), length_(length) {}
+    : fd_(OpenFile(path, O_RDONLY, kCommandReadLocation)), length_(length) {}
 
 RecordReader::RecordReader(RecordReader&& other) noexcept
     : fd_(other.fd_),
@@ -57,7 +58,7 @@ RecordReader::~RecordReader() {
 void RecordReader::Fill(std::int64_t at) {
   window_.resize(kWindowLen);
   window_at_ = at / static_cast<std::int64_t>(kWindowLen) * static_cast<std::int64_t>(kWindowLen);
-  window_len_ = ReadAt(fd_, window_.data(), kWindowLen, window_at_, 0);
+  window_len_ = ReadAt(fd_, window_.data(), kWindowLen, window_at_, kCommandReadLocation);
 }
 
 void RecordReader::Copy(std::int64_t at, void* to, std::size_t len) {
@@ -102,7 +103,7 @@ const DataFile& FolderView::File(const std::string& name) {
   if (!f.exists || !f.problem.empty() || f.read) return f;
   f.read = true;
   try {
-    f.bytes = ReadWholeFile(dir_ / name, 0);
+    f.bytes = ReadWholeFile(dir_ / name, kCommandReadLocation);
     f.length = static_cast<std::int64_t>(f.bytes.size());
   } catch (const Failure& failure) {
     f.problem = CannotRead(failure);
@@ -126,7 +127,7 @@ std::vector<std::string> FolderView::TextValues(const std::string& name, std::si
   std::vector<std::string> values;
   const DataFile& f = File(name);
   if (!f.exists || !f.problem.empty()) return values;
-  TextFileReader reader(f.bytes, 0);
+  TextFileReader reader(f.bytes, kCommandReadLocation);
   try {
     while (values.size() < most) values.push_back(reader.Text());
   } catch (const Failure&) {
