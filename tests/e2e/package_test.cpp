@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/harness.h"
 #include "tests/support/tmux_session.h"
 
 namespace qs {
@@ -92,6 +93,15 @@ TEST(Package, MakeInstallAndUninstallUnderAStagingRoot) {
   ASSERT_NE(module.find("/quillstock/quillstock-pdf.so\n"), std::string::npos) << module;
   const fs::path private_folder =
       (stage / "opt/shop" / module.substr(0, module.size() - 1)).parent_path();
+  // The workbook module beside it, where the installed program finds it.
+  EXPECT_TRUE(fs::exists(private_folder / "quillstock-xlsx.so"));
+  test::Rig shop;
+  shop.Install();
+  const fs::path workbook = shop.dir / "suppliers.xlsx";
+  EXPECT_EQ(Shell("'" + (stage / "opt/shop/bin/quillstock").string() + "' -d '" +
+                  shop.dir.string() + "' export suppliers --format xlsx >'" + workbook.string() +
+                  "'; echo \"status $?\"; head -c 2 '" + workbook.string() + "'"),
+            "status 0\nPK");
   out = Shell(make + "uninstall 2>&1; echo \"status $?\"");
   ASSERT_NE(out.find("status 0\n"), std::string::npos) << out;
   EXPECT_EQ(Shell("find '" + stage.string() + "' -type f"), "");
