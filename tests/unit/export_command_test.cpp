@@ -151,14 +151,16 @@ TEST(ExportCommand, RecordsAcrossTheReadWindowsReadWhole) {
   for (int n = 1; n <= 700; ++n) {
     std::string name = "SUPPLIER " + std::to_string(n);
     suppliers += test::SupplierBytes({name, "", "", "", "", "A-" + std::to_string(n)});
-    expected_suppliers += std::to_string(n) + "," + name + ",,,,,A-" + std::to_string(n) + "\r\n";
+    expected_suppliers += std::to_string(n) + "," + name;
+    expected_suppliers += ",,,,,A-" + std::to_string(n) + "\r\n";
     items += test::ItemBytes("ITEM-" + std::to_string(n), 'A');
   }
   // Lines naming slots from the end of INVENT.DAT back to its start.
   for (int n = 1; n <= 700; ++n) {
     std::string slot = std::to_string(701 - n);
     lines += test::LineBytes(slot, "5", "1", 'A', "1");
-    expected_lines += std::to_string(n) + ",5,12/20/26,1," + slot + ",ITEM-" + slot + ",1\r\n";
+    expected_lines += std::to_string(n) + ",5,12/20/26,1," + slot;
+    expected_lines += ",ITEM-" + slot + ",1\r\n";
   }
   rig.WriteBytes("SUPPLIER.DAT", test::Blocks(suppliers));
   rig.WriteBytes("INVENT.DAT", test::Blocks(items));
