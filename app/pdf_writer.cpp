@@ -63,11 +63,10 @@ PdfWriterFactory LoadFactory() {
 
 }  // namespace
 
-std::unique_ptr<PdfWriter> OpenPdfWriter(const std::string& dir, Paper paper,
-                                         const ClockReading& when) {
+std::unique_ptr<PdfWriter> OpenPdfWriter(const PdfTarget& target) {
   PdfWriterFactory factory = LoadFactory();
   if (factory == nullptr) throw Failure(kDeviceFault, kPdfModuleLocation);
-  return std::unique_ptr<PdfWriter>(factory(dir.c_str(), paper, &when));
+  return std::unique_ptr<PdfWriter>(factory(&target));
 }
 
 }  // namespace qs

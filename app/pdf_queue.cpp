@@ -1,0 +1,106 @@
+// Submitting a PDF job to a CUPS queue. libcups finds the scheduler as lp does (CUPS_SERVER,
+// client.conf, the local socket). The document is sent only once its pages are whole: a job
+// cut short leaves nothing at the scheduler.
+#include "app/pdf_queue.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/pdf_font.h"
+#include "storage/failure.h"
+#include "storage/locations.h"
+
+namespace qs {
+
+namespace {
+
+// The printer error for libcups' last failure: 24 when the scheduler cannot be reached.
+[[noreturn]] void QueueFailure(int location) {
+  int code =
+      cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? kDeviceTimeout : kDeviceFault;
+  throw Failure(code, location);
+}
+
+// A file that nobody else can open and that no end of the program leaves behind.
+int NamelessFile() {
+  const char* dir = std::getenv("TMPDIR");
+  if (dir == nullptr || *dir != '/') dir = "/tmp";
+  int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  // A file system without unnamed files: a named one, unlinked at once.
+  std::string path = std::string(dir) + "/quillstock-job-XXXXXX";
+  fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(path.c_str());
+  return fd;
+}
+
+}  // namespace
+
+std::string QueueJobTitle(const ClockReading& when) {
+  std::string stem = PdfNameStem(when);
+  return "quillstock " + stem.substr(0, stem.size() - 1);
+}
+
+std::unique_ptr<PdfWriter> PdfQueueJob::Open(const std::string& queue, Paper paper,
+                                             const ClockReading& when) {
+  cairo_font_face_t* face = MonospaceFace();
+  cups_dest_t* dest =
+      cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr);
+  if (dest == nullptr) QueueFailure(kPrintQueueLocation);
+  std::string name = dest->name;
+  cupsFreeDests(1, dest);
+  int fd = NamelessFile();
+  if (fd < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
+  std::unique_ptr<PdfWriter> job(new PdfQueueJob(name, QueueJobTitle(when), fd, paper, face));
+  return job;
+}
+
+PdfQueueJob::PdfQueueJob(std::string queue, std::string title, int fd, Paper paper,
+                         cairo_font_face_t* face)
+    : PdfJob(paper, face, fd), queue_(std::move(queue)), title_(std::move(title)) {
+  CheckStarted();
+}
+
+std::string PdfQueueJob::Finish() {
+  FinishPages();
+  Submit();
+  CloseFile();
+  return {};
+}
+
+void PdfQueueJob::Submit() {
+  if (::lseek(fd(), 0, SEEK_SET) != 0) throw Failure(kDeviceFault, kPrinterWriteLocation);
+  int id = cupsCreateJob(CUPS_HTTP_DEFAULT, queue_.c_str(), title_.c_str(), 0, nullptr);
+  if (id == 0) QueueFailure(kPrintJobLocation);
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), id, title_.c_str(), CUPS_FORMAT_PDF,
+                        1) != HTTP_STATUS_CONTINUE) {
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), id, 0);
+    QueueFailure(kPrintJobLocation);
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str());
+      cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), id, 0);
+      throw Failure(kDeviceFault, kPrinterWriteLocation);
+    }
+    if (n == 0) break;
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<std::size_t>(n)) !=
+        HTTP_STATUS_CONTINUE) {
+      cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str());
+      QueueFailure(kPrintJobLocation);
+    }
+  }
+  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) != IPP_STATUS_OK) {
+    QueueFailure(kPrintJobLocation);
+  }
+}
+
+}  // namespace qs
