@@ -1,7 +1,8 @@
 // Printing through a real print queue: a CUPS scheduler of the test's own (its own
 // configuration, spool, cache and state under a temporary folder, listening on a Unix socket
-// there), a queue that writes what it is sent into a file, a cups-pdf queue, and a queue
-// that does not exist. The program prints with QUILLSTOCK_PRINTER='|lp -d QUEUE'.
+// there), queues that write what they are sent into a file, a cups-pdf queue, a queue that
+// does not exist and a scheduler that has stopped. The program prints with
+// QUILLSTOCK_PRINTER='|lp -d QUEUE' and with QUILLSTOCK_PRINTER=cups:QUEUE.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -16,9 +17,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "app/printer_port.h"
+#include "storage/cp437.h"
+#include "storage/failure.h"
+#include "storage/locations.h"
 #include "tests/support/harness.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/tmux_session.h"
@@ -91,6 +100,30 @@ class Scheduler {
         << "*ModelName: \"Pass\"\n*ShortNickName: \"Pass\"\n*NickName: \"Pass\"\n"
         << "*PSVersion: \"(3010.000) 0\"\n"
         << "*cupsFilter: \"application/vnd.cups-raw 0 " << d << "/bin/passthrough\"\n";
+    // A printer that takes PDF as it is: a PDF job reaches the file unchanged.
+    std::ofstream(dir_ / "pdfpass.ppd")
+        << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+        << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+        << "*PCFileName: \"PDFPASS.PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(PdfPass)\"\n"
+        << "*ModelName: \"PdfPass\"\n*ShortNickName: \"PdfPass\"\n*NickName: \"PdfPass\"\n"
+        << "*PSVersion: \"(3010.000) 0\"\n"
+        << "*cupsFilter: \"application/pdf 0 " << d << "/bin/passthrough\"\n";
+    // A printer that takes PDF prepared by CUPS's own filter (pdftopdf), as a driverless
+    // printer does: the pages are laid out again on the queue's paper before they reach it.
+    std::ofstream(dir_ / "pdfprinter.ppd")
+        << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+        << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+        << "*PCFileName: \"PDFPRN.PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(PdfPrinter)\"\n"
+        << "*ModelName: \"PdfPrinter\"\n*ShortNickName: \"PdfPrinter\"\n"
+        << "*NickName: \"PdfPrinter\"\n*PSVersion: \"(3010.000) 0\"\n"
+        << "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
+        << "*PageSize A4/A4: \"\"\n*PageSize Letter/US Letter: \"\"\n*CloseUI: *PageSize\n"
+        << "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+        << "*ImageableArea Letter/US Letter: \"0 0 612 792\"\n"
+        << "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+        << "*PaperDimension Letter/US Letter: \"612 792\"\n"
+        << "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 " << d
+        << "/bin/passthrough\"\n";
 
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -116,11 +149,16 @@ class Scheduler {
     }
     return "";
   }
-  ~Scheduler() {
+  // Stops the scheduler; its socket stays, as after a crash.
+  void Stop() {
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
+  }
+  ~Scheduler() {
+    Stop();
     ::unsetenv("CUPS_SERVER");
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
@@ -136,6 +174,18 @@ class Scheduler {
                     (dir_ / "passthrough.ppd").string() + "'"),
               "");
   }
+  // The queue that writes each PDF job's bytes, as they were submitted, into out/NAME.
+  void AddPdfFileQueue(const std::string& name) const {
+    EXPECT_EQ(Admin("-p " + name + " -E -v file://" + Out(name).string() + " -P '" +
+                    (dir_ / "pdfpass.ppd").string() + "'"),
+              "");
+  }
+  // The queue whose PDF jobs go through CUPS's filters into out/NAME.
+  void AddFilteringQueue(const std::string& name) const {
+    EXPECT_EQ(Admin("-p " + name + " -E -v file://" + Out(name).string() + " -P '" +
+                    (dir_ / "pdfprinter.ppd").string() + "'"),
+              "");
+  }
   // Waits until the queue has finished `jobs` jobs and holds none.
   bool Completed(const std::string& queue, int jobs) const {
     return Eventually([&] {
@@ -145,6 +195,7 @@ class Scheduler {
     });
   }
   std::string Log() const { return Shell("tail -20 '" + (dir_ / "log/error_log").string() + "'"); }
+  std::string LogPath(const std::string& name) const { return (dir_ / "log" / name).string(); }
 
  private:
   fs::path dir_;
@@ -204,8 +255,63 @@ class PrintQueueEndToEnd : public test::TmuxTest {
     ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
   }
 
+  // What a report prints on one run: the master inventory list to `destination`.
+  void PrintMasterInventory(const std::string& env) {
+    test::How how;
+    // On the real clock: the sanitizer build's leak check at exit does not survive
+    // libfaketime once fontconfig is loaded.
+    how.fake_clock = false;
+    ToMainMenu(how, env);
+    StartMasterInventory();
+    BackFromPrintMenu();
+    ExitProgram();
+  }
+
   Scheduler scheduler_;
 };
+
+// A PDF with the moment it was made blanked out: two runs differ only there.
+std::string Undated(std::string pdf) {
+  const std::string key = "/CreationDate (";
+  for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+    std::size_t end = pdf.find(')', at);
+    for (std::size_t i = at + key.size(); i < end; ++i) pdf[i] = '-';
+  }
+  return pdf;
+}
+
+// The words of each page of a PDF, as pdftotext finds them.
+std::vector<std::vector<std::string>> PageWords(const fs::path& pdf) {
+  std::vector<std::vector<std::string>> pages;
+  std::stringstream text(Shell("pdftotext -layout '" + pdf.string() + "' -"));
+  // Each page ends with a form feed.
+  std::string page;
+  while (std::getline(text, page, '\f')) {
+    std::stringstream words(page);
+    std::vector<std::string> found;
+    for (std::string word; words >> word;) found.push_back(word);
+    if (!found.empty()) pages.push_back(found);
+  }
+  return pages;
+}
+
+// The words of each 66-line page of printed bytes, the PC characters as their glyphs.
+std::vector<std::vector<std::string>> PrintedPageWords(const std::string& printed) {
+  std::vector<std::vector<std::string>> pages;
+  std::vector<std::string> lines = test::PrintedLines(printed);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % 66 == 0) pages.emplace_back();
+    std::string utf8;
+    for (char c : lines[i]) {
+      auto b = static_cast<unsigned char>(c);
+      utf8 += b == 0 || b == 0xFF ? std::string(" ") : Cp437Glyph(b);
+    }
+    std::stringstream words(utf8);
+    std::string word;
+    while (words >> word) pages.back().push_back(word);
+  }
+  return pages;
+}
 
 TEST_F(PrintQueueEndToEnd, ARawQueueDeliversExactlyTheBytesOfTheFileDestination) {
   WriteShop();
@@ -269,6 +375,97 @@ TEST_F(PrintQueueEndToEnd, ACupsPdfQueueMakesAPdfAndAMissingQueueIsThePrinterErr
   // lp refuses a queue that does not exist: the printer error, then the main menu.
   ToMainMenu({},
              "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d nosuchqueue\"");
+  StartMasterInventory();
+  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
+  Keys(" ");
+  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExitProgram();
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST_F(PrintQueueEndToEnd, ACupsQueueReceivesExactlyThePdfOfThePdfDestination) {
+  WriteShop();
+  const std::map<std::string, std::string> before = DataFiles();
+  PrintMasterInventory("QUILLSTOCK_PRINTER=pdf:" + Path("pdf").string());
+  const std::string made = Shell("cat '" + Path("pdf").string() + "'/*.pdf");
+  ASSERT_EQ(made.substr(0, 5), "%PDF-");
+
+  // Named, then as the default queue.
+  Restore(before);
+  scheduler_.AddPdfFileQueue("shop");
+  PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:shop");
+  ASSERT_TRUE(scheduler_.Completed("shop", 1)) << scheduler_.Log();
+  EXPECT_EQ(Undated(Shell("cat '" + scheduler_.Out("shop").string() + "'")), Undated(made));
+
+  Restore(before);
+  scheduler_.AddPdfFileQueue("office");
+  ASSERT_EQ(scheduler_.Admin("-d office"), "");
+  PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:");
+  ASSERT_TRUE(scheduler_.Completed("office", 1)) << scheduler_.Log();
+  EXPECT_EQ(Undated(Shell("cat '" + scheduler_.Out("office").string() + "'")), Undated(made));
+  // Nothing of the job is left on this machine.
+  EXPECT_EQ(Shell("ls -A '" + Path("pdf").string() + "'").find(".quillstock"), std::string::npos);
+}
+
+TEST_F(PrintQueueEndToEnd, AFilteringQueuePrintsTheAccentsOnTheSixtySixLinePages) {
+  WriteShop();
+  const std::map<std::string, std::string> before = DataFiles();
+  PrintMasterInventory("QUILLSTOCK_PRINTER=" + Path("printer.txt").string());
+  const std::vector<std::vector<std::string>> expected = PrintedPageWords(Bytes("printer.txt"));
+  ASSERT_EQ(expected.size(), 2u);
+
+  Restore(before);
+  scheduler_.AddFilteringQueue("office");
+  PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:office");
+  ASSERT_TRUE(scheduler_.Completed("office", 1)) << scheduler_.Log();
+  EXPECT_NE(scheduler_.Log().find("pdftopdf"), std::string::npos) << scheduler_.Log();
+  const fs::path pdf = scheduler_.Out("office");
+  // The job is titled after the program and the minute it was printed (the page log's
+  // job-name).
+  EXPECT_EQ(Shell("grep -c -E ' localhost quillstock [0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{4} ' '" +
+                  scheduler_.LogPath("page_log") + "'"),
+            "1\n")
+      << Shell("cat '" + scheduler_.LogPath("page_log") + "'");
+  // Each sheet holds one 66-line page, with every word, the PC characters as themselves.
+  EXPECT_EQ(PageWords(pdf), expected);
+  EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("PART 3 \u2592\u2588"),
+            std::string::npos);
+}
+
+TEST_F(PrintQueueEndToEnd, AMissingQueueAndAStoppedSchedulerAreThePrinterErrors) {
+  WriteShop();
+  scheduler_.AddPdfFileQueue("shop");
+  // In the program's own port: which printer error, and where.
+  auto failure = [](const std::string& destination) -> std::pair<int, int> {
+    PrinterPort port(destination);
+    try {
+      port.Write("LINE\r\n");
+      port.End();
+    } catch (const Failure& f) {
+      return {f.code(), f.location()};
+    }
+    return {0, 0};
+  };
+  EXPECT_EQ(failure("cups:nosuchqueue"), std::make_pair(25, kPrintQueueLocation));
+
+  // The real program: the printer error, then the main menu.
+  test::How how;
+  how.fake_clock = false;
+  ToMainMenu(how, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:nosuchqueue");
+  StartMasterInventory();
+  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
+  Keys(" ");
+  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExitProgram();
+
+  scheduler_.Stop();
+  EXPECT_EQ(failure("cups:shop"), std::make_pair(24, kPrintQueueLocation));
+  ToMainMenu(how, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:shop");
   StartMasterInventory();
   ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
   Keys(" ");
