@@ -1,7 +1,7 @@
 // The PDF writer as the printer port sees it: a job that takes printed bytes and files them
-// as one PDF in a folder or hands them to a print queue. The cairo and CUPS side lives in a
-// module of its own, loaded on the first PDF job, so that a run that never prints to PDF or a
-// queue maps none of their libraries.
+// as one PDF in a folder or hands them to a print queue. The cairo side lives in a module of
+// its own, loaded on the first PDF job, and the print queue's in another that also holds
+// libcups, so that a run maps only the libraries of the jobs it prints.
 #pragma once
 
 #include <cstdio>
@@ -59,9 +59,10 @@ struct PdfTarget {
 // be found is 24 or 25.
 std::unique_ptr<PdfWriter> OpenPdfWriter(const PdfTarget& target);
 
-// The module's one entry point, looked up by this name; it throws as OpenPdfWriter does.
+// Each module's one entry point, looked up by this name; it throws as OpenPdfWriter does.
 using PdfWriterFactory = PdfWriter* (*)(const PdfTarget* target);
 inline constexpr const char* kPdfWriterFactoryName = "quillstock_open_pdf_writer";
-inline constexpr const char* kPdfModuleName = "quillstock-pdf.so";
+inline constexpr const char* kPdfModuleName = "quillstock-pdf.so";        // pdf:DIR jobs
+inline constexpr const char* kPdfQueueModuleName = "quillstock-cups.so";  // cups:QUEUE jobs
 
 }  // namespace qs

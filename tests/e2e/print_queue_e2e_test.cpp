@@ -475,3 +475,81 @@ TEST_F(PrintQueueEndToEnd, AMissingQueueAndAStoppedSchedulerAreThePrinterErrors)
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// The number of lines with text on each 66-line page of printed bytes, or on each page of
+// pdftotext's text (pages ended by form feeds).
+std::vector<int> TextLinesOfPages(const std::string& text) {
+  const bool printed = text.find('\f') == std::string::npos;
+  std::vector<int> pages(1, 0);
+  int line = 0;
+  std::stringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (printed && line++ == 66) {
+      pages.push_back(0);
+      line = 1;
+    }
+    if (!printed && !l.empty() && l[0] == '\f') {
+      pages.push_back(0);
+      l.erase(0, 1);
+    }
+    if (l.find_first_not_of(std::string(" \r\0\xFF", 4)) != std::string::npos) ++pages.back();
+  }
+  while (!pages.empty() && pages.back() == 0) pages.pop_back();
+  return pages;
+}
+
+// The height of the first word of each page of a PDF.
+std::vector<std::string> FirstWordHeights(const fs::path& pdf) {
+  std::stringstream boxes(
+      Shell("pdftotext -bbox '" + pdf.string() + "' - | grep -E '<page|<word'"));
+  std::vector<std::string> heights;
+  bool first = false;
+  for (std::string line; std::getline(boxes, line);) {
+    if (line.find("<page") != std::string::npos) {
+      first = true;
+    } else if (first) {
+      std::size_t at = line.find("yMin=\"");
+      heights.push_back(line.substr(at + 6, line.find('"', at + 6) - at - 6));
+      first = false;
+    }
+  }
+  return heights;
+}
+
+TEST_F(PrintQueueEndToEnd, TheTextQueueRecipesPrintTheSixtySixLinePagesOnASheetEach) {
+  WriteShop();
+  const std::map<std::string, std::string> before = DataFiles();
+  PrintMasterInventory("QUILLSTOCK_PRINTER=" + Path("printer.txt").string());
+  const std::vector<int> lines = TextLinesOfPages(Bytes("printer.txt"));
+  ASSERT_EQ(lines.size(), 2u);
+
+  // The bytes through lp, as the guide gives it for a queue that lays out text itself.
+  // CUPS's text filter writes no text map into its PDF, so what is read back is not the
+  // letters; the number of lines with text on each sheet, and where each sheet's first line
+  // stands, show where the pages break.
+  const char* recipes[] = {
+      "iconv -f CP437 -t UTF-8 | lp -d office -o page-top=25 -o page-bottom=25",
+      "iconv -f CP437 -t UTF-8 | lp -d office -o media=Letter -o lpi=7 -o page-top=56 "
+      "-o page-bottom=56",
+  };
+  scheduler_.AddFilteringQueue("office");
+  int jobs = 0;
+  for (const char* recipe : recipes) {
+    SCOPED_TRACE(recipe);
+    Restore(before);
+    PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|" + recipe +
+                         "\"");
+    ASSERT_TRUE(scheduler_.Completed("office", ++jobs)) << scheduler_.Log();
+    const fs::path pdf = scheduler_.Out("office");
+    EXPECT_EQ(TextLinesOfPages(Shell("pdftotext -layout '" + pdf.string() + "' -")), lines);
+    const std::vector<std::string> heights = FirstWordHeights(pdf);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_EQ(heights[0], heights[1]);
+  }
+}
+
+}  // namespace
+}  // namespace qs
