@@ -93,37 +93,7 @@ class Scheduler {
     fs::permissions(dir_ / "bin" / "passthrough",
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                         fs::perms::others_read | fs::perms::others_exec);
-    std::ofstream(dir_ / "passthrough.ppd")
-        << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-        << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-        << "*PCFileName: \"PASS.PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(Pass)\"\n"
-        << "*ModelName: \"Pass\"\n*ShortNickName: \"Pass\"\n*NickName: \"Pass\"\n"
-        << "*PSVersion: \"(3010.000) 0\"\n"
-        << "*cupsFilter: \"application/vnd.cups-raw 0 " << d << "/bin/passthrough\"\n";
-    // A printer that takes PDF as it is: a PDF job reaches the file unchanged.
-    std::ofstream(dir_ / "pdfpass.ppd")
-        << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-        << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-        << "*PCFileName: \"PDFPASS.PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(PdfPass)\"\n"
-        << "*ModelName: \"PdfPass\"\n*ShortNickName: \"PdfPass\"\n*NickName: \"PdfPass\"\n"
-        << "*PSVersion: \"(3010.000) 0\"\n"
-        << "*cupsFilter: \"application/pdf 0 " << d << "/bin/passthrough\"\n";
-    // A printer that takes PDF prepared by CUPS's own filter (pdftopdf), as a driverless
-    // printer does: the pages are laid out again on the queue's paper before they reach it.
-    std::ofstream(dir_ / "pdfprinter.ppd")
-        << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-        << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-        << "*PCFileName: \"PDFPRN.PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(PdfPrinter)\"\n"
-        << "*ModelName: \"PdfPrinter\"\n*ShortNickName: \"PdfPrinter\"\n"
-        << "*NickName: \"PdfPrinter\"\n*PSVersion: \"(3010.000) 0\"\n"
-        << "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
-        << "*PageSize A4/A4: \"\"\n*PageSize Letter/US Letter: \"\"\n*CloseUI: *PageSize\n"
-        << "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
-        << "*ImageableArea Letter/US Letter: \"0 0 612 792\"\n"
-        << "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
-        << "*PaperDimension Letter/US Letter: \"612 792\"\n"
-        << "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 " << d
-        << "/bin/passthrough\"\n";
+    WritePpds();
 
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -198,6 +168,34 @@ class Scheduler {
   std::string LogPath(const std::string& name) const { return (dir_ / "log" / name).string(); }
 
  private:
+  // A PPD of a printer named `model` whose one filter passes its input through; `filter` is
+  // the filter line, `extra` any more lines.
+  std::string Ppd(const std::string& model, const std::string& filter,
+                  const std::string& extra = "") const {
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"" +
+           model.substr(0, 8) + ".PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(" + model +
+           ")\"\n*ModelName: \"" + model + "\"\n*ShortNickName: \"" + model + "\"\n*NickName: \"" +
+           model + "\"\n*PSVersion: \"(3010.000) 0\"\n" + extra + filter + " " +
+           (dir_ / "bin" / "passthrough").string() + "\"\n";
+  }
+  void WritePpds() const {
+    std::ofstream(dir_ / "passthrough.ppd")
+        << Ppd("Pass", "*cupsFilter: \"application/vnd.cups-raw 0");
+    // A printer that takes PDF as it is: a PDF job reaches the file unchanged.
+    std::ofstream(dir_ / "pdfpass.ppd") << Ppd("PdfPass", "*cupsFilter: \"application/pdf 0");
+    // A printer that takes PDF prepared by CUPS's own filter (pdftopdf), as a driverless
+    // printer does: the pages are laid out again on the queue's paper before they reach it.
+    std::ofstream(dir_ / "pdfprinter.ppd")
+        << Ppd("PdfPrinter", "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0",
+               "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
+               "*PageSize A4/A4: \"\"\n*PageSize Letter/US Letter: \"\"\n*CloseUI: *PageSize\n"
+               "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+               "*ImageableArea Letter/US Letter: \"0 0 612 792\"\n"
+               "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+               "*PaperDimension Letter/US Letter: \"612 792\"\n");
+  }
+
   fs::path dir_;
   pid_t pid_ = -1;
 };
