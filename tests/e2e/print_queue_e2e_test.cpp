@@ -435,7 +435,7 @@ TEST_F(PrintQueueEndToEnd, AFilteringQueuePrintsTheAccentsOnTheSixtySixLinePages
             std::string::npos);
 }
 
-TEST_F(PrintQueueEndToEnd, AMissingQueueAndAStoppedSchedulerAreThePrinterErrors) {
+TEST_F(PrintQueueEndToEnd, AMissingQueueARefusedJobAndAStoppedSchedulerAreThePrinterErrors) {
   WriteShop();
   scheduler_.AddPdfFileQueue("shop");
   // In the program's own port: which printer error, and where.
@@ -450,6 +450,10 @@ TEST_F(PrintQueueEndToEnd, AMissingQueueAndAStoppedSchedulerAreThePrinterErrors)
     return {0, 0};
   };
   EXPECT_EQ(failure("cups:nosuchqueue"), std::make_pair(25, kPrintQueueLocation));
+  // A queue that refuses jobs: the job is refused when it is sent.
+  scheduler_.AddPdfFileQueue("closed");
+  ASSERT_EQ(Shell("cupsreject closed 2>&1"), "");
+  EXPECT_EQ(failure("cups:closed"), std::make_pair(25, kPrintJobLocation));
 
   // The real program: the printer error, then the main menu.
   test::How how;
