@@ -158,9 +158,10 @@ class Workbook : public RowWriter {
 
 extern "C" __attribute__((visibility("default"))) qs::RowWriter* quillstock_open_workbook(
     const qs::WorkbookRequest* request, std::string* error) {
+  // A relative TMPDIR would put the scratch folder wherever the command was started.
   const char* tmp = std::getenv("TMPDIR");
   std::string folder =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quillstock-xlsx-XXXXXX";
+      std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/quillstock-xlsx-XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr) {
     *error = "no scratch folder for the workbook in " + folder.substr(0, folder.rfind('/')) + ": " +
              std::strerror(errno);

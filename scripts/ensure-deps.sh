@@ -17,6 +17,7 @@ have_cmd faketime || need+=(faketime)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)  # make package, and its test
 have_cmd pkg-config || need+=(pkg-config)
 [ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)  # the pdf:DIR printer
+[ -f /usr/include/cups/cups.h ] || need+=(libcups2-dev)  # the cups:QUEUE printer
 [ -f /usr/include/fontconfig/fontconfig.h ] || need+=(libfontconfig-dev)
 [ -f /usr/include/xlsxwriter.h ] || need+=(libxlsxwriter-dev)  # export --format xlsx
 have_cmd unzip || need+=(unzip)  # reading exported workbooks back, in the tests
