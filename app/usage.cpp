@@ -38,7 +38,10 @@ const UsageRow kCommandLineRows[] = {
      "the data folder (else QUILLSTOCK_DATA, else here)"},
     {S::kOption, "-V, --version", "print the version, one line, and exit."},
     {S::kOption, "-h, --help", "print a short usage text and exit."},
-    {S::kOption, "--format csv|json", "export, history: the output format; csv unless told."},
+    {S::kOption, "--format csv|json|xlsx",
+     "export: the output format; csv unless told. xlsx is a workbook, for a file or a pipe: "
+     "never written to a terminal. history and export --as-of: csv or json.",
+     "export, history: the output format; csv unless told"},
     {S::kOption, "--as-of DATE",
      "export items: each item's quantity on hand at the end of DATE (2026-12-31, or "
      "12/31/26 as the screens write it), worked back from the files through HISTORY.CSV.",
@@ -63,18 +66,26 @@ const UsageRow kCommandLineRows[] = {
      "honour, scratch files left by an interrupted change, with what the next start "
      "does with them, lines of HISTORY.CSV that cannot be read, and items whose quantity "
      "on hand is not the one their last history line leaves (changed outside the program; "
-     "reported, not repaired). Exit status 0 when the folder is sound, 1 when there are problems.",
+     "reported, not repaired). Exit status 0 when the folder is sound, 1 when there are problems. "
+     "Like export it reads a folder that cannot be written (a read-only disk, a folder the "
+     "user may only read) without the folder lock, and says so once on standard error.",
      "list the problems of the data files; changes none"},
-    {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all]",
+    {S::kCommand, "export items|suppliers|orders [--format csv|json|xlsx] [--all]",
      "writes the present items, the suppliers in use or the open order lines to standard "
-     "output in UTF-8, as CSV (RFC 4180, with a header row) or as a JSON array of objects "
-     "with the same keys. Items: slot, stock_number, status (active, on_order, "
+     "output in UTF-8, as CSV (RFC 4180, with a header row), as a JSON array of objects "
+     "with the same keys, or as a workbook (xlsx) of one sheet: the header row frozen, texts "
+     "(stock numbers, accounts, zip codes and phone numbers among them) as text cells so "
+     "that a spreadsheet keeps their leading zeros, quantities and money as numbers, each "
+     "column as wide as its values. The workbook is made in a scratch folder of its own "
+     "under TMPDIR, never in the data folder, and removed once written out. Rows are "
+     "written as they are read, so a folder of any size takes the same memory. Items: slot, "
+     "stock_number, status (active, on_order, "
      "being_ordered, deleted), order_number, description, cost, unit, price, on_hand, "
      "average_quantity, reorder_level, supplier, ytd, value (on hand times cost). "
      "Suppliers: number, name, address, city_state, zip, phone, account. Orders: record, "
      "order_number, date, supplier, slot, stock_number, quantity. Texts lose their trailing "
      "blanks; numbers are the values the program reads, as plain decimals.",
-     "items, suppliers or open order lines as CSV or JSON"},
+     "items, suppliers or open order lines as CSV, JSON or a workbook"},
     {S::kCommand, "import items|suppliers FILE [--dry-run]",
      "reads a CSV file (- for standard input) whose header names the export's columns; "
      "slot, status, order_number and value are ignored, so an edited export imports back. "
@@ -104,15 +115,23 @@ const UsageRow kCommandLineRows[] = {
 // The settings, files, keys, exit statuses and examples.
 const UsageRow kOtherRows[] = {
     {S::kEnvironment, "QUILLSTOCK_PRINTER",
-     "where printed lines go: a file or device to which they are appended, |command to "
-     "pipe each report to one run of the command (for example |lp -d shop), or pdf:DIR to "
-     "make each report one PDF file in DIR. Default: the file PRINTER.TXT in the data "
-     "folder.",
-     "a file or device, |command or pdf:DIR; default PRINTER.TXT"},
+     "where printed lines go: cups:QUEUE to submit each report to the CUPS queue QUEUE as "
+     "the PDF pages of pdf:DIR (cups: alone: the default queue), pdf:DIR to make each report "
+     "one PDF file in DIR, a file or device to which the lines are appended, or |command to "
+     "pipe each report's bytes unchanged, in the PC character set, to one run of the command "
+     "(for example |lp -d shop -o raw for a line printer; for a queue that lays out text, "
+     "|iconv -f CP437 -t UTF-8 | lp -d QUEUE -o page-top=25 -o page-bottom=25 gives A4 "
+     "sheets of 66 lines). Default: the file PRINTER.TXT in the data folder.",
+     "cups:QUEUE, pdf:DIR, a file or device, or |command; default PRINTER.TXT"},
     {S::kEnvironment, "QUILLSTOCK_PAPER",
-     "the paper of pdf:DIR pages: letter (the default) or a4. Anything else is refused at "
-     "start.",
-     "letter or a4, for pdf:DIR; default letter"},
+     "the paper of pdf:DIR and cups:QUEUE pages: letter (the default) or a4. Anything else is "
+     "refused at start.",
+     "letter or a4, for pdf:DIR and cups:; default letter"},
+    {S::kEnvironment, "TMPDIR",
+     "where a cups:QUEUE job's pages wait, in a file that has no name, until they are sent, "
+     "and where export --format xlsx makes its workbook (in a folder of its own, removed "
+     "afterwards) before writing it out; /tmp when it is unset or not an absolute path.",
+     "where cups: pages and a workbook export wait; default /tmp"},
     {S::kEnvironment, "QUILLSTOCK_TURN_US",
      "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "
      "every pause instant. Default 600: the 2500-turn pause lasts one and a half seconds. "
@@ -146,7 +165,8 @@ const UsageRow kOtherRows[] = {
      "left alone and shown on the error screen."},
     {S::kFile, "INUSE.LCK",
      "locked while a program uses the folder, so a second one is refused; the lock goes "
-     "with the program, the file may stay."},
+     "with the program, the file may stay. On a folder that cannot be written check and "
+     "export go without it."},
     {S::kFile, "HOLD.DAT", "scratch copy of the open orders while closed lines are removed."},
     {S::kFile, "HOLD1.DAT, HOLD2.DAT",
      "the new item files while the open purchase-order reset writes them."},
@@ -154,6 +174,10 @@ const UsageRow kOtherRows[] = {
      "the mark of a reset under way left by an earlier version: finished when it holds "
      "exactly that mark, otherwise left alone."},
     {S::kFile, "PRINTER.TXT", "printed reports, when QUILLSTOCK_PRINTER is not set."},
+    {S::kFile, "DIR/.quillstock-job-XXXXXX",
+     "in a pdf:DIR folder, not the data folder: a report's PDF while it is made, renamed to "
+     "its dated name when it is whole. A job cut short removes it, as does the end of the "
+     "run however it comes (the terminal gone, Ctrl-C, SIGHUP, SIGTERM)."},
 
     {S::kKey, "Enter", "ends a typed line; the Return the screens ask for."},
     {S::kKey, "Backspace", "corrects a typed line."},
@@ -176,9 +200,12 @@ const UsageRow kOtherRows[] = {
      "setting refused; a command that could not run, the data folder in use by another "
      "program among them."},
 
+    {S::kExample, "QUILLSTOCK_PRINTER=cups: quillstock",
+     "runs the program in the current folder with each report printed on the default print "
+     "queue as the pages of a PDF."},
     {S::kExample, "QUILLSTOCK_PRINTER='|lp' quillstock",
-     "runs the program in the current folder with each report sent to the default print "
-     "queue."},
+     "sends each report's bytes as they are to the default print queue, for a printer that "
+     "takes the PC character set."},
     {S::kExample, "QUILLSTOCK_PRINTER=pdf:$HOME/orders QUILLSTOCK_PAPER=a4 quillstock",
      "makes each report and purchase order one PDF file on A4 paper in the folder orders "
      "of the home folder."},
@@ -187,6 +214,9 @@ const UsageRow kOtherRows[] = {
     {S::kExample, "quillstock -d /srv/shop check", "lists the problems of the folder /srv/shop."},
     {S::kExample, "quillstock export items -d /srv/shop > items.csv",
      "puts the present items in a file a spreadsheet opens."},
+    {S::kExample, "quillstock -d /srv/shop export items --format xlsx > items.xlsx",
+     "puts the present items in a workbook in which a stock number such as 00123 stays as "
+     "it is."},
     {S::kExample, "QUILLSTOCK_DATA=/srv/shop quillstock export orders --format json",
      "writes the open order lines as JSON."},
     {S::kExample, "quillstock -d /srv/shop import items prices.csv --dry-run",
@@ -320,7 +350,7 @@ std::string ManualPage(const std::string& version, const std::string& release_da
                                          "complaints on standard error.");
   ManSection(out, "ENVIRONMENT", S::kEnvironment);
   ManSection(out, "FILES", S::kFile,
-             "All in the data folder; the program may create each of them.");
+             "All in the data folder but the last; the program may create each of them.");
   ManSection(out, "KEYS", S::kKey,
              "Menu choices and yes/no answers are single keys, taken without Enter; only "
              "capital letters are commands. Typed characters are taken as their PC (code page "

@@ -17,6 +17,7 @@
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "commands/run_clock.h"
+#include "commands/signal_hold.h"
 #include "model/data_files.h"
 #include "model/history.h"
 #include "model/item_status.h"
@@ -86,6 +87,7 @@ class Importer {
   Importer(const std::filesystem::path& dir, std::string file_name, std::FILE* out, std::FILE* err)
       : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err), stock_(dir) {
     UseSystemClock(stock_);
+    stock_.journal.set_signal_hold(HoldEndingSignals);
   }
 
   int Run(ImportWhat what, std::string_view bytes, bool dry_run) {
