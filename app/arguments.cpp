@@ -208,10 +208,12 @@ int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FIL
   // A command uses the folder as the screen program does, and never while another program
   // does: a check would read a change half made, an import would be undone by the other's
   // copy of the data. A folder nothing can write (a read-only mount, a folder the user may
-  // only read) has no change to guard against: check and export read it without the lock.
+  // only read) has no change to guard against: check, export and history read it without the
+  // lock.
   FolderLock lock = FolderLock::Acquire(dir);
   if (!lock.held()) {
-    const bool reads_only = cl.command == Command::kCheck || cl.command == Command::kExport;
+    const bool reads_only = cl.command == Command::kCheck || cl.command == Command::kExport ||
+                            cl.command == Command::kHistory;
     if (!reads_only || lock.holder() != 0 || Writable(dir)) {
       std::fprintf(err, "%s\n", lock.RefusalText().c_str());
       return kStatusCannotRun;

@@ -1,6 +1,6 @@
 // A data folder that nothing can write (a tmpfs the test mounts and then makes read-only, as
-// a backup disk or a CD is): check and export read it, saying once that it is not locked;
-// import, which would write, is refused as on any folder it cannot lock.
+// a backup disk or a CD is): check, export and history read it, saying once that it is not
+// locked; import, which would write, is refused as on any folder it cannot lock.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -46,11 +46,15 @@ class ReadOnlyCopy {
   bool read_only_ = false;
 };
 
-TEST(ReadOnlyFolder, CheckAndExportReadItUnlockedAndImportIsRefused) {
+TEST(ReadOnlyFolder, CheckExportAndHistoryReadItUnlockedAndImportIsRefused) {
   Rig rig;
   rig.Install();
   WriteShop(rig);
   rig.WriteBytes("in.csv", "stock_number,cost\nBOLT-10,14\n");
+  rig.WriteBytes("HISTORY.CSV",
+                 "time,date,change,stock_number,on_hand_before,on_hand_after,quantity,"
+                 "order_number,supplier,detail\n"
+                 "2026-12-20T17:00:00+00:00,12/20/26,removal,BOLT-10,12,10,2,,,\n");
   ReadOnlyCopy copy(rig.dir);
   if (!copy.ready()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
   const std::string unlocked = "quillstock: the data folder " + copy.dir().string() +
@@ -63,6 +67,9 @@ TEST(ReadOnlyFolder, CheckAndExportReadItUnlockedAndImportIsRefused) {
       {{"export", "items"}},
       {{"export", "suppliers", "--format", "json"}},
       {{"export", "orders"}},
+      {{"history"}},
+      {{"history", "BOLT-10", "--format", "json"}},
+      {{"export", "items", "--as-of", "2026-12-20"}},
   };
   for (const Case& c : reads) {
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
