@@ -103,7 +103,8 @@ const UsageRow kCommandLineRows[] = {
      "number when it is given, of the days from --since to --until when given; as the "
      "file's CSV (with its header) or as a JSON array of objects with the same names, "
      "numbers as numbers. A line that cannot be read is reported on standard error with its "
-     "line number (exit status 1) and the others are still written.",
+     "line number (exit status 1) and the others are still written. Like check it reads a "
+     "folder that cannot be written without the folder lock.",
      "what each change did to each item, oldest first"},
 
     {S::kEnvironment, "QUILLSTOCK_DATA",
