@@ -22,12 +22,17 @@ namespace qs {
 
 namespace {
 
-// One exported value: a text, or a number (none when the field cannot be read as one).
+// One exported value: a text, or a number (none when the field cannot be read as one) with,
+// for a number read from a field, the decimal the screen shows for it.
 struct Cell {
   bool is_text;
   std::string text;
   std::optional<float> number;
 };
+
+std::string Decimal(const Cell& cell) {
+  return cell.text.empty() ? PlainNumber(*cell.number) : cell.text;
+}
 
 Cell TextCell(std::string_view field) {
   return {true, FieldText(field), std::nullopt};
@@ -66,7 +71,7 @@ class Exporter {
                ": too large to read; left empty");
       return {false, {}, std::nullopt};
     }
-    return NumberCell(value);
+    return {false, ShownNumber(field, value), value};
   }
 
   std::vector<Row> Items(bool all) {
@@ -167,7 +172,7 @@ std::string Csv(const std::vector<std::string>& columns, const std::vector<Row>&
       if (cell.is_text) {
         fields.push_back(cell.text);
       } else {
-        fields.push_back(cell.number ? PlainNumber(*cell.number) : "");
+        fields.push_back(cell.number ? Decimal(cell) : "");
       }
     }
     out += CsvRow(fields);
@@ -177,8 +182,7 @@ std::string Csv(const std::vector<std::string>& columns, const std::vector<Row>&
 
 // A JSON number of the same plain decimal: whole values as integers, others as the double
 // nearest that decimal (so 12.99 stays 12.99, not the single's 12.9899997...).
-nlohmann::ordered_json JsonNumber(float value) {
-  std::string plain = PlainNumber(value);
+nlohmann::ordered_json JsonNumber(const std::string& plain) {
   if (plain.find('.') == std::string::npos && plain.size() <= 15) {
     return std::stoll(plain);
   }
@@ -194,7 +198,7 @@ std::string Json(const std::vector<std::string>& columns, const std::vector<Row>
       if (cell.is_text) {
         object[columns[i]] = cell.text;
       } else if (cell.number) {
-        object[columns[i]] = JsonNumber(*cell.number);
+        object[columns[i]] = JsonNumber(Decimal(cell));
       } else {
         object[columns[i]] = nullptr;
       }

@@ -39,9 +39,15 @@ TEST(ImportCommand, AFileImportedIntoAnEmptyFolderExportsBackTheSame) {
       "2,\"NUT, \"\"M8\"\"\",active,0,Nut 8µm ½,0.25,BX,0.5,200,150,40,7,300,50\r\n"
       "3,  SPACED,active,0,,0,,0,0,0,0,0,0,0\r\n";
   CommandRun run = Import(rig, ImportWhat::kItems, items);
-  EXPECT_EQ(run.out,
-            "add: slot 1: 'BOLT-10'\nadd: slot 2: 'NUT, \"M8\"'\nadd: slot 3: '  SPACED'\n"
-            "items: 3 added, 0 changed, 0 unchanged\n");
+  // The folder has no suppliers yet: the items naming them are taken, each with its notice.
+  const std::string f = rig.Path("in.csv").string();
+  EXPECT_EQ(run.out, "add: slot 1: 'BOLT-10'\n" + f +
+                         ":line 2: supplier: 3 is not a supplier in use (notice)\n"
+                         "add: slot 2: 'NUT, \"M8\"'\n" +
+                         f +
+                         ":line 3: supplier: 7 is not a supplier in use (notice)\n"
+                         "add: slot 3: '  SPACED'\n"
+                         "items: 3 added, 0 changed, 0 unchanged\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(ExportCsv(rig, ExportWhat::kItems), items);
@@ -183,14 +189,14 @@ TEST(ImportCommand, AHeaderWithUnknownTwiceNamedOrMissingColumnsIsRefused) {
   rig.Install();
   CommandRun run = Import(rig, ImportWhat::kItems, "cost,colour,cost\n1,red,2\n");
   std::string f = rig.Path("in.csv").string();
+  // The header's problems are one refusal, on one line.
   EXPECT_EQ(run.err,
             f +
-                ":line 1: colour: not a column of items (slot,stock_number,status,order_number,"
-                "description,cost,unit,price,on_hand,average_quantity,reorder_level,supplier,ytd,"
-                "value)\n" +
-                f + ":line 1: cost: named twice\n" + f +
-                ":line 1: stock_number: missing; every row needs it\n" + f +
-                ": 3 refusals; nothing written\n");
+                ":line 1: header: 'colour': not a column of items (slot,stock_number,status,"
+                "order_number,description,cost,unit,price,on_hand,average_quantity,reorder_level,"
+                "supplier,ytd,value); 'cost': named twice; stock_number: missing; every row needs "
+                "it\n" +
+                f + ": 1 refusal; nothing written\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(rig.Exists("INVENT.DAT"));
 }
