@@ -166,6 +166,7 @@ class Importer {
   bool ReadHeaderRow(CsvReader& reader, CsvRecord& row) {
     while (reader.Next(row)) {
       if (!AllEmpty(row)) return true;
+      ++empty_rows_;
     }
     return false;
   }
@@ -277,19 +278,20 @@ class Importer {
     const std::string required = what == ImportWhat::kItems ? "stock_number" : "number";
     header_ = row.fields;
     std::vector<std::string> unknown, twice;
+    auto note = [](std::vector<std::string>& names, std::string name) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
     for (std::size_t i = 0; i < header_.size(); ++i) {
       std::string name = HeaderName(header_[i]);
-      std::vector<std::string>* problem = nullptr;
       if (std::find(known.begin(), known.end(), name) == known.end()) {
-        problem = &unknown;
+        // Named as the file has it, blanks around it aside.
+        std::string_view cell = header_[i];
+        std::size_t from = std::min(cell.find_first_not_of(" \t"), cell.size());
+        note(unknown, std::string(cell.substr(from, cell.find_last_not_of(" \t") + 1 - from)));
       } else if (column_.count(name) != 0) {
-        problem = &twice;
+        note(twice, name);
       } else {
         column_[name] = i;
-      }
-      if (problem != nullptr &&
-          std::find(problem->begin(), problem->end(), name) == problem->end()) {
-        problem->push_back(name);
       }
     }
     std::vector<std::string> problems;
