@@ -92,8 +92,9 @@ void RunCsv(const std::uint8_t* data, std::size_t size) {
   Seed(rig);
   rig.WriteBytes("in.csv", std::string(bytes));
   std::FILE* null = std::fopen("/dev/null", "w");
-  int status = RunImport(rig.dir, size > 1 && data[1] % 2 ? ImportWhat::kSuppliers : ImportWhat::kItems,
-                         rig.Path("in.csv").string(), true, null, null);
+  int status =
+      RunImport(rig.dir, size > 1 && data[1] % 2 ? ImportWhat::kSuppliers : ImportWhat::kItems,
+                rig.Path("in.csv").string(), true, null, null);
   std::fclose(null);
   if (status != 0 && status != 1) std::abort();
 }
