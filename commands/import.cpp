@@ -278,7 +278,7 @@ class Importer {
     const std::string required = what == ImportWhat::kItems ? "stock_number" : "number";
     header_ = row.fields;
     std::vector<std::string> unknown, twice;
-    auto note = [](std::vector<std::string>& names, std::string name) {
+    auto note = [](std::vector<std::string>& names, const std::string& name) {
       if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     };
     for (std::size_t i = 0; i < header_.size(); ++i) {

@@ -338,7 +338,9 @@ TEST(ImportCommand, AFileThatCannotBeReadIsOneRefusal) {
     auto before = test::FolderState(rig.dir);
     CommandRun run = Import(rig, ImportWhat::kItems, c.csv);
     std::string f = rig.Path("in.csv").string();
-    EXPECT_EQ(run.err, f + ":" + c.line + "\n" + f + ": 1 refusal; nothing written\n") << c.what;
+    std::string expected = f;
+    expected.append(":").append(c.line).append("\n").append(f);
+    EXPECT_EQ(run.err, expected + ": 1 refusal; nothing written\n") << c.what;
     EXPECT_EQ(run.status, 1) << c.what;
     before["in.csv"] = c.csv;
     EXPECT_EQ(test::FolderState(rig.dir), before) << c.what;
