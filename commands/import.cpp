@@ -191,7 +191,7 @@ class Importer {
       }
       if (row.fields.size() != header_.size()) {
         Refuse(row.line, "row",
-               std::to_string(row.fields.size()) + " values where the header has " +
+               Counted(static_cast<long>(row.fields.size()), "value") + " where the header has " +
                    std::to_string(header_.size()));
         continue;
       }

@@ -359,6 +359,10 @@ TEST(ImportCommand, RefusalsNameValuesCutShortAndHeadersInOneLine) {
                          "...' is longer than the 25 characters the field holds\n" + f +
                          ": 1 refusal; nothing written\n");
 
+  run = Import(rig, ImportWhat::kItems, "stock_number,cost\nA\n");
+  EXPECT_EQ(run.err, f + ":line 2: row: 1 value where the header has 2\n" + f +
+                         ": 1 refusal; nothing written\n");
+
   std::string header = "stock_number,\x1b[2J";
   for (int i = 0; i < 3000; ++i) header += ",,colour" + std::to_string(i % 7) + ",cost";
   run = Import(rig, ImportWhat::kItems, header + "\n");
