@@ -202,6 +202,7 @@ class Importer {
       }
     }
   }
+
   int CannotRun(const std::string& what) {
     std::fprintf(err_, "quillstock: import: %s\n", what.c_str());
     return kStatusCannotRun;
