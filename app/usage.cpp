@@ -61,14 +61,18 @@ const UsageRow kCommandLineRows[] = {
      "record files that are not whole 128-byte blocks, numbers that do not read as numbers, "
      "status letters the program does not use, two present items with one stock number, "
      "open order lines naming a slot without a present item and items on order that no open "
-     "line names, suppliers not in use, an LPO.DAT at or below an order number already in "
+     "line names, open order lines naming a supplier not in use, an LPO.DAT at or below an "
+     "order number already in "
      "OPENPO.DAT, missing or short text files, a CAPACITY or SUPPMAX the program cannot "
      "honour, scratch files left by an interrupted change, with what the next start "
      "does with them, lines of HISTORY.CSV that cannot be read, and items whose quantity "
      "on hand is not the one their last history line leaves (changed outside the program; "
-     "reported, not repaired). Exit status 0 when the folder is sound, 1 when there are problems. "
-     "Like export it reads a folder that cannot be written (a read-only disk, a folder the "
-     "user may only read) without the folder lock, and says so once on standard error.",
+     "reported, not repaired). An item naming a supplier not in use is a notice, listed the same "
+     "way "
+     "and ending \"(notice)\", not a problem. Exit status 0 when the folder is sound, 1 when "
+     "there are problems. Like export it reads a folder that cannot be written (a read-only "
+     "disk, a folder the user may only read) without the folder lock, and says so once on "
+     "standard error.",
      "list the problems of the data files; changes none"},
     {S::kCommand, "export items|suppliers|orders [--format csv|json|xlsx] [--all]",
      "writes the present items, the suppliers in use or the open order lines to standard "
@@ -84,19 +88,25 @@ const UsageRow kCommandLineRows[] = {
      "average_quantity, reorder_level, supplier, ytd, value (on hand times cost). "
      "Suppliers: number, name, address, city_state, zip, phone, account. Orders: record, "
      "order_number, date, supplier, slot, stock_number, quantity. Texts lose their trailing "
-     "blanks; numbers are the values the program reads, as plain decimals.",
+     "blanks; numbers are the values of the fields as the screens show them, as plain "
+     "decimals.",
      "items, suppliers or open order lines as CSV, JSON or a workbook"},
     {S::kCommand, "import items|suppliers FILE [--dry-run]",
-     "reads a CSV file (- for standard input) whose header names the export's columns; "
-     "slot, status, order_number and value are ignored, so an edited export imports back. "
+     "reads a CSV file (- for standard input) whose header names the export's columns, in "
+     "any case; the separator is the header's comma, semicolon or tab, lines may end with CR "
+     "LF, LF or CR, and empty rows are skipped. Slot, status, order_number and value are "
+     "ignored, so an edited export imports back; a row whose stock number lost the leading "
+     "zeros of the one its slot holds is refused. "
      "Items need stock_number, suppliers number. A new stock number takes the slot the item "
      "screen would give it; a present item changes in the columns given, an item on order "
      "keeps its reorder level, and an item on the order being entered is refused. Every "
      "value is checked as the screens check it: its width, a number where a number is "
      "stored, the supplier limit, characters the PC set has. The whole file is checked "
      "first: with any row refused nothing is written and every refusal is listed as "
-     "\"FILE:line N: column: why\". An accepted file is written so that a power cut leaves "
-     "the folder as it was before or as it is after.",
+     "\"FILE:line N: column: why\" (the first 50, then how many more). A file with more rows "
+     "or bytes than the folder can take is refused in one line, read no further. An "
+     "accepted file is written so that a power cut leaves the folder as it was before or as "
+     "it is after; --dry-run writes and removes nothing.",
      "load CSV; nothing is written if a row is refused"},
     {S::kCommand, "history [STOCK_NUMBER] [--since DATE] [--until DATE]",
      "writes the lines of HISTORY.CSV, oldest first, to standard output: those of one stock "

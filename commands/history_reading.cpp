@@ -9,19 +9,38 @@
 
 namespace qs {
 
+bool SplitHistoryRow(std::string_view row, std::vector<std::string>& fields, std::string& why) {
+  // Most lines quote nothing: without a quote, another separator or a line end the reader's
+  // split is the split at each comma, made here without a reader of its own.
+  if (row.find_first_of("\";\t\r\n") == std::string_view::npos) {
+    fields.clear();
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = row.find(',', from);
+      fields.emplace_back(row.substr(from, comma - from));
+      if (comma == std::string_view::npos) return true;
+      from = comma + 1;
+    }
+  }
+  // A reader of this one row: a line of the file is a row, and a bad one stops only itself.
+  CsvReader reader(CsvBytes(row), row.size() + 1, row.size() + 1, row.size() + 16);
+  CsvRecord record;
+  fields.clear();
+  if (!reader.Next(record)) {
+    if (reader.fault() == CsvFault::kNone) return true;
+    why = reader.FaultText();
+    return false;
+  }
+  fields = std::move(record.fields);
+  if (reader.Next(record) || reader.fault() != CsvFault::kNone) {
+    why = "more than one row on the line";
+    return false;
+  }
+  return true;
+}
+
 bool ReadFolderHistory(const std::filesystem::path& dir, const HistoryVisitor& on_line,
                        const HistoryComplaint& on_bad, bool& missing, std::string& why) {
-  std::vector<CsvRecord> rows;
-  auto split = [&rows](std::string_view row, std::vector<std::string>& fields,
-                       std::string& reason) {
-    long bad_line = 0;
-    rows.clear();
-    if (!ParseCsv(row, rows, bad_line, reason)) return false;
-    fields.clear();
-    if (!rows.empty()) fields = std::move(rows.front().fields);
-    return true;
-  };
-  return ReadHistory(dir / kHistoryName, split, on_line, on_bad, missing, why);
+  return ReadHistory(dir / kHistoryName, SplitHistoryRow, on_line, on_bad, missing, why);
 }
 
 std::vector<PresentItem> PresentItems(FolderView& folder) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/folder_view.h"
@@ -13,7 +14,10 @@
 
 namespace qs {
 
-// model/history.h's ReadHistory on the folder's HISTORY.CSV.
+// One line of HISTORY.CSV split into its fields by the commands' CSV reader (RFC 4180).
+bool SplitHistoryRow(std::string_view row, std::vector<std::string>& fields, std::string& why);
+
+// model/history.h's ReadHistory on the folder's HISTORY.CSV, each line split by it.
 bool ReadFolderHistory(const std::filesystem::path& dir, const HistoryVisitor& on_line,
                        const HistoryComplaint& on_bad, bool& missing, std::string& why);
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "commands/csv.h"
+#include "commands/history_reading.h"
 #include "model/data_files.h"
 #include "model/history.h"
 #include "storage/number_text.h"
@@ -236,12 +236,11 @@ void HistoryRules(const FolderImage& image, const std::vector<std::string>& item
   std::size_t at = bytes.find('\n') + 1;
   for (long number = 2; at < bytes.size(); ++number) {
     std::size_t lf = std::min(bytes.find('\n', at), bytes.size());
-    std::vector<CsvRecord> rows;
-    long bad = 0;
+    std::vector<std::string> fields;
     std::string why;
     HistoryLine line;
-    if (!ParseCsv(bytes.substr(at, lf - at), rows, bad, why) || rows.size() != 1 ||
-        !ParseHistoryFields(rows[0].fields, line, why)) {
+    if (!SplitHistoryRow(bytes.substr(at, lf - at), fields, why) ||
+        !ParseHistoryFields(fields, line, why)) {
       broken.push_back("HISTORY.CSV line " + std::to_string(number) + ": " + why);
     } else {
       last[line.stock_number] = line.on_hand_after;
