@@ -32,6 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The slots the lookup and sort benchmarks fill.
+constexpr int kFilledSlots = 1000;
+
 // A System over a folder of the benchmark shop, as start-up leaves it.
 struct Shop {
   explicit Shop(const char* tag, int items = kItems)
@@ -48,13 +51,13 @@ struct Shop {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  // Every one of the 1000 slots holds a stock number.
+  // Every one of the first 1000 slots holds a stock number.
   void FillIndex() {
-    for (int s = 1; s <= kIndexSlots; ++s) {
+    for (int s = 1; s <= kFilledSlots; ++s) {
       sys.StockIndex[s] = StockNumberOf(s);
       sys.StockIndex[s].resize(kStockNumberLen, ' ');
     }
-    sys.ItemCount = kIndexSlots;
+    sys.ItemCount = kFilledSlots;
   }
   fs::path dir;
   CountingIo io;
@@ -68,13 +71,13 @@ std::vector<std::string> IndexCopy(const System& sys) {
 void BM_FindSlotLast(benchmark::State& state) {
   Shop shop("lookup");
   shop.FillIndex();
-  const std::string last = shop.sys.StockIndex[kIndexSlots];
+  const std::string last = shop.sys.StockIndex[kFilledSlots];
   RecordNumber slot = 0;
   for (auto _ : state) {
     slot = FindSlot(shop.sys, last);
     benchmark::DoNotOptimize(slot);
   }
-  if (slot != kIndexSlots) state.SkipWithError("the last slot was not found");
+  if (slot != kFilledSlots) state.SkipWithError("the last slot was not found");
 }
 BENCHMARK(BM_FindSlotLast);
 
@@ -99,7 +102,7 @@ void BM_SortStockNumbers(benchmark::State& state) {
   auto sorted = std::make_unique<SortedStockNumbers>();
   for (auto _ : state) {
     SortStockNumbers(shop.sys, *sorted);
-    benchmark::DoNotOptimize(sorted->data());
+    benchmark::DoNotOptimize(&(*sorted)[1]);
   }
   if (!std::is_sorted(sorted->begin() + 1, sorted->end())) state.SkipWithError("not sorted");
 }

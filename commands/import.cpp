@@ -349,7 +349,9 @@ class Importer {
     const std::string cell = *Cell(row, "stock_number");
     RecordNumber slot = FindSlot(stock_, padded);
     if (!ScanReaches(limits_.capacity, slot)) {
-      long most = std::min<long>(kIndexSlots, static_cast<long>(std::ceil(limits_.capacity)) - 1);
+      // Reached only at a slot the capacity does not exceed, so the count is small.
+      const float capacity = limits_.capacity;
+      long most = capacity > 0 ? static_cast<long>(std::ceil(capacity)) - 1 : 0;
       return Refuse(row.line, "stock_number",
                     "no slot left for '" + cell + "': the folder holds at most " +
                         std::to_string(std::max(most, 0L)) + " items");

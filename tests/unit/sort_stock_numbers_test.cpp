@@ -72,7 +72,7 @@ TEST(SortStockNumbers, ThousandEntriesComeOutInOrder) {
   test::Rig rig;
   std::vector<std::string> in;
   unsigned seed = 12345;
-  for (int i = 0; i < kIndexSlots; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     std::string s;
     for (int k = 0; k < 3; ++k) {
       seed = seed * 1103515245u + 12345u;
