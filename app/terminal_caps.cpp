@@ -102,7 +102,11 @@ void Fill(TerminalCaps& caps) {
   caps.insert_one = NoPadding(Cap("ich1"));
   if (caps.insert_one.empty() && !ich.empty()) caps.insert_one = With(ich, 1);
   caps.enter = NoPadding(Cap("smcup")) + sgr0 + caps.clear;
-  caps.leave = sgr0 + caps.show_cursor + NoPadding(Cap("rmcup"));
+  // Cleared first: a terminal with no alternate screen (vt100, the Linux console), or one
+  // that ignores it (GNU screen unless told otherwise), is left empty with the cursor at the
+  // top left, not with the last menu under the shell's prompt; where the alternate screen is
+  // used, the clear lands on it and the shell's own screen comes back as it was.
+  caps.leave = caps.clear + sgr0 + caps.show_cursor + NoPadding(Cap("rmcup"));
 }
 
 }  // namespace

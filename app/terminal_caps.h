@@ -15,7 +15,7 @@ namespace qs {
 struct TerminalCaps {
   std::string name;   // the TERM it was read for
   std::string enter;  // takes the terminal over: alternate screen, plain attributes, cleared
-  std::string leave;  // gives it back: plain attributes, cursor shown, normal screen
+  std::string leave;  // gives it back: cleared, plain attributes, cursor shown, normal screen
   std::string clear;  // clears the screen, the cursor at the top left
   std::string hide_cursor, show_cursor;  // empty: the terminal cannot hide its cursor
   std::string erase_to_end;              // empty: the terminal has no erase to end of line
