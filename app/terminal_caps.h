@@ -5,7 +5,6 @@
 // first time the renderer asks for each, and kept.
 #pragma once
 
-#include <array>
 #include <bitset>
 #include <functional>
 #include <optional>
