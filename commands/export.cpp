@@ -10,6 +10,7 @@
 #include "commands/columns.h"
 #include "commands/commands.h"
 #include "commands/csv.h"
+#include "commands/export_table.h"
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
@@ -22,12 +23,7 @@ namespace qs {
 
 namespace {
 
-// One exported value: a text, or a number (none when the field cannot be read as one).
-struct Cell {
-  bool is_text;
-  std::string text;
-  std::optional<float> number;
-};
+using Cell = ExportCell;
 
 Cell TextCell(std::string_view field) {
   return {true, FieldText(field), std::nullopt};
@@ -39,11 +35,11 @@ Cell WholeCell(long value) {
   return NumberCell(static_cast<float>(value));
 }
 
-using Row = std::vector<Cell>;
+using Row = ExportRow;
 
 class Exporter {
  public:
-  Exporter(const std::filesystem::path& dir, std::FILE* err) : folder_(dir), err_(err) {}
+  explicit Exporter(FolderView& folder) : folder_(folder) {}
 
   // A record file's bytes; a file that cannot be read is a complaint and exports nothing.
   const std::string& Bytes(const char* name) {
@@ -146,22 +142,20 @@ class Exporter {
     return rows;
   }
 
-  bool complained() const { return complained_; }
+  std::vector<std::string> TakeComplaints() { return std::move(complaints_); }
 
  private:
-  void Complain(const std::string& what) {
-    std::fprintf(err_, "%s\n", what.c_str());
-    complained_ = true;
-  }
+  void Complain(const std::string& what) { complaints_.push_back(what); }
 
-  FolderView folder_;
-  std::FILE* err_;
-  bool complained_ = false;
+  FolderView& folder_;
+  std::vector<std::string> complaints_;
 };
 
-std::string Csv(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
-  std::string out = CsvRow(columns);
-  for (const Row& row : rows) {
+}  // namespace
+
+std::string ExportCsv(const ExportTable& table) {
+  std::string out = CsvRow(*table.columns);
+  for (const Row& row : table.rows) {
     std::vector<std::string> fields;
     for (const Cell& cell : row) {
       if (cell.is_text) {
@@ -175,6 +169,8 @@ std::string Csv(const std::vector<std::string>& columns, const std::vector<Row>&
   return out;
 }
 
+namespace {
+
 // A JSON number of the same plain decimal: whole values as integers, others as the double
 // nearest that decimal (so 12.99 stays 12.99, not the single's 12.9899997...).
 nlohmann::ordered_json JsonNumber(float value) {
@@ -185,9 +181,12 @@ nlohmann::ordered_json JsonNumber(float value) {
   return std::stod(plain);
 }
 
-std::string Json(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
+}  // namespace
+
+std::string ExportJson(const ExportTable& table) {
+  const std::vector<std::string>& columns = *table.columns;
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
-  for (const Row& row : rows) {
+  for (const Row& row : table.rows) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const Cell& cell = row[i];
@@ -204,7 +203,26 @@ std::string Json(const std::vector<std::string>& columns, const std::vector<Row>
   return array.dump(2) + "\n";
 }
 
-}  // namespace
+ExportTable ExportRows(FolderView& folder, ExportWhat what, bool all) {
+  Exporter exporter(folder);
+  ExportTable table;
+  switch (what) {
+    case ExportWhat::kItems:
+      table.rows = exporter.Items(all);
+      table.columns = &kItemColumns;
+      break;
+    case ExportWhat::kSuppliers:
+      table.rows = exporter.Suppliers();
+      table.columns = &kSupplierColumns;
+      break;
+    case ExportWhat::kOrders:
+      table.rows = exporter.Orders();
+      table.columns = &kOrderColumns;
+      break;
+  }
+  table.complaints = exporter.TakeComplaints();
+  return table;
+}
 
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
               std::FILE* out, std::FILE* err) {
@@ -216,28 +234,17 @@ int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat fo
                  dir.c_str());
     return kStatusCannotRun;
   }
-  Exporter exporter(dir, err);
-  std::vector<Row> rows;
-  const std::vector<std::string>* columns = &kItemColumns;
-  switch (what) {
-    case ExportWhat::kItems:
-      rows = exporter.Items(all);
-      break;
-    case ExportWhat::kSuppliers:
-      rows = exporter.Suppliers();
-      columns = &kSupplierColumns;
-      break;
-    case ExportWhat::kOrders:
-      rows = exporter.Orders();
-      columns = &kOrderColumns;
-      break;
+  FolderView folder(dir);
+  ExportTable table = ExportRows(folder, what, all);
+  for (const std::string& complaint : table.complaints) {
+    std::fprintf(err, "%s\n", complaint.c_str());
   }
-  std::string text = format == ExportFormat::kCsv ? Csv(*columns, rows) : Json(*columns, rows);
+  std::string text = format == ExportFormat::kCsv ? ExportCsv(table) : ExportJson(table);
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
     std::fprintf(err, "quillstock: export: cannot write the output\n");
     return kStatusCannotRun;
   }
-  return exporter.complained() ? kStatusProblems : kStatusOk;
+  return table.complaints.empty() ? kStatusOk : kStatusProblems;
 }
 
 }  // namespace qs

@@ -31,6 +31,9 @@ class FolderView {
 
   const std::filesystem::path& dir() const { return dir_; }
   const DataFile& File(const std::string& name);
+  // Takes `file` as the bytes of `name`, read elsewhere (a snapshot of several files read
+  // together), in place of reading it here.
+  void Put(const std::string& name, DataFile file) { files_[name] = std::move(file); }
 
   // The text file's values in order, as many as it holds up to `most`; the file's problem
   // (or "missing") in `problem` when it could not be read at all.

@@ -1,0 +1,36 @@
+// The export's rows before they are written: what `export` prints, and what the web view
+// shows and offers as downloads, from the same columns and the same reading of the fields.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/folder_view.h"
+
+namespace qs {
+
+// One exported value: a text, or a number (none when the field cannot be read as one).
+struct ExportCell {
+  bool is_text;
+  std::string text;
+  std::optional<float> number;
+};
+using ExportRow = std::vector<ExportCell>;
+
+struct ExportTable {
+  const std::vector<std::string>* columns = nullptr;  // commands/columns.h
+  std::vector<ExportRow> rows;
+  std::vector<std::string> complaints;  // fields that could not be read, one line each
+};
+
+// The present items (every item slot when `all`), the suppliers in use or the open order
+// lines of the folder's files.
+ExportTable ExportRows(FolderView& folder, ExportWhat what, bool all);
+
+// CSV with a header row, or a JSON array of objects keyed by the columns.
+std::string ExportCsv(const ExportTable& table);
+std::string ExportJson(const ExportTable& table);
+
+}  // namespace qs
