@@ -40,6 +40,85 @@ const std::vector<std::string> kSortable = {"stock_number",  "description",  "on
                                             "reorder_level", "order_number", "supplier",
                                             "cost",          "price",        "value"};
 
+std::string SearchForm(const PageContext& page) {
+  const Request& req = page.request;
+  std::string body = "<form class=\"search\" method=\"get\" action=\"/\">";
+  if (page.shops.caches.size() > 1) {
+    body += "<input type=\"hidden\" name=\"shop\" value=\"" + Escape(page.cache.name()) + "\">";
+  }
+  body +=
+      "<label for=\"q\">Search stock number or description</label> <input id=\"q\" "
+      "name=\"q\" type=\"search\" value=\"" +
+      Escape(req.Query("q")) +
+      "\"> <label for=\"show\">Show</label> <select id=\"show\" name=\"show\">";
+  const std::pair<const char*, const char*> kShows[] = {
+      {"all", "all items"}, {"below", "below the reorder level"}, {"on_order", "on order"}};
+  for (const auto& [value, label] : kShows) {
+    const bool selected = req.Query("show") == value;
+    body += std::string("<option value=\"") + value + "\"" + (selected ? " selected" : "") + ">" +
+            label + "</option>";
+  }
+  body += "</select> <button type=\"submit\">Find</button></form>\n";
+  return body;
+}
+
+// Links to every page of the list, keeping the query's other parts.
+std::string PageLinks(const PageContext& page, const std::string& kept, std::size_t pages,
+                      std::size_t page_number) {
+  std::string body = "<nav class=\"pages\">Page:";
+  for (std::size_t p = 1; p <= pages; ++p) {
+    std::string more = kept;
+    more += (more.empty() ? "" : "&") + std::string("page=") + std::to_string(p);
+    body += p == page_number
+                ? " <span aria-current=\"page\">" + std::to_string(p) + "</span>"
+                : " <a href=\"" + Link(page, "/", more) + "\">" + std::to_string(p) + "</a>";
+  }
+  return body + "</nav>\n";
+}
+
+// The list's headings, each a link that sorts by its column (again: the other way).
+std::vector<std::string> SortHeads(const PageContext& page, const std::string& kept) {
+  const Request& req = page.request;
+  const std::pair<const char*, const char*> kHeads[] = {{"stock_number", "Stock number"},
+                                                        {"description", "Description"},
+                                                        {"on_hand", "On hand"},
+                                                        {"reorder_level", "Reorder level"},
+                                                        {"order_number", "On order"},
+                                                        {"supplier", "Supplier"},
+                                                        {"cost", "Cost"},
+                                                        {"price", "Selling price"},
+                                                        {"value", "Value at cost"}};
+  std::vector<std::string> heads;
+  for (const auto& [column, label] : kHeads) {
+    const bool sorted = req.Query("sort") == column;
+    const std::string dir = sorted && req.Query("dir") != "desc" ? "desc" : "asc";
+    std::string more = kept;
+    more += (more.empty() ? "" : "&") + std::string("sort=") + column + "&dir=" + dir;
+    heads.push_back("<a href=\"" + Link(page, "/", more) + "\">" + label + "</a>" +
+                    (sorted ? (dir == "desc" ? " &#9650;" : " &#9660;") : ""));
+  }
+  return heads;
+}
+
+// Each shop's quantity on hand of the stock number, and their total.
+void ShopCells(const PageContext& page, const std::vector<std::shared_ptr<const Shop>>& others,
+               const std::string& sn, std::vector<std::string>& cells) {
+  double total = 0;
+  for (std::size_t s = 0; s < page.shops.caches.size(); ++s) {
+    const Shop& other = others[s] ? *others[s] : page.shop;
+    const ExportTable& t = other.items;
+    std::string cell;
+    for (const ExportRow& r : t.rows) {
+      if (r[Column(t, "stock_number")].text != sn) continue;
+      cell = Escape(CellText(r[Column(t, "on_hand")]));
+      total += CellNumber(r[Column(t, "on_hand")]);
+      break;
+    }
+    cells.push_back(cell);
+  }
+  cells.push_back(Escape(Money(total)));
+}
+
 }  // namespace
 
 std::vector<std::size_t> ChosenItems(const Shop& shop, const Request& request) {
@@ -81,23 +160,7 @@ std::string ItemListPage(const PageContext& page) {
   double chosen_value = 0;
   for (std::size_t r : chosen) chosen_value += CellNumber(items.rows[r][Column(items, "value")]);
 
-  std::string body = "<form class=\"search\" method=\"get\" action=\"/\">";
-  if (page.shops.caches.size() > 1) {
-    body += "<input type=\"hidden\" name=\"shop\" value=\"" + Escape(page.cache.name()) + "\">";
-  }
-  body +=
-      "<label for=\"q\">Search stock number or description</label> <input id=\"q\" "
-      "name=\"q\" type=\"search\" value=\"" +
-      Escape(req.Query("q")) +
-      "\"> <label for=\"show\">Show</label> <select id=\"show\" name=\"show\">";
-  const std::pair<const char*, const char*> kShows[] = {
-      {"all", "all items"}, {"below", "below the reorder level"}, {"on_order", "on order"}};
-  for (const auto& [value, label] : kShows) {
-    const bool selected = req.Query("show") == value;
-    body += std::string("<option value=\"") + value + "\"" + (selected ? " selected" : "") + ">" +
-            label + "</option>";
-  }
-  body += "</select> <button type=\"submit\">Find</button></form>\n";
+  std::string body = SearchForm(page);
   body += "<p class=\"totals\">Value at cost: <span id=\"value-all\">" + Money(all_value) +
           "</span> for " + std::to_string(items.rows.size()) + " items; <span id=\"value-shown\">" +
           Money(chosen_value) + "</span> for the " + std::to_string(chosen.size()) +
@@ -126,24 +189,7 @@ std::string ItemListPage(const PageContext& page) {
     }
     return q;
   };
-  const std::pair<const char*, const char*> kHeads[] = {{"stock_number", "Stock number"},
-                                                        {"description", "Description"},
-                                                        {"on_hand", "On hand"},
-                                                        {"reorder_level", "Reorder level"},
-                                                        {"order_number", "On order"},
-                                                        {"supplier", "Supplier"},
-                                                        {"cost", "Cost"},
-                                                        {"price", "Selling price"},
-                                                        {"value", "Value at cost"}};
-  std::vector<std::string> heads;
-  for (const auto& [column, label] : kHeads) {
-    const bool sorted = req.Query("sort") == column;
-    const std::string dir = sorted && req.Query("dir") != "desc" ? "desc" : "asc";
-    std::string more = keep("sort");
-    more += (more.empty() ? "" : "&") + std::string("sort=") + column + "&dir=" + dir;
-    heads.push_back("<a href=\"" + Link(page, "/", more) + "\">" + label + "</a>" +
-                    (sorted ? (dir == "desc" ? " &#9650;" : " &#9660;") : ""));
-  }
+  std::vector<std::string> heads = SortHeads(page, keep("sort"));
   // With several shops, each shop's quantity on hand of the same stock number, and the total.
   const bool several = page.shops.caches.size() > 1;
   std::vector<std::shared_ptr<const Shop>> others;
@@ -170,38 +216,13 @@ std::string ItemListPage(const PageContext& page) {
         text("cost"),
         text("price"),
         text("value")};
-    if (several) {
-      double total = 0;
-      for (std::size_t s = 0; s < page.shops.caches.size(); ++s) {
-        const Shop& other = others[s] ? *others[s] : shop;
-        const ExportTable& t = other.items;
-        std::string cell;
-        for (const ExportRow& r : t.rows) {
-          if (r[Column(t, "stock_number")].text != sn) continue;
-          cell = Escape(CellText(r[Column(t, "on_hand")]));
-          total += CellNumber(r[Column(t, "on_hand")]);
-          break;
-        }
-        cells.push_back(cell);
-      }
-      cells.push_back(Escape(Money(total)));
-    }
+    if (several) ShopCells(page, others, sn, cells);
     rows.push_back(std::move(cells));
   }
   body += Table("Items " + std::to_string(chosen.empty() ? 0 : first + 1) + " to " +
                     std::to_string(last) + " of " + std::to_string(chosen.size()),
                 heads, rows);
-  if (pages > 1) {
-    body += "<nav class=\"pages\">Page:";
-    for (std::size_t p = 1; p <= pages; ++p) {
-      std::string more = keep("page");
-      more += (more.empty() ? "" : "&") + std::string("page=") + std::to_string(p);
-      body += p == page_number
-                  ? " <span aria-current=\"page\">" + std::to_string(p) + "</span>"
-                  : " <a href=\"" + Link(page, "/", more) + "\">" + std::to_string(p) + "</a>";
-    }
-    body += "</nav>\n";
-  }
+  if (pages > 1) body += PageLinks(page, keep("page"), pages, page_number);
   body += Downloads(page, "items");
   return PageFrame(page, "Items", body);
 }

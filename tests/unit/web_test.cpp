@@ -220,7 +220,8 @@ TEST(WebPages, DownloadsAreTheExportsOwnBytes) {
   const std::pair<const char*, ExportWhat> kTables[] = {{"items", ExportWhat::kItems},
                                                         {"orders", ExportWhat::kOrders},
                                                         {"suppliers", ExportWhat::kSuppliers}};
-  for (const auto& [name, what] : kTables) {
+  for (const auto& [name, table] : kTables) {
+    const ExportWhat what = table;
     for (bool csv : {true, false}) {
       test::CommandRun run = test::Capture([&](std::FILE* out, std::FILE* err) {
         return RunExport(rig.dir, what, csv ? ExportFormat::kCsv : ExportFormat::kJson, false, out,
