@@ -36,7 +36,12 @@ void Update(const std::filesystem::path& dir, int create, Next next) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       bytes[i] = static_cast<unsigned char>(updated >> (8 * i));
     }
-    [[maybe_unused]] ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), 0);
+    // A counter that cannot be written (a full disk) is no file at all rather than an
+    // empty one left behind by a change that failed.
+    if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) &&
+        value == 0) {
+      ::unlink(path.c_str());
+    }
   }
   ::close(fd);
 }
@@ -50,6 +55,25 @@ void ChangeStarts(const std::filesystem::path& dir) {
 
 void ChangeEnds(const std::filesystem::path& dir) {
   Update(dir, 0, [](std::uint64_t v) { return (v % 2 == 1) ? v + 1 : v; });
+}
+
+ChangeWindow::ChangeWindow(const std::filesystem::path& dir) : dir_(dir) {
+  before_ = ReadChangeCounter(dir_);
+  ChangeStarts(dir_);
+}
+
+ChangeWindow::~ChangeWindow() {
+  if (nothing_changed_ && before_ && *before_ % 2 == 0) {
+    const std::uint64_t was = *before_;
+    if (was == 0) {
+      // The counter this commit made: gone again, as everything else of the change.
+      ::unlink((dir_ / kChangeCounterName).c_str());
+    } else {
+      Update(dir_, 0, [was](std::uint64_t) { return was; });
+    }
+    return;
+  }
+  ChangeEnds(dir_);
 }
 
 std::optional<std::uint64_t> ReadChangeCounter(const std::filesystem::path& dir) {

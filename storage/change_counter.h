@@ -27,13 +27,17 @@ std::optional<std::uint64_t> ReadChangeCounter(const std::filesystem::path& dir)
 // Brackets a commit: odd from construction to destruction.
 class ChangeWindow {
  public:
-  explicit ChangeWindow(const std::filesystem::path& dir) : dir_(dir) { ChangeStarts(dir_); }
+  explicit ChangeWindow(const std::filesystem::path& dir);
   ChangeWindow(const ChangeWindow&) = delete;
   ChangeWindow& operator=(const ChangeWindow&) = delete;
-  ~ChangeWindow() { ChangeEnds(dir_); }
+  ~ChangeWindow();
+  // The commit failed with nothing of it on file: the counter goes back to what it was.
+  void NothingChanged() { nothing_changed_ = true; }
 
  private:
   const std::filesystem::path& dir_;
+  std::optional<std::uint64_t> before_;
+  bool nothing_changed_ = false;
 };
 
 }  // namespace qs

@@ -418,6 +418,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       for (RecordFile* f : files_) f->DropHeld(false);
       file_steps_.clear();
     } else {
+      if (counter) counter->NothingChanged();
       Abandon();
     }
     throw;
