@@ -15,6 +15,8 @@
 #include "tests/support/command_fixture.h"
 #include "tests/support/web_client.h"
 #include "tests/support/web_fixture.h"
+#include "web/shop.h"
+#include "web/snapshot.h"
 
 namespace qs {
 namespace {
@@ -93,7 +95,7 @@ TEST(WebServe, AnAddressBeyondThisMachineNeedsAToken) {
 void CommitRounds(const std::filesystem::path& dir, int rounds, unsigned port) {
   Stock stock(dir);
   OpenRecordFiles(stock);
-  std::string shown = HttpGet(port, "/api/version").body;
+  std::string shown = port == 0 ? "" : HttpGet(port, "/api/version").body;
   for (int i = 0; i < rounds; ++i) {
     Change change(stock.journal);
     SlotRecords slot = ReadSlot(stock, 2);
@@ -105,7 +107,7 @@ void CommitRounds(const std::filesystem::path& dir, int rounds, unsigned port) {
     WriteSlot(stock, 2, slot);
     stock.openpo.Write(1, &line);
     change.Commit();
-    if (i % 10 != 9) continue;
+    if (port == 0 || i % 10 != 9) continue;
     for (std::string now = shown; now == shown;) now = HttpGet(port, "/api/version").body;
     shown = HttpGet(port, "/api/version").body;
   }
@@ -143,6 +145,44 @@ TEST(WebServe, EveryAnswerIsOneWholeStateWhileChangesAreCommitted) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_GT(states_seen, 1) << "the view never saw a change in " << answers << " answers";
   EXPECT_EQ(test::StopServe(serve), 0);
+}
+
+// The cross-file rule in a state as the view builds it: slot 2 is on order exactly while an
+// open line names it.
+bool OnOrderAgreesWithTheLines(const web::Shop& shop) {
+  bool on_order = false;
+  for (const ExportRow& row : shop.items.rows) {
+    if (web::CellText(row[web::Column(shop.items, "slot")]) == "2") {
+      on_order = row[web::Column(shop.items, "status")].text == "on_order";
+    }
+  }
+  bool line = false;
+  for (const ExportRow& row : shop.orders.rows) {
+    line = line || web::CellText(row[web::Column(shop.orders, "slot")]) == "2";
+  }
+  return on_order == line;
+}
+
+TEST(WebServe, TheFilesAreReadWholeBetweenCommitsThatFollowEachOtherClosely) {
+  test::Rig rig;
+  test::WriteHostileShop(rig);
+  pid_t writer = ::fork();
+  if (writer == 0) {
+    // No view to wait for: commits as fast as the disk takes them.
+    CommitRounds(rig.dir, 300, 0);
+    ::_exit(0);
+  }
+  int whole = 0;
+  int status = 0;
+  while (::waitpid(writer, &status, WNOHANG) == 0) {
+    FolderView view(rig.dir);
+    std::string key;
+    if (!web::ReadWholeState(rig.dir, view, key)) continue;
+    ++whole;
+    ASSERT_TRUE(OnOrderAgreesWithTheLines(web::BuildShop(view, key))) << "read " << whole;
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(whole, 0);
 }
 
 }  // namespace
