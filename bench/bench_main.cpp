@@ -19,6 +19,7 @@
 #include "bench/open_order_flows.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
+#include "bench/web_bench.h"
 #include "console/console.h"
 #include "console/system.h"
 #include "model/data_files.h"
@@ -386,6 +387,28 @@ bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, doubl
   return true;
 }
 
+// The web view: its item list against reading the files, many clients, its memory.
+void AddWebRows(std::vector<Row>& rows) {
+  const WebFigures f = MeasureWeb();
+  rows.push_back({"Web view, / for 1,000 items, the state in hand: " + Format("%.2f ms", f.page_ms),
+                  "the four record files read: " + Format("%.2f ms", f.read_ms), "under 10 ms",
+                  f.page_ms < 10 ? "met" : "missed"});
+  rows.push_back({"Web view, / for 1,000 items, the state read afresh first: " +
+                      Format("%.2f ms", f.page_fresh_ms),
+                  "", "under 10 ms", f.page_fresh_ms < 10 ? "met" : "missed"});
+  if (!f.started) {
+    rows.push_back({"Web view, serve", "", "starts", "missed: it did not start"});
+    return;
+  }
+  rows.push_back({"Web view, " +
+                      Format("%.0f clients at once, %.0f pages", static_cast<double>(f.clients),
+                             static_cast<double>(f.requests)) +
+                      " of 1,000 items: " + Format("%.0f errors", static_cast<double>(f.errors)),
+                  "", "no error", f.errors == 0 ? "met" : "missed"});
+  rows.push_back({"Web view, peak resident memory of serve: " + Format("%.2f MiB", f.peak_mib), "",
+                  "under 16 MiB", f.peak_mib < 16 ? "met" : "missed"});
+}
+
 }  // namespace
 }  // namespace qs::bench
 
@@ -421,6 +444,12 @@ int main(int argc, char** argv) {
                   r.result.c_str());
     }
   };
+  // --web: the web view's figures alone.
+  if (argc > 1 && std::string(argv[argc - 1]) == "--web") {
+    AddWebRows(rows);
+    print_rows();
+    return 0;
+  }
   if (open_orders_only) {
     open_order_rows();
     print_rows();
@@ -438,6 +467,7 @@ int main(int argc, char** argv) {
   AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
+  AddWebRows(rows);
   print_rows();
   return 0;
 }

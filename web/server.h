@@ -13,8 +13,10 @@ namespace qs::web {
 inline constexpr const char* kDefaultListen = "127.0.0.1:8731";
 
 // The limits that keep a slow or hostile client from starving the others.
-inline constexpr unsigned kConnectionLimit = 200;
-inline constexpr unsigned kConnectionsPerAddress = 64;
+// Connections that have closed count against the limits until the server has let them go, so
+// 50 clients making one request after another need room well above 50.
+inline constexpr unsigned kConnectionLimit = 512;
+inline constexpr unsigned kConnectionsPerAddress = 128;
 inline constexpr unsigned kIdleSeconds = 10;         // no byte either way for this long: closed
 inline constexpr unsigned kRequestSeconds = 10;      // from a request's first byte to its answer
 inline constexpr std::size_t kRequestBytes = 16384;  // the request line and headers together

@@ -70,7 +70,7 @@ StateCache::StateCache(std::string name, std::filesystem::path dir,
 std::shared_ptr<const Shop> StateCache::Current() {
   std::lock_guard<std::mutex> hold(mutex_);
   const auto now = std::chrono::steady_clock::now();
-  if (now - checked_ < recheck_) return shop_;
+  if (checked_ && now - *checked_ < recheck_) return shop_;
   checked_ = now;
   if (StateKey(dir_) == key_) return shop_;
   FolderView view(dir_);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "commands/folder_view.h"
@@ -45,7 +46,7 @@ class StateCache {
   std::filesystem::path dir_;
   std::chrono::milliseconds recheck_;
   std::mutex mutex_;
-  std::chrono::steady_clock::time_point checked_{};
+  std::optional<std::chrono::steady_clock::time_point> checked_;
   std::string key_;
   std::shared_ptr<const Shop> shop_;
 };
