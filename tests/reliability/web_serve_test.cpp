@@ -80,6 +80,30 @@ TEST(WebServe, HostileRequestsLeaveTheFolderAsItWas) {
   EXPECT_EQ(test::FolderState(rig.dir), before);
 }
 
+TEST(WebServe, SlowClientsFromOneAddressLeaveRoomForTheOthers) {
+  test::Rig rig;
+  test::WriteHostileShop(rig);
+  test::ServeProcess serve = test::StartServe({"-d", rig.dir.string()});
+  ASSERT_GT(serve.pid, 0) << serve.line;
+  // Connections that send half a request and wait, more than one address may hold.
+  std::vector<int> slow;
+  for (int i = 0; i < 300; ++i) {
+    slow.push_back(test::OpenSlow(serve.port, "127.0.0.1", "GET / HTTP/1.1\r\nHost: x\r\n"));
+  }
+  // The slow address gets no answer on a new connection; another address is answered at once.
+  EXPECT_NE(SendRaw(serve.port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 2000,
+                    "127.0.0.1")
+                .status,
+            200);
+  test::HttpAnswer other = SendRaw(
+      serve.port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 5000, "127.0.0.2");
+  EXPECT_EQ(other.status, 200);
+  for (int fd : slow) {
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_EQ(test::StopServe(serve), 0);
+}
+
 TEST(WebServe, AnAddressBeyondThisMachineNeedsAToken) {
   test::Rig rig;
   test::WriteHostileShop(rig);

@@ -59,17 +59,37 @@ int StopServe(ServeProcess& serve) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-HttpAnswer SendRaw(unsigned port, const std::string& raw, int timeout_ms) {
-  HttpAnswer answer;
+namespace {
+
+int Connect(unsigned port, const std::string& from) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from.c_str(), &source.sin_addr);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<std::uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     ::close(fd);
-    return answer;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+int OpenSlow(unsigned port, const std::string& from, const std::string& bytes) {
+  int fd = Connect(port, from);
+  if (fd >= 0) ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  return fd;
+}
+
+HttpAnswer SendRaw(unsigned port, const std::string& raw, int timeout_ms, const std::string& from) {
+  HttpAnswer answer;
+  int fd = Connect(port, from);
+  if (fd < 0) return answer;
   // A server that answers before the whole request is sent may close the socket under us.
   std::size_t sent = 0;
   while (sent < raw.size()) {

@@ -28,8 +28,13 @@ struct HttpAnswer {
   std::string body;
 };
 
-// Sends `raw` as it stands and reads until the server closes or `timeout_ms` passes.
-HttpAnswer SendRaw(unsigned port, const std::string& raw, int timeout_ms = 5000);
+// Sends `raw` as it stands from the address `from` (any of 127.0.0.0/8) and reads until the
+// server closes or `timeout_ms` passes.
+HttpAnswer SendRaw(unsigned port, const std::string& raw, int timeout_ms = 5000,
+                   const std::string& from = "127.0.0.1");
+// A connection from `from` that sends `bytes` and is left open, as a slow client leaves it;
+// the socket (close it), or -1 when the connection was not made.
+int OpenSlow(unsigned port, const std::string& from, const std::string& bytes);
 // A GET with Connection: close and the extra header lines given.
 HttpAnswer HttpGet(unsigned port, const std::string& target, const std::string& headers = "");
 

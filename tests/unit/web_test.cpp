@@ -279,5 +279,38 @@ TEST(WebState, TheCacheKeepsItsLastWholeStateWhileACommitIsUnderWay) {
   EXPECT_EQ(cache.Current()->orders.rows.size(), 0U);
 }
 
+TEST(WebState, TheFirstRequestReadsTheFolderHoweverLongTheRecheck) {
+  test::Rig rig;
+  test::WriteHostileShop(rig);
+  web::StateCache cache("", rig.dir, std::chrono::hours(24 * 365));
+  EXPECT_TRUE(cache.Current()->read);
+  EXPECT_EQ(cache.Current()->items.rows.size(), 3U);
+}
+
+TEST(WebPages, SeveralShopsSideBySide) {
+  test::Rig north;
+  test::WriteHostileShop(north);
+  test::Rig south;
+  test::WriteHostileShop(south);
+  // The south shop has 40 of BELL on hand, not 100.
+  south.WriteBytes(
+      "INVENT2.DAT",
+      test::Blocks(test::DetailBytes("Plain", "1.50", "EA", "3", "5", "20", "5", "3") +
+                   test::DetailBytes("x", "2", "EA", "4", "9", "10", "2", "3") +
+                   test::DetailBytes("Bell", "0.25", "BX", "1", "40", "10", "5", "3")));
+  web::Shops shops;
+  shops.caches.push_back(std::make_unique<web::StateCache>("north", north.dir));
+  shops.caches.push_back(std::make_unique<web::StateCache>("south", south.dir));
+  const std::string list = Get(shops, "/").body;
+  EXPECT_NE(list.find("<th scope=\"col\">On hand: north</th>"), std::string::npos);
+  EXPECT_NE(list.find("<th scope=\"col\">On hand: all shops</th>"), std::string::npos);
+  EXPECT_NE(list.find("<td>100</td><td>40</td><td>140.00</td>"), std::string::npos) << list;
+  EXPECT_NE(Get(shops, "/api/items", {{"shop", "south"}}).body.find("\"on_hand\": 40"),
+            std::string::npos);
+  EXPECT_EQ(Get(shops, "/api/items", {{"shop", "east"}}).status, 404);
+  EXPECT_NE(Get(shops, "/", {{"shop", "south"}}).body.find("href=\"/reorder?shop=south\""),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace qs
