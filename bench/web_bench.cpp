@@ -151,6 +151,7 @@ WebFigures MeasureWeb() {
   constexpr int kEach = 20;
   std::atomic<int> errors{0};
   std::vector<std::thread> clients;
+  clients.reserve(static_cast<std::size_t>(f.clients));
   for (int c = 0; c < f.clients; ++c) {
     clients.emplace_back([&] {
       for (int i = 0; i < kEach; ++i) {

@@ -87,6 +87,7 @@ TEST(WebServe, SlowClientsFromOneAddressLeaveRoomForTheOthers) {
   ASSERT_GT(serve.pid, 0) << serve.line;
   // Connections that send half a request and wait, more than one address may hold.
   std::vector<int> slow;
+  slow.reserve(300);
   for (int i = 0; i < 300; ++i) {
     slow.push_back(test::OpenSlow(serve.port, "127.0.0.1", "GET / HTTP/1.1\r\nHost: x\r\n"));
   }
