@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/report_pdf.h"
 #include "app/usage.h"
 #include "commands/commands.h"
 #include "storage/folder_lock.h"
@@ -155,6 +156,7 @@ int RunServeCommand(const CommandLine& cl, const char* data_env, std::FILE* out,
   web::ServeOptions options;
   if (!cl.listen.empty()) options.listen = cl.listen;
   options.token_file = cl.token_file;
+  options.make_report = ReportPdf;
   std::vector<std::string> given = cl.all_data;
   if (given.empty()) given.emplace_back();
   for (const std::string& value : given) {

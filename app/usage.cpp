@@ -96,7 +96,8 @@ const UsageRow kCommandLineRows[] = {
      "/items/STOCK_NUMBER, /reorder, /orders, /orders/N, /suppliers, /suppliers/N; JSON "
      "under /api/ (items, orders, suppliers, reorder, version and each by its key); "
      "downloads /items.csv, /items.json and the same for orders and suppliers, in the "
-     "export's columns. Only GET and HEAD are answered.",
+     "export's columns, and the printed item reports as PDF (/reports/master.pdf, "
+     "/reports/master-without-cost.pdf, /reports/ytd.pdf). Only GET and HEAD are answered.",
      "a read-only web view of the folder, live beside the terminal"},
 
     {S::kEnvironment, "QUILLSTOCK_DATA",

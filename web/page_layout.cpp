@@ -72,9 +72,20 @@ std::string Money(double value) {
 }
 
 std::string Downloads(const PageContext& page, const std::string& what) {
-  return "<p class=\"downloads\">Download: <a href=\"" + Link(page, "/" + what + ".csv") +
-         "\" download>CSV</a> <a href=\"" + Link(page, "/" + what + ".json") +
-         "\" download>JSON</a></p>\n";
+  std::string html = "<p class=\"downloads\">Download: <a href=\"" +
+                     Link(page, "/" + what + ".csv") + "\" download>CSV</a> <a href=\"" +
+                     Link(page, "/" + what + ".json") + "\" download>JSON</a>";
+  if (what == "items" && page.shops.make_report) {
+    const std::pair<const char*, const char*> kReports[] = {
+        {"master", "Master inventory list (PDF)"},
+        {"master-without-cost", "Master inventory list without cost (PDF)"},
+        {"ytd", "Year-to-date totals (PDF)"}};
+    for (const auto& [report, label] : kReports) {
+      html += std::string(" <a href=\"") + Link(page, std::string("/reports/") + report + ".pdf") +
+              "\" download>" + label + "</a>";
+    }
+  }
+  return html + "</p>\n";
 }
 
 }  // namespace qs::web

@@ -2,6 +2,7 @@
 // pages are tested as plain functions.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,9 +36,15 @@ struct Response {
 };
 
 // The shops a server shows, by the names given with -d NAME=DIR (one unnamed shop alone).
+// Makes printed report `report` of a state's files (by name) into PDF bytes; false when it
+// cannot. Given by the program, which has the report code and the PDF writer.
+using ReportMaker = std::function<bool(const std::map<std::string, std::string>& files,
+                                       const std::string& report, std::string& pdf)>;
+
 struct Shops {
   std::vector<std::unique_ptr<StateCache>> caches;
-  std::string token;  // empty: no sign-in needed
+  std::string token;        // empty: no sign-in needed
+  ReportMaker make_report;  // empty: no PDF downloads
 };
 
 }  // namespace qs::web

@@ -91,6 +91,20 @@ Response Download(const ExportTable& table, const std::string& name, bool csv) {
   return r;
 }
 
+// The printed item reports, as the printer would have them on paper.
+Response ReportDownload(const PageContext& page, const std::string& report) {
+  std::string pdf;
+  if (!page.shops.make_report || !page.shop.read ||
+      !page.shops.make_report(page.shop.files, report, pdf)) {
+    return Text(404, "No such report.");
+  }
+  Response r;
+  r.content_type = "application/pdf";
+  r.body = std::move(pdf);
+  r.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + report + ".pdf\"");
+  return r;
+}
+
 Response Api(const PageContext& page, const std::string& path) {
   const Shop& shop = page.shop;
   std::string rest;
@@ -162,6 +176,9 @@ Response Page(const PageContext& page, const std::string& path) {
     return Download(page.shop.orders, path.substr(1), path.back() == 'v');
   } else if (path == "/suppliers.csv" || path == "/suppliers.json") {
     return Download(page.shop.suppliers, path.substr(1), path.back() == 'v');
+  } else if (Rest(path, "/reports/", rest) && rest.size() > 4 &&
+             rest.compare(rest.size() - 4, 4, ".pdf") == 0) {
+    return ReportDownload(page, rest.substr(0, rest.size() - 4));
   } else if ((Rest(path, "/items/", rest) && ItemPage(page, rest, r.body)) ||
              (Rest(path, "/orders/", rest) && OrderPage(page, rest, r.body)) ||
              (Rest(path, "/suppliers/", rest) && SupplierPage(page, rest, r.body))) {

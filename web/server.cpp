@@ -176,6 +176,7 @@ int RunServe(const ServeOptions& options, std::FILE* out, std::FILE* err) {
                  host.c_str());
     return 2;
   }
+  server->shops.make_report = options.make_report;
   for (const auto& [name, dir] : options.folders) {
     server->shops.caches.push_back(std::make_unique<StateCache>(name, dir));
   }

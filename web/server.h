@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "web/request.h"
+
 namespace qs::web {
 
 inline constexpr const char* kDefaultListen = "127.0.0.1:8731";
@@ -25,6 +27,7 @@ struct ServeOptions {
   std::vector<std::pair<std::string, std::filesystem::path>> folders;  // name (may be empty), dir
   std::string listen = kDefaultListen;
   std::filesystem::path token_file;  // empty: none
+  ReportMaker make_report;           // the printed reports as PDF (empty: none)
 };
 
 // Parses HOST:PORT (an IPv4 address or "localhost", a port 0 to 65535, 0 for any free one);

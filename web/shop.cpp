@@ -72,6 +72,10 @@ Shop BuildShop(FolderView& view, const std::string& key) {
   shop.orders = ExportRows(view, ExportWhat::kOrders, false);
   shop.suppliers = ExportRows(view, ExportWhat::kSuppliers, false);
   shop.reorder = ReorderLines(view, shop.items);
+  for (const char* name : {kInventName, kInvent2Name, kSupplierName, kOpenPoName, kMachineName}) {
+    const DataFile& f = view.File(name);
+    if (f.exists && f.problem.empty()) shop.files[name] = f.bytes;
+  }
   const DataFile& history = view.File(kHistoryName);
   if (history.exists && history.problem.empty()) shop.history = ReadHistory(history.bytes);
   return shop;

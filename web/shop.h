@@ -3,6 +3,7 @@
 // lines. Built once per state and shared, read-only, by every request.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Shop {
   ExportTable suppliers{&kSupplierColumns, {}, {}};
   std::vector<ReorderLine> reorder;
   HistoryLines history;
+  std::map<std::string, std::string> files;  // the record files and MACHINE.DAT, for reports
 };
 
 Shop BuildShop(FolderView& view, const std::string& key);

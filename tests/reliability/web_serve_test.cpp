@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "model/data_files.h"
@@ -13,6 +14,7 @@
 #include "model/open_orders.h"
 #include "storage/change.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/tmux_session.h"
 #include "tests/support/web_client.h"
 #include "tests/support/web_fixture.h"
 #include "web/shop.h"
@@ -103,6 +105,27 @@ TEST(WebServe, SlowClientsFromOneAddressLeaveRoomForTheOthers) {
     if (fd >= 0) ::close(fd);
   }
   EXPECT_EQ(test::StopServe(serve), 0);
+}
+
+TEST(WebServe, TheItemReportsComeAsThePrinterWouldHaveThemInPdf) {
+  test::Rig rig;
+  test::WriteHostileShop(rig);
+  const auto before = test::FolderState(rig.dir);
+  test::ServeProcess serve = test::StartServe({"-d", rig.dir.string()});
+  ASSERT_GT(serve.pid, 0) << serve.line;
+  for (const char* report : {"master", "master-without-cost", "ytd"}) {
+    test::HttpAnswer a = HttpGet(serve.port, std::string("/reports/") + report + ".pdf");
+    ASSERT_EQ(a.status, 200) << report << a.head;
+    EXPECT_EQ(a.body.rfind("%PDF-", 0), 0U) << report;
+    const std::filesystem::path pdf = rig.dir.string() + "." + report + ".pdf";
+    std::ofstream(pdf, std::ios::binary) << a.body;
+    const std::string text = test::Shell("pdftotext -layout " + pdf.string() + " -");
+    EXPECT_NE(text.find("BELL"), std::string::npos) << report << text;
+    std::filesystem::remove(pdf);
+  }
+  EXPECT_EQ(HttpGet(serve.port, "/reports/other.pdf").status, 404);
+  EXPECT_EQ(test::StopServe(serve), 0);
+  EXPECT_EQ(test::FolderState(rig.dir), before);
 }
 
 TEST(WebServe, AnAddressBeyondThisMachineNeedsAToken) {
