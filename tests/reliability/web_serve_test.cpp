@@ -60,6 +60,12 @@ TEST(WebServe, HostileRequestsLeaveTheFolderAsItWas) {
     EXPECT_EQ(a.status, c.status) << c.raw.substr(0, 60);
     EXPECT_EQ(a.body.find("<script>"), std::string::npos);
   }
+  // HEAD gives the headers of GET and no body.
+  test::HttpAnswer head =
+      SendRaw(open.port, "HEAD / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.body, "");
+  EXPECT_NE(head.head.find("ETag: "), std::string::npos);
   // The hostile texts come back escaped.
   test::HttpAnswer list = HttpGet(open.port, "/");
   ASSERT_EQ(list.status, 200);

@@ -200,6 +200,31 @@ TEST(WebPages, TheListIsSearchedFilteredAndSorted) {
   EXPECT_EQ(order({{"sort", "no such column"}}), order({}));
 }
 
+TEST(WebPages, TheListIsPagedAtAThousandItems) {
+  test::Rig rig;
+  rig.Install();
+  std::string items;
+  std::string details;
+  for (int i = 1; i <= 1001; ++i) {
+    items += test::ItemBytes("N" + std::to_string(10000 + i), 'A');
+    details += test::DetailBytes("ITEM", "1", "EA", "2", "1", "1", "0", "3");
+  }
+  rig.WriteBytes("INVENT.DAT", test::Blocks(items));
+  rig.WriteBytes("INVENT2.DAT", test::Blocks(details));
+  web::Shops shops = test::ShopsOf(rig.dir);
+  const std::string first = Get(shops, "/").body;
+  EXPECT_NE(first.find("Items 1 to 1000 of 1001"), std::string::npos);
+  EXPECT_NE(first.find(">N11000<"), std::string::npos);
+  EXPECT_EQ(first.find(">N11001<"), std::string::npos);
+  EXPECT_NE(first.find("href=\"/?page=2\""), std::string::npos);
+  const std::string second = Get(shops, "/", {{"page", "2"}}).body;
+  EXPECT_NE(second.find("Items 1001 to 1001 of 1001"), std::string::npos);
+  EXPECT_NE(second.find(">N11001<"), std::string::npos);
+  // The value at cost is the whole list's on every page.
+  EXPECT_NE(second.find("<span id=\"value-all\">1001.00</span>"), std::string::npos);
+  EXPECT_NE(Get(shops, "/", {{"page", "x"}}).body.find("Items 1 to 1000"), std::string::npos);
+}
+
 TEST(WebPages, TheReorderPageFollowsTheReorderRule) {
   test::Rig rig;
   test::WriteHostileShop(rig);
