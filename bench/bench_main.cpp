@@ -407,6 +407,12 @@ void AddWebRows(std::vector<Row>& rows) {
                   "", "no error", f.errors == 0 ? "met" : "missed"});
   rows.push_back({"Web view, peak resident memory of serve: " + Format("%.2f MiB", f.peak_mib), "",
                   "under 16 MiB", f.peak_mib < 16 ? "met" : "missed"});
+  const double change = f.key_cpu_served_us / f.key_cpu_alone_us - 1;
+  rows.push_back(
+      {"CPU per key, the real binary, while serve answers " +
+           Format("%.0f requests a second: %.1f us", f.served_per_second, f.key_cpu_served_us),
+       "the same day alone: " + Format("%.1f us", f.key_cpu_alone_us), "unchanged (within 10%)",
+       Format("%+.0f%%: ", change * 100) + (change < 0.10 ? "met" : "missed")});
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/day_script.h"
+#include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
 #include "commands/folder_view.h"
 #include "model/data_files.h"
@@ -105,6 +107,48 @@ bool StartServe(const std::filesystem::path& dir, pid_t& pid, unsigned& port) {
   return true;
 }
 
+// The day's work in the real binary in a pseudo-terminal, with serve on the same folder
+// answering a request every 10 ms when `served`; the CPU per key, and the rate reached.
+double DayCpuPerKey(bool served, double& per_second) {
+  const std::string keys = kDayScript;
+  std::vector<double> cpu;
+  std::vector<double> rates;
+  for (int i = 0; i < 5; ++i) {
+    const std::filesystem::path day = TempFolder("webday");
+    WriteShop(day, kDayItems);
+    pid_t pid = -1;
+    unsigned port = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::thread load;
+    if (served && StartServe(day, pid, port)) {
+      load = std::thread([&] {
+        auto next = Clock::now();
+        while (!stop) {
+          if (Fetch(port) == 200) ++answered;
+          next += std::chrono::milliseconds(10);
+          std::this_thread::sleep_until(next);
+        }
+      });
+    }
+    ::sync();
+    const auto t0 = Clock::now();
+    SessionResult s = RunInPty(QS_BINARY, day, "[Y/N]", "Y" + keys.substr(1));
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    stop = true;
+    if (load.joinable()) load.join();
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+      rates.push_back(answered / seconds);
+    }
+    std::filesystem::remove_all(day);
+    cpu.push_back(s.cpu_us / static_cast<double>(keys.size()));
+  }
+  per_second = Median(rates);
+  return Median(cpu);
+}
+
 }  // namespace
 
 WebFigures MeasureWeb() {
@@ -170,6 +214,9 @@ WebFigures MeasureWeb() {
   ::kill(pid, SIGTERM);
   ::waitpid(pid, nullptr, 0);
   std::filesystem::remove_all(dir);
+  double unused = 0;
+  f.key_cpu_alone_us = DayCpuPerKey(false, unused);
+  f.key_cpu_served_us = DayCpuPerKey(true, f.served_per_second);
   return f;
 }
 

@@ -13,6 +13,11 @@ struct WebFigures {
   int errors = 0;       // answers other than 200, or none
   double peak_mib = 0;  // the serve process's peak resident memory
   bool started = false;
+  // The terminal program's CPU per key over the day's work, alone and while serve answers
+  // about 100 requests a second on the same folder (medians of five days each).
+  double key_cpu_alone_us = 0;
+  double key_cpu_served_us = 0;
+  double served_per_second = 0;  // the rate the load reached
 };
 
 WebFigures MeasureWeb();
