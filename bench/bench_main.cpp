@@ -27,6 +27,7 @@
 #include "model/sort_stock_numbers.h"
 #include "program/program.h"
 #include "reports/item_report.h"
+#include "storage/change_counter.h"
 
 namespace qs::bench {
 namespace {
@@ -193,6 +194,18 @@ void BM_RefReportFileWork(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefReportFileWork)->Unit(benchmark::kMicrosecond);
+
+// What a commit adds for the readers beside the program: the change counter made odd and
+// even again.
+void BM_ChangeCounter(benchmark::State& state) {
+  const fs::path dir = TempFolder("counter");
+  for (auto _ : state) {
+    ChangeStarts(dir);
+    ChangeEnds(dir);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ChangeCounter)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration for the table.
 class Keeper : public benchmark::ConsoleReporter {
@@ -388,7 +401,13 @@ bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, doubl
 }
 
 // The web view: its item list against reading the files, many clients, its memory.
-void AddWebRows(std::vector<Row>& rows) {
+void AddWebRows(std::vector<Row>& rows, std::map<std::string, double>& ns) {
+  if (ns.count("BM_ChangeCounter") != 0) {
+    rows.push_back({"A commit's change counter, made odd and even again: " +
+                        Format("%.1f us", ns["BM_ChangeCounter"] / 1e3),
+                    "", "under 1 ms, no flush",
+                    ns["BM_ChangeCounter"] < 1e6 ? "met (it is never flushed)" : "missed"});
+  }
   const WebFigures f = MeasureWeb();
   rows.push_back({"Web view, / for 1,000 items, the state in hand: " + Format("%.2f ms", f.page_ms),
                   "the four record files read: " + Format("%.2f ms", f.read_ms), "under 10 ms",
@@ -452,7 +471,8 @@ int main(int argc, char** argv) {
   };
   // --web: the web view's figures alone.
   if (argc > 1 && std::string(argv[argc - 1]) == "--web") {
-    AddWebRows(rows);
+    std::map<std::string, double> none;
+    AddWebRows(rows, none);
     print_rows();
     return 0;
   }
@@ -473,7 +493,7 @@ int main(int argc, char** argv) {
   AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
-  AddWebRows(rows);
+  AddWebRows(rows, keeper.ns);
   print_rows();
   return 0;
 }
