@@ -97,7 +97,11 @@ bool ReportPdf(const std::map<std::string, std::string>& files, const std::strin
     CloseRecordFiles(sys);
     Paper paper = Paper::kLetter;
     PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper);
-    std::unique_ptr<PdfWriter> writer = OpenPdfWriter((folder.path() / "pdf").string(), paper, now);
+    PdfTarget target;
+    target.where = (folder.path() / "pdf").string();
+    target.paper = paper;
+    target.when = now;
+    std::unique_ptr<PdfWriter> writer = OpenPdfWriter(target);
     writer->Write(io.printed);
     const std::string name = writer->Finish();
     pdf = ReadAll(folder.path() / "pdf" / name);
