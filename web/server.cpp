@@ -180,6 +180,9 @@ int RunServe(const ServeOptions& options, std::FILE* out, std::FILE* err) {
   for (const auto& [name, dir] : options.folders) {
     server->shops.caches.push_back(std::make_unique<StateCache>(name, dir));
   }
+  // A client that goes away while its answer is sent is that client's loss, not the server's
+  // end.
+  ::signal(SIGPIPE, SIG_IGN);
   // The server's threads inherit a mask that holds SIGINT and SIGTERM back, for sigwait below.
   sigset_t stop;
   sigemptyset(&stop);

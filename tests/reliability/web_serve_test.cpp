@@ -130,7 +130,7 @@ TEST(WebServe, TheItemReportsComeAsThePrinterWouldHaveThemInPdf) {
     std::filesystem::remove(pdf);
   }
   EXPECT_EQ(HttpGet(serve.port, "/reports/other.pdf").status, 404);
-  EXPECT_EQ(test::StopServe(serve), 0);
+  EXPECT_EQ(test::StopServe(serve), 0) << serve.line;
   EXPECT_EQ(test::FolderState(rig.dir), before);
 }
 

@@ -37,14 +37,16 @@ ServeProcess StartServe(const std::vector<std::string>& args) {
   std::string text;
   char c = 0;
   while (::read(out[0], &c, 1) == 1 && c != '\n') text += c;
-  ::close(out[0]);
   serve.line = text;
   const std::size_t at = text.rfind("http://127.0.0.1:");
   if (at == std::string::npos) {
+    ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     return serve;
   }
+  // Kept open: a program whose output went nowhere would end on SIGPIPE at its next line.
+  serve.output = out[0];
   serve.pid = pid;
   serve.port = static_cast<unsigned>(std::stoul(text.substr(at + 17)));
   return serve;
@@ -56,6 +58,13 @@ int StopServe(ServeProcess& serve) {
   int status = 0;
   ::waitpid(serve.pid, &status, 0);
   serve.pid = -1;
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::read(serve.output, buf, sizeof buf)) > 0) {
+    serve.line.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(serve.output);
+  serve.output = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -14,12 +14,14 @@ struct ServeProcess {
   pid_t pid = -1;
   unsigned port = 0;
   std::string line;  // what it printed on start ("quillstock: serving ... at ...")
+  int output = -1;   // the rest of its standard output and error, read when it has stopped
 };
 
 // Starts the program with `args` after "serve --listen 127.0.0.1:0" and waits for the line
 // naming its address; pid -1 when it exited instead (its stderr then in `line`).
 ServeProcess StartServe(const std::vector<std::string>& args);
-// SIGTERM, then the exit status.
+// SIGTERM, then the exit status; whatever it printed after its first line is added to
+// `line`.
 int StopServe(ServeProcess& serve);
 
 struct HttpAnswer {
