@@ -48,6 +48,7 @@ TEST(WebServe, HostileRequestsLeaveTheFolderAsItWas) {
       {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello", 405},
       {"PUT /items/BELL HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", 405},
       {"DELETE /items/BELL HTTP/1.1\r\nHost: x\r\n\r\n", 405},
+      {"FOO / HTTP/1.1\r\nHost: x\r\n\r\n", 405},
       {"GET /" + big + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
       {"GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + big + "\r\n\r\n", 431},
       {"GET /../INVENT.DAT HTTP/1.1\r\nHost: x\r\n\r\n", 404},
