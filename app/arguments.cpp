@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/report_pdf.h"
+#include "app/serve_loader.h"
 #include "app/usage.h"
 #include "commands/commands.h"
 #include "storage/folder_lock.h"
-#include "web/server.h"
 
 namespace qs {
 
@@ -179,7 +179,7 @@ int RunServeCommand(const CommandLine& cl, const char* data_env, std::FILE* out,
     options.folders.emplace_back(name, dir);
   }
   // The view reads beside the terminal program and takes no lock of the folder.
-  return web::RunServe(options, out, err);
+  return RunServeModule(options, out, err);
 }
 
 // The command's operands checked; the error line when they are wrong.

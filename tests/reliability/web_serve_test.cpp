@@ -135,6 +135,14 @@ TEST(WebServe, TheItemReportsComeAsThePrinterWouldHaveThemInPdf) {
   EXPECT_EQ(test::FolderState(rig.dir), before);
 }
 
+TEST(WebServe, TheTerminalProgramMapsNoneOfTheServersLibraries) {
+  // The server and its TLS libraries come with the web module, which only serve loads.
+  const std::string needed = test::Shell(std::string("ldd ") + QS_BINARY);
+  ASSERT_NE(needed.find("libc.so"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libmicrohttpd"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libgnutls"), std::string::npos) << needed;
+}
+
 TEST(WebServe, AnAddressBeyondThisMachineNeedsAToken) {
   test::Rig rig;
   test::WriteHostileShop(rig);
