@@ -1,9 +1,11 @@
-// Loading the program's modules.
+// Loading a module from the program's own folders; a path from the environment would let
+// whoever sets it run code of their choosing inside the program.
 #include "app/module_loader.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <system_error>
 
 #ifndef QS_PRIVATE_LIBDIR
 #define QS_PRIVATE_LIBDIR "../lib/quillstock"
@@ -21,7 +23,7 @@ void* LoadModuleSymbol(const char* module, const char* symbol) {
     void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) continue;
     void* found = ::dlsym(handle, symbol);
-    if (found != nullptr) return found;
+    if (found != nullptr) return found;  // the module stays for the rest of the run
     ::dlclose(handle);
   }
   return nullptr;

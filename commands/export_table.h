@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/export_rows.h"
 #include "commands/folder_view.h"
 
 namespace qs {
 
-// One exported value: a text, or a number (none when the field cannot be read as one).
-struct ExportCell {
-  bool is_text;
-  std::string text;
-  std::optional<float> number;
-};
-using ExportRow = std::vector<ExportCell>;
+using ExportCell = Cell;  // commands/export_rows.h
+using ExportRow = Row;
 
 struct ExportTable {
   const std::vector<std::string>* columns = nullptr;  // commands/columns.h

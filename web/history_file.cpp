@@ -1,8 +1,6 @@
 // The history file's lines.
 #include "web/history_file.h"
 
-#include <algorithm>
-
 #include "commands/csv.h"
 
 namespace qs::web {
@@ -18,14 +16,10 @@ const std::string& HistoryLine::Get(std::string_view column) const {
 HistoryLines ReadHistory(std::string_view bytes) {
   HistoryLines lines;
   std::vector<CsvRecord> rows;
-  long bad_line = 0;
-  std::string why;
-  // A line cut short at the end (a file not yet whole) is dropped with what follows it.
-  if (!ParseCsv(bytes, rows, bad_line, why)) {
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](const CsvRecord& r) { return r.line >= bad_line; }),
-               rows.end());
-  }
+  // A line that does not read (a file not yet whole at its end) ends the lines taken here.
+  CsvReader reader(CsvBytes(bytes), bytes.size(), bytes.size());
+  CsvRecord row;
+  while (reader.Next(row)) rows.push_back(row);
   if (rows.empty()) return lines;
   // The header says where each column stands.
   std::vector<int> at(kHistoryColumns.size(), -1);

@@ -57,7 +57,7 @@ std::size_t Column(const ExportTable& table, const std::string& name) {
 
 std::string CellText(const ExportCell& cell) {
   if (cell.is_text) return cell.text;
-  return cell.number ? PlainNumber(*cell.number) : "";
+  return cell.number ? Decimal(cell) : "";
 }
 
 double CellNumber(const ExportCell& cell) {
