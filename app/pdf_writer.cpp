@@ -1,8 +1,5 @@
 // Loading the PDF modules (quillstock-pdf.so for a folder, quillstock-cups.so for a print
-// queue) through app/module_loader.h: beside the running program (the build tree) or in the
-// program's private library folder next to its own bin/ (an installed program), never on a
-// path from the environment, which would let whoever sets it run code of their choosing
-// inside the program.
+// queue) through the program's module loader, which looks only in the program's own folders.
 #include "app/pdf_writer.h"
 
 #include <cctype>
