@@ -2,11 +2,14 @@
 // hostile texts leave every byte of the folder as it was, and pages fetched thousands of times
 // while another process commits changes always show one whole state.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "model/data_files.h"
 #include "model/item_store.h"
@@ -17,6 +20,7 @@
 #include "tests/support/tmux_session.h"
 #include "tests/support/web_client.h"
 #include "tests/support/web_fixture.h"
+#include "web/server.h"
 #include "web/shop.h"
 #include "web/snapshot.h"
 
@@ -133,6 +137,31 @@ TEST(WebServe, TheItemReportsComeAsThePrinterWouldHaveThemInPdf) {
   EXPECT_EQ(HttpGet(serve.port, "/reports/other.pdf").status, 404);
   EXPECT_EQ(test::StopServe(serve), 0) << serve.line;
   EXPECT_EQ(test::FolderState(rig.dir), before);
+}
+
+TEST(WebServe, ARequestTrickledInOverTheTimeLimitIsRefused) {
+  test::Rig rig;
+  test::WriteHostileShop(rig);
+  test::ServeProcess serve = test::StartServe({"-d", rig.dir.string()});
+  ASSERT_GT(serve.pid, 0) << serve.line;
+  // A header line every two seconds keeps the connection from going idle; the time the
+  // request takes to arrive is what is limited.
+  int fd = test::OpenSlow(serve.port, "127.0.0.1", "GET / HTTP/1.1\r\nHost: x\r\n");
+  ASSERT_GE(fd, 0);
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start <
+         std::chrono::seconds(web::kRequestSeconds + 1)) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ::send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);
+  }
+  ::send(fd, "\r\n", 2, MSG_NOSIGNAL);
+  std::string answer;
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) answer.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 408", 0), 0U) << answer.substr(0, 200);
+  EXPECT_EQ(test::StopServe(serve), 0) << serve.line;
 }
 
 TEST(WebServe, TheTerminalProgramMapsNoneOfTheServersLibraries) {
