@@ -1,6 +1,7 @@
 // The usage table and the three texts made from it.
 #include "app/usage.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -125,6 +126,17 @@ const UsageRow kCommandLineRows[] = {
      "or empty.",
      "the data folder when -d does not name one"},
 };
+
+// Why the same refusal has two statuses, said under the exit statuses of the page and the
+// README.
+const char* kExitStatusNote =
+    "A program started on a data folder another program uses is refused with one line that "
+    "names the folder and the process. The screen program then ends with 1, as when its "
+    "terminal goes away: the run could not go on for a reason of the moment, and it may be "
+    "started again once the other program has ended. A command ends with 2, as any command "
+    "that could not run: its 1 is an answer about the data (problems found, a value that "
+    "does not read, rows refused), so a script that reads 1 from check knows the folder has "
+    "problems, never that it was busy.";
 
 // The settings, files, keys, exit statuses and examples.
 const UsageRow kOtherRows[] = {
@@ -283,12 +295,21 @@ std::string Roff(const std::string& text) {
 }
 
 void ManSection(std::string& out, const char* heading, UsageSection section,
-                const char* before = nullptr) {
+                const char* before = nullptr, const char* after = nullptr) {
   out += std::string(".SH ") + heading + "\n";
   if (before != nullptr) out += Roff(before) + "\n";
   for (const UsageRow* r : Rows(section)) {
     out += ".TP\n.B " + Roff(r->name) + "\n" + Roff(r->text) + "\n";
   }
+  if (after != nullptr) out += ".PP\n" + Roff(after) + "\n";
+}
+
+// A row's text as a sentence of its own: the table's texts follow a name and a colon, so
+// they begin in lower case.
+std::string Sentence(const char* text) {
+  std::string s = text;
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
 }
 
 }  // namespace
@@ -328,6 +349,9 @@ std::string HelpText() {
 std::string ManualPage(const std::string& version, const std::string& release_date) {
   std::string out;
   out += ".TH QUILLSTOCK 1 " + release_date + " \"quillstock " + version + "\" \"User Commands\"\n";
+  // No hyphenation: a name broken at the end of a line (MA-CHINE.DAT, being_or-dered) would
+  // be copied wrong.
+  out += ".nh\n";
   out += ".SH NAME\nquillstock \\- " + Roff(kSummary) + "\n";
   out += ".SH SYNOPSIS\n";
   std::string synopsis = Synopsis();
@@ -362,10 +386,11 @@ std::string ManualPage(const std::string& version, const std::string& release_da
              "437) character; one with no PC form is ignored. Arrow and function keys are read "
              "whole and accepted by no prompt. The terminal must be at least 80x25; smaller, "
              "the program shows a short message until it is large enough.");
-  ManSection(out, "EXIT STATUS", S::kExitStatus);
+  ManSection(out, "EXIT STATUS", S::kExitStatus, nullptr, kExitStatusNote);
+  // Each command as it is typed, then what it does.
   out += ".SH EXAMPLES\n";
   for (const UsageRow* r : Rows(S::kExample)) {
-    out += ".PP\n" + Roff(r->text) + "\n.PP\n.RS\n.nf\n" + Roff(r->name) + "\n.fi\n.RE\n";
+    out += ".PP\n.nf\n.B " + Roff(r->name) + "\n.fi\n.RS\n" + Roff(Sentence(r->text)) + "\n.RE\n";
   }
   out += ".SH SEE ALSO\n.BR lp (1),\n.BR terminfo (5),\n.BR locale (7)\n";
   out += ".PP\n/usr/share/doc/quillstock/guide.md, the user's guide.\n";
@@ -373,7 +398,15 @@ std::string ManualPage(const std::string& version, const std::string& release_da
 }
 
 std::string ReadmeSummary() {
-  std::string out = "    " + Synopsis() + "\n\n";
+  // Every line of the synopsis indented, so that all of it is one code block.
+  std::string out;
+  std::string synopsis = Synopsis();
+  for (std::size_t at = 0; at <= synopsis.size();) {
+    std::size_t end = std::min(synopsis.find('\n', at), synopsis.size());
+    out += "    " + synopsis.substr(at, end - at) + "\n";
+    at = end + 1;
+  }
+  out += "\n";
   for (const UsageRow* r : Rows(S::kOption))
     out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
   for (const UsageRow* r : Rows(S::kCommand))
@@ -390,6 +423,7 @@ std::string ReadmeSummary() {
   out += "\nExit status:\n\n";
   for (const UsageRow* r : Rows(S::kExitStatus))
     out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  out += "\n" + std::string(kExitStatusNote) + "\n";
   return out;
 }
 

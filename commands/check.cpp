@@ -303,8 +303,6 @@ class Checker {
       if (limits_known_ && static_cast<float>(slot) >= capacity_) {
         Problem(kInventName, slot, "slot",
                 "beyond CAPACITY " + PlainNumber(capacity_) + "; the program never reads it");
-      } else if (slot > kIndexSlots) {
-        Problem(kInventName, slot, "slot", "beyond the 1000 slots the program reads");
       } else {
         auto [at, fresh] = first_slot.emplace(Field(rec.ITEM), slot);
         if (!fresh) {

@@ -154,9 +154,14 @@ class Importer {
   }
 
   // The most items the folder can hold: the slots the scan reaches.
+  // Every slot below the capacity. A capacity beyond what any item file holds is taken as
+  // 2^31 slots, so that the count is a whole number and the file's byte limit cannot overflow.
   long MostItems() const {
-    long most = std::min<long>(kIndexSlots, static_cast<long>(std::ceil(limits_.capacity)) - 1);
-    return std::max(most, 0L);
+    const float capacity = limits_.capacity;
+    constexpr float kMostSlots = 2147483648.0F;
+    if (!(capacity > 1)) return 0;
+    if (capacity > kMostSlots) return static_cast<long>(kMostSlots);
+    return static_cast<long>(std::ceil(capacity)) - 1;
   }
 
   static bool AllEmpty(const CsvRecord& row) {

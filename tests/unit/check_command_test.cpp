@@ -36,6 +36,26 @@ TEST(CheckCommand, ASoundFolderPassesAndIsLeftAsItWas) {
   EXPECT_EQ(test::FolderState(rig.dir), before);
 }
 
+TEST(CheckCommand, AnItemAtAnySlotBelowTheCapacityIsSound) {
+  // Slots 1 to 1499 deleted, the one item at slot 1500; CAPACITY 2000.
+  test::Rig rig;
+  test::WriteInstallationFiles(rig.dir, 2000, 99, "ACME SUPPLY", 0.04f, 8);
+  test::WriteShop(rig);
+  std::string items, details;
+  for (int slot = 1; slot < 1500; ++slot) {
+    items += test::ItemBytes("", ' ');
+    details += test::DetailBytes("old", "1", "EA", "2", "1", "1", "1", "3");
+  }
+  items += test::ItemBytes("BOLT-10", 'A');
+  details += test::DetailBytes("Bolt", "1", "EA", "2", "1", "1", "1", "3");
+  rig.WriteBytes("INVENT.DAT", test::Blocks(items));
+  rig.WriteBytes("INVENT2.DAT", test::Blocks(details));
+  rig.WriteBytes("OPENPO.DAT", "");
+  CommandRun run = Check(rig);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0) << run.out;
+}
+
 // The item screen takes a supplier number not in use, so check only gives notice of it.
 TEST(CheckCommand, AnItemNamingASupplierNotInUseIsANoticeOfASoundFolder) {
   test::Rig rig;

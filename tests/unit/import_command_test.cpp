@@ -235,6 +235,24 @@ TEST(ImportCommand, NoItemBeyondTheCapacity) {
   EXPECT_FALSE(rig.Exists("INVENT.DAT"));
 }
 
+TEST(ImportCommand, EverySlotBelowTheCapacityTakesAnItem) {
+  // CAPACITY 2000: slot 1999, the last, keeps the stock number NEW without a present item.
+  test::Rig rig;
+  rig.Install(2000);
+  std::string items;
+  for (int i = 1; i < 1999; ++i) items += test::ItemBytes("S" + std::to_string(i), 'A');
+  rig.WriteBytes("INVENT.DAT", test::Blocks(items + test::ItemBytes("NEW", ' ')));
+  const std::string f = rig.Path("in.csv").string();
+  CommandRun full = Import(rig, ImportWhat::kItems, "stock_number\nNEW\nMORE\n");
+  EXPECT_EQ(full.err, f +
+                          ":line 3: stock_number: no slot left for 'MORE': the folder holds at "
+                          "most 1999 items\n" +
+                          f + ": 1 refusal; nothing written\n");
+  CommandRun run = Import(rig, ImportWhat::kItems, "stock_number\nNEW\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(rig.Bytes("INVENT.DAT") == test::Blocks(items + test::ItemBytes("NEW", 'A')));
+}
+
 TEST(ImportCommand, SuppliersWithinTheLimitWithANameKeepingWhatTheFileDoesNotGive) {
   test::Rig rig;
   test::WriteInstallationFiles(rig.dir, 2000, 50);
