@@ -47,7 +47,15 @@ def main():
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    wait = WebDriverWait(driver, 10, poll_frequency=0.05)
+    # A page being replaced (a search sent, a sort clicked) may drop the elements being read.
+    wait = WebDriverWait(driver, 10, poll_frequency=0.05,
+                         ignored_exceptions=(StaleElementReferenceException,))
+
+    def until(condition, what):
+        try:
+            wait.until(condition)
+        except Exception:
+            fail(what())
     try:
         # The item list: every item, then searched, sorted and filtered.
         driver.get(base + "/")
@@ -60,15 +68,17 @@ def main():
         box = driver.find_element(By.ID, "q")
         box.send_keys("sprocket")
         driver.find_element(By.CSS_SELECTOR, "form.search button").click()
-        wait.until(lambda d: column(d, 1) == ["JKL"])
+        until(lambda d: column(d, 1) == ["JKL"], lambda: "the search: %s" % column(driver, 1))
         print("search", flush=True)
         driver.get(base + "/")
         driver.find_element(By.LINK_TEXT, "On hand").click()
         wait.until(lambda d: "sort=on_hand" in d.current_url)
-        check(column(driver, 1) == ["ABC", "JKL", "MNO"], "on hand, lowest first: %s" % column(driver, 1))
+        until(lambda d: column(d, 1) == ["ABC", "JKL", "MNO"],
+              lambda: "on hand, lowest first: %s" % column(driver, 1))
         driver.find_element(By.PARTIAL_LINK_TEXT, "On hand").click()
         wait.until(lambda d: "dir=desc" in d.current_url)
-        check(column(driver, 1) == ["MNO", "JKL", "ABC"], "on hand, highest first: %s" % column(driver, 1))
+        until(lambda d: column(d, 1) == ["MNO", "JKL", "ABC"],
+              lambda: "on hand, highest first: %s" % column(driver, 1))
         print("sort", flush=True)
         driver.get(base + "/?show=on_order")
         check(column(driver, 1) == ["ABC"], "the filter on order: %s" % column(driver, 1))
