@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 
+#include "storage/change_counter.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
 
@@ -468,6 +470,8 @@ void Journal::Commit(const CommitLocations& where) {
 
 void Journal::CommitOutermost(const CommitLocations& where) {
   std::vector<JournalStep> steps;
+  // Odd while this commit writes to the folder, for the readers beside the program.
+  std::optional<ChangeWindow> counter;
   try {
     for (RecordFile* f : files_) {
       if (f->holding()) f->ForgetUnchangedHeld();
@@ -477,6 +481,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       for (RecordFile* f : files_) f->DropHeld(false);
       return;
     }
+    counter.emplace(dir_);
     // One record within a page and nothing else is whole by itself: written through as
     // before, without a journal. An append never is: its file and the records are one change.
     if (appends_.empty() && steps.size() == 1 && steps.front().kind == JournalStep::kWrite &&
@@ -505,6 +510,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       file_steps_.clear();
       DropAppends(false);
     } else {
+      if (counter) counter->NothingChanged();
       Abandon();
     }
     throw;
