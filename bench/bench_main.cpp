@@ -505,10 +505,8 @@ int main(int argc, char** argv) {
   }
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
-  bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
-  if (history_only) --argc;
+  const bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
   std::vector<Row> rows;
-  auto history_rows = [&rows] { return AddHistoryRows(rows); };
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
       const bool at_goal = f.lines >= 1'000'000;
@@ -545,9 +543,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (history_only) {
-    if (!history_rows()) return 1;
+    const bool measured = AddHistoryRows(rows);
     print_rows();
-    return 0;
+    return measured ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   Keeper keeper;
@@ -561,7 +559,7 @@ int main(int argc, char** argv) {
   AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
-  if (!history_rows()) return 1;
+  if (!AddHistoryRows(rows)) return 1;
   AddWebRows(rows, keeper.ns);
   print_rows();
   return 0;
