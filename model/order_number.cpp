@@ -3,6 +3,7 @@
 
 #include "model/data_files.h"
 #include "storage/change.h"
+#include "storage/failure.h"
 #include "storage/file_io.h"
 #include "storage/locations.h"
 #include "storage/text_files.h"
@@ -32,6 +33,8 @@ float StoredOrderNumber(Stock& stock) {
 void SaveSettingsFiles(Stock& stock, const SettingsFile& chk, float po_number) {
   // One change: the three files of a setup are never of two different saves.
   Change change(stock.journal);
+  // Values start-up never read would be written over the folder's own.
+  if (stock.settings_unread) throw Failure(kBadFileNumber, kSettingsUnreadLocation);
   stock.journal.Replace(kChkName, SettingsFileBytes(chk), kChkLocation + 1);
   stock.journal.Replace(kMachineName, InstallationFileBytes(stock.machine), kMachineLocation + 1);
   stock.journal.Replace(kLpoName, LpoFileBytes(po_number), kLpoLocation + 1);
