@@ -226,7 +226,7 @@ TEST(FinishJournal, AJournalNoChangeCouldHaveWrittenIsRefusedWithNothingTouched)
       const std::string& error = rig.io.screens_at_keys[first_key];
       EXPECT_EQ(DumpRow(error, 3), "                   EXECUTION ERROR");
       EXPECT_EQ(DumpRow(error, 14), ErrorRow(72, c.location));
-      EXPECT_EQ(ReadFolder(rig.dir), before);
+      EXPECT_TRUE(ReadFolder(rig.dir) == before);  // too long to show: a journal of 8 MiB
       EXPECT_EQ(outside.Target(), test::kOutsideBytes);
       CloseRecordFiles(rig.sys);
     }
