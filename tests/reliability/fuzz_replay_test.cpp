@@ -48,9 +48,13 @@ TEST(FuzzReplay, KeysCorpus) {
 TEST(FuzzReplay, FilesCorpus) {
   Replay(fuzz::RunFiles, "files_corpus");
 }
+TEST(FuzzReplay, JournalCorpus) {
+  Replay(fuzz::RunJournal, "journal_corpus");
+}
 TEST(FuzzReplay, CrashesFoundSoFar) {
   Replay(fuzz::RunKeys, "crashes/keys", true);
   Replay(fuzz::RunFiles, "crashes/files", true);
+  Replay(fuzz::RunJournal, "crashes/journal", true);
 }
 
 }  // namespace
