@@ -1,4 +1,4 @@
-// The two fuzz targets, shared by the libFuzzer binaries and by the replay test that runs
+// The fuzz targets, shared by the libFuzzer binaries and by the replay test that runs
 // the saved corpus in every test run.
 #pragma once
 

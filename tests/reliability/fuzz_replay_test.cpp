@@ -1,4 +1,4 @@
-// Replays the saved fuzz corpus and every crash found so far through both targets.
+// Replays the saved fuzz corpus and every crash found so far through each target.
 #include <gtest/gtest.h>
 
 #include <filesystem>
