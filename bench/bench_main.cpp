@@ -40,7 +40,7 @@ struct Shop {
     sys.chk = ReadSettingsFile(sys.File(kChkName));
     sys.machine = ReadInstallationFile(sys.File(kMachineName));
     OpenRecordFiles(sys);
-    ScanItems(sys);
+    ScanItemsCounted(sys);
     sys.TodayDate = "12/21/26";
   }
   ~Shop() {

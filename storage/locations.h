@@ -19,6 +19,10 @@ enum RecordFileOp : int {
   kReplaceSyncOp = 9,    // replaced whole: the folder flushed
 };
 inline constexpr int kRecordFileOps = 9;
+// The location of an operation on a record file (its number in record_file.h).
+constexpr int RecordFileLocation(int file, int op) {
+  return kRecordFileLocationBase + file * 10 + op;
+}
 
 // The compaction of OPENPO.DAT.
 inline constexpr int kCompactionDeleteLocation = 1051;  // an old HOLD.DAT deleted
@@ -36,11 +40,16 @@ inline constexpr int kJournalRefusedLocation = 1067;  // a step no change of the
 inline constexpr int kJournalTooLongLocation = 1068;  // longer than any change: not read
 // An import's record files, replaced whole through the journal.
 inline constexpr int kImportLocation = 1071;
+// A command reads a file whole (a data file, the file to import): its message names the file.
+inline constexpr int kCommandReadLocation = 1081;
 
-// The text files: read here, written at the number after.
+// The text files: each read at one location and written at the next.
 inline constexpr int kChkLocation = 1101;
+inline constexpr int kChkWriteLocation = 1102;
 inline constexpr int kMachineLocation = 1111;
+inline constexpr int kMachineWriteLocation = 1112;
 inline constexpr int kLpoLocation = 1121;
+inline constexpr int kLpoWriteLocation = 1122;
 // Setup's save refused: start-up stopped before it read CHK.DAT and MACHINE.DAT, so the
 // values on the screen are not the folder's.
 inline constexpr int kSettingsUnreadLocation = 1131;
@@ -106,12 +115,13 @@ inline constexpr int kFixedLocations[] = {
     kJournalRefusedLocation,
     kJournalTooLongLocation,
     kImportLocation,
+    kCommandReadLocation,
     kChkLocation,
-    kChkLocation + 1,
+    kChkWriteLocation,
     kMachineLocation,
-    kMachineLocation + 1,
+    kMachineWriteLocation,
     kLpoLocation,
-    kLpoLocation + 1,
+    kLpoWriteLocation,
     kSettingsUnreadLocation,
     kScreenPositionLocation,
     kNumberReadLocation,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "maintenance/maintenance.h"
 #include "model/data_files.h"
 #include "model/item_store.h"
 #include "model/order_number.h"
@@ -322,7 +323,7 @@ TEST(Journal, AChangeItsOwnCheckWouldRefuseFailsWithNothingChanged) {
   std::filesystem::create_symlink(outside.dir / test::kOutsideFile, rig.Path(kLpoName));
   const FolderImage before = ReadFolder(rig.dir);
   try {
-    SaveSettingsFiles(rig.sys, rig.sys.chk, 9);
+    SaveSettingsFiles(rig.sys, rig.sys.machine, rig.sys.chk, 9);
     ADD_FAILURE() << "the save went through";
   } catch (const Failure& f) {
     EXPECT_EQ(f.code(), kDiskMediaError);
@@ -354,7 +355,7 @@ TEST(FinishJournal, AJournalThatCannotBeTrustedStaysAndEveryChangeShowsItsError)
          WriteSlot(sys, 2, records);
        }},
       {"one record written through", [&](System& sys) { sys.invent.Write(2, item.data()); }},
-      {"setup's save", [](System& sys) { SaveSettingsFiles(sys, sys.chk, 9); }},
+      {"setup's save", [](System& sys) { SaveSettings(sys, 9); }},
       {"the next order number by itself", [](System& sys) { WriteNextOrderNumber(sys, 9); }},
       {"the compaction", [](System& sys) { CompactOpenOrders(sys); }},
       {"the year-to-date reset", [](System& sys) { ResetYearToDate(sys, [](RecordNumber) {}); }},
