@@ -22,6 +22,7 @@ constexpr std::int64_t WholeRecordFile(int len) {
 // The text files hold a few short values in whole blocks; one far longer than this was not
 // read from a file the program wrote, and the change that would copy it is refused.
 constexpr std::int64_t kLargestTextStep = 64 * 1024;
+constexpr std::int64_t kLargestHistoryStep = 1024 * 1024;
 
 // The most records a record file may be written to when it is addressed by slot or supplier
 // number: the item slots stop at 1000 (ten more for the verification pass), and a slot or a
@@ -56,8 +57,9 @@ const std::vector<JournalFileRule>& JournalFileRules() {
       {"CHK.DAT", 0, 0, 0, kLargestTextStep, false, true, false, nullptr},
       {"MACHINE.DAT", 0, 0, 0, kLargestTextStep, false, true, false, nullptr},
       {"LPO.DAT", 0, 0, 0, kLargestTextStep, false, true, false, nullptr},
-      // The history of changes: lines appended in the same change as the records they tell of.
-      {"HISTORY.CSV", 0, 0, 0, kLargestTextStep, true, false, false, nullptr},
+      // The history of changes: lines appended in the same change as the records they tell of
+      // (an import's lines, one per row, among them).
+      {"HISTORY.CSV", 0, 0, 0, kLargestHistoryStep, true, false, false, nullptr},
   };
   return rules;
 }

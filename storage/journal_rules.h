@@ -47,7 +47,7 @@ const JournalFileRule* FindJournalFileRule(const std::string& name);
 // (32767) in whole blocks; setup's save replaces its three text files. A journal that held
 // the largest step of every row of the table at once, and 4096 record writes of the longest
 // record besides (the verification pass, the largest of the record changes, writes at most
-// 1010 item records), is a little under 8 MiB: that sum is the bound.
+// 1010 item records), is 8,687,986 bytes (about 8.3 MiB): that sum is the bound.
 std::int64_t MaxJournalLength();
 
 // Why the journal's steps are not ones the program's own changes make, in the folder as it
