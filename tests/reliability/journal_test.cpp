@@ -334,6 +334,24 @@ TEST(Journal, AChangeItsOwnCheckWouldRefuseFailsWithNothingChanged) {
   EXPECT_TRUE(std::filesystem::is_symlink(rig.Path(kLpoName)));
 }
 
+// Nor one longer than it would read: a change of more records than any of the program's
+// (here 300,000 order lines) fails at its commit, the room it took given back.
+TEST(Journal, AChangeLongerThanAnyJournalReadFailsWithNothingChanged) {
+  Open o;
+  System& sys = o.rig.sys;
+  const std::string line = test::LineBytes(" 2", " 1", "4", 'A', "1");
+  try {
+    Change change(sys.journal);
+    for (RecordNumber n = 1; n <= 300000; ++n) sys.openpo.Write(n, line.data());
+    change.Commit();
+    ADD_FAILURE() << "the change went through";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kDiskMediaError);
+    EXPECT_EQ(f.location(), kJournalTooLongLocation);
+  }
+  EXPECT_TRUE(ReadFolder(o.rig.dir) == o.before);
+}
+
 // A journal that fails its checks stays until a person takes it away: every kind of change
 // made after the start that refused it shows the journal error and writes nothing; once it
 // is gone, changes are made again.
