@@ -406,6 +406,12 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       for (RecordFile* f : files_) f->DropHeld(false);
       return;
     }
+    // A journal this run did not leave (put in the folder while it ran) is never written over
+    // nor removed: it is finished first, or, one that cannot be trusted, fails this change.
+    if (JournalPending(dir_)) {
+      unfinished_ = true;
+      FinishFirst();
+    }
     // One record within a page and nothing else is whole by itself: written through as
     // before, without a journal.
     const JournalStep& first = steps.front();

@@ -402,6 +402,30 @@ TEST(FinishJournal, AJournalThatCannotBeTrustedStaysAndEveryChangeShowsItsError)
   }
 }
 
+// A journal put in the folder while the program runs is never written over by the next
+// change's: one that cannot be trusted fails the change and stays.
+TEST(Journal, AJournalPutInTheFolderDuringTheRunIsNeverWrittenOver) {
+  Open o;
+  System& sys = o.rig.sys;
+  std::string damaged = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  damaged[damaged.size() - 6] ^= 1;
+  o.rig.WriteBytes(kJournalName, damaged);
+  const FolderImage before = ReadFolder(o.rig.dir);
+  const std::string item = ItemBytes("NEW", 'A');
+  const std::string detail = test::DetailBytes("NEW ONE", "1", "EA", "2", "3", "4", "5", "1");
+  try {
+    Change change(sys.journal);
+    sys.invent.Write(2, item.data());
+    sys.invent2.Write(2, detail.data());
+    change.Commit();
+    ADD_FAILURE() << "the change went through";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kDiskMediaError);
+    EXPECT_EQ(f.location(), kJournalDamagedLocation);
+  }
+  EXPECT_EQ(ReadFolder(o.rig.dir), before);
+}
+
 // A start-up that stopped before it read CHK.DAT and MACHINE.DAT leaves setup's save nothing
 // true to write: it is refused, and the folder's installation values stay as they are.
 TEST(FinishJournal, SetupsSaveAfterAStartUpCutShortWritesNothing) {
