@@ -17,6 +17,11 @@ void RunKeys(const std::uint8_t* data, std::size_t size);
 // bytes; whatever is left is the key stream.
 void RunFiles(const std::uint8_t* data, std::size_t size);
 
+// Arbitrary bytes as an import file. The CSV reader must read them alike whole and in pieces
+// of every size (the first byte picks the size); then a dry run of the import (items or
+// suppliers by the second byte) into a small shop must end with a status, write nothing.
+void RunCsv(const std::uint8_t* data, std::size_t size);
+
 // Arbitrary bytes as JOURNAL.DAT in a folder seeded as RunKeys's is, once as they are and
 // once with their last four bytes made the right checksum, so that the steps are read: a
 // journal that reads whole encodes back to the same bytes, and finishing it either does its

@@ -1,4 +1,4 @@
-// Replays the saved fuzz corpus and every crash found so far through each target.
+// Replays the saved fuzz corpus and every crash found so far through every target.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,12 +48,16 @@ TEST(FuzzReplay, KeysCorpus) {
 TEST(FuzzReplay, FilesCorpus) {
   Replay(fuzz::RunFiles, "files_corpus");
 }
+TEST(FuzzReplay, CsvCorpus) {
+  Replay(fuzz::RunCsv, "csv_corpus");
+}
 TEST(FuzzReplay, JournalCorpus) {
   Replay(fuzz::RunJournal, "journal_corpus");
 }
 TEST(FuzzReplay, CrashesFoundSoFar) {
   Replay(fuzz::RunKeys, "crashes/keys", true);
   Replay(fuzz::RunFiles, "crashes/files", true);
+  Replay(fuzz::RunCsv, "crashes/csv", true);
   Replay(fuzz::RunJournal, "crashes/journal", true);
 }
 
