@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "model/data_files.h"
+#include "storage/change_counter.h"
 #include "storage/file_io.h"
 #include "storage/journal.h"
 #include "storage/locations.h"
@@ -47,6 +48,8 @@ void FinishCutOffChange(Stock& stock) {
   stock.journal.set_unfinished();
   if (IsEarlierResetMarker(stock)) FinishEarlierReset(stock);
   FinishJournal(stock.dir);
+  // A program killed mid-commit left the readers' counter odd; its change is whole now.
+  ChangeEnds(stock.dir);
   stock.journal.set_finished();
 }
 
