@@ -96,6 +96,8 @@ void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
 // total or every new one, always with the lines that say so, and the disk is flushed the same
 // few times however many items there are.
 void ResetYearToDate(Stock& stock, const Progress& on_record) {
+  // The file is read after a waiting journal is finished, or not at all.
+  stock.journal.FinishFirst();
   std::string bytes = stock.invent2.ReadAll();
   std::vector<HistoryLine> lines;
   ItemDetailRecord detail;

@@ -39,6 +39,9 @@ struct Stock {
   bool OpenOrdersCompacted = false;
   // Start-up or a re-initialisation has opened the record files (a start-up cut short has not).
   bool records_opened = false;
+  // A start-up stopped before it read CHK.DAT and MACHINE.DAT: `chk` and `machine` are not
+  // the folder's, and nothing may write them back.
+  bool settings_unread = false;
 
   // The date the operator confirmed at start-up (mm/dd/yy), which the history's lines carry.
   std::string TodayDate;
