@@ -22,7 +22,9 @@ constexpr std::int64_t WholeRecordFile(int len) {
 // The text files hold a few short values in whole blocks; one far longer than this was not
 // read from a file the program wrote, and the change that would copy it is refused.
 constexpr std::int64_t kLargestTextStep = 64 * 1024;
-constexpr std::int64_t kLargestHistoryStep = 1024 * 1024;
+// An import writes a line for each item it changes (a hundred bytes or two: the stock
+// number, the quantities, the import file's name) in its one change: some 20,000 items.
+constexpr std::int64_t kLargestHistoryStep = 4 * 1024 * 1024;
 
 // The most records a record file may be written to when it is addressed by slot or supplier
 // number: the item slots stop at 1000 (ten more for the verification pass), and a slot or a
@@ -53,6 +55,9 @@ const std::vector<JournalFileRule>& JournalFileRules() {
       // The open-order reset's new item files, put in place by renaming.
       {"HOLD1.DAT", kItemLen, 0, 0, 0, false, false, false, "INVENT.DAT"},
       {"HOLD2.DAT", kDetailLen, 0, 0, 0, false, false, false, "INVENT2.DAT"},
+      // The year-to-date reset's new INVENT2.DAT, written beside it and renamed over it in the
+      // change with its history lines.
+      {"INVENT2.TMP", kDetailLen, 0, 0, 0, false, false, false, "INVENT2.DAT"},
       // The text files, replaced whole by setup's save, an order's completion, an installation.
       {"CHK.DAT", 0, 0, 0, kLargestTextStep, false, true, false, nullptr},
       {"MACHINE.DAT", 0, 0, 0, kLargestTextStep, false, true, false, nullptr},

@@ -44,10 +44,11 @@ const JournalFileRule* FindJournalFileRule(const std::string& name);
 // No journal the program writes is longer than this, and one that is is refused before it is
 // read. The largest change replaces whole files: an import replaces SUPPLIER.DAT, or
 // INVENT.DAT and INVENT2.DAT, each at most as many records as a record number reaches
-// (32767) in whole blocks; setup's save replaces its three text files. A journal that held
-// the largest step of every row of the table at once, and 4096 record writes of the longest
-// record besides (the verification pass, the largest of the record changes, writes at most
-// 1010 item records), is 8,687,986 bytes (about 8.3 MiB): that sum is the bound.
+// (32767) in whole blocks, with a HISTORY.CSV line for each item it changes; setup's save
+// replaces its three text files. A journal that held the largest step of every row of the
+// table at once, and 4096 record writes of the longest record besides (the verification pass,
+// the largest of the record changes, writes at most 1010 item records), is 11,833,749 bytes
+// (about 11.3 MiB): that sum is the bound.
 std::int64_t MaxJournalLength();
 
 // Why the journal's steps are not ones the program's own changes make, in the folder as it
