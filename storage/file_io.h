@@ -13,7 +13,24 @@ namespace qs {
 enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
 
 // Thin wrappers; each throws Failure(code, location) on error.
+//
+// Every name the program opens is a name of its data folder, which anybody who can write
+// there can change: a symbolic link under it is refused (the error of that file, write
+// protected, 70), so nothing is read or written through a link and nothing is created where
+// a dangling one points; anything but a plain file (a FIFO, a device, a folder) is refused as
+// well, without waiting on it. A file created gets the mode the umask gives for 0666, as
+// the folder's other programs' files do. `fresh` creates a scratch file anew: a stale one (or
+// anything else left under the name) is removed first, and the name must then be free.
 int OpenFile(const std::filesystem::path& path, int flags, int location);
+int OpenFreshFile(const std::filesystem::path& path, int flags, int location);
+// Opens a file the user names outside the data folder (an import's CSV), links followed.
+int OpenUserFile(const std::filesystem::path& path, int location);
+// Gives the file `to` the owner, group and permissions of `from` (a file it replaces), as
+// far as this process may: a shop whose operators share a group keeps its files shared.
+void KeepOwnerAndMode(int from, int to);
+// The same, `from` named: nothing is done when the name is missing; a link under it is the
+// error of that file.
+void KeepOwnerAndModeOf(const std::filesystem::path& from, int to, int location);
 void CloseFile(int fd);
 // Closes a file whose name has gone (renamed over) on a thread of its own: the last close of
 // a large file frees its blocks and its cached pages, which costs about as much as writing it
@@ -35,16 +52,20 @@ std::int64_t FileLength(int fd, int location);
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location);
 // Removes a file; a file that is not there is not an error.
 void DeleteFile(const std::filesystem::path& path, int location);
+// Whether the name is taken in the folder (a link counts, dangling or not).
 bool FileExists(const std::filesystem::path& path);
 // Removes a scratch file after a failure, quietly: it is not a step that can fail on its own
 // (a full disk still lets a file go), and what is left is cleared at the next start.
 void DiscardFile(const std::filesystem::path& path);
 void SyncFolder(const std::filesystem::path& folder, int location);
 
-// Reads a whole file (FileNotFound when missing).
+// Reads a whole file of the data folder (FileNotFound when missing).
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
-// Replaces a file as a whole: written beside it, flushed, renamed over it, folder flushed,
-// so a power cut leaves the old file or the new one. A caller that flushes the folder itself
+// Reads a whole file the user names (links followed).
+std::string ReadUserFile(const std::filesystem::path& path, int location);
+// Replaces a file as a whole: written beside it (a fresh scratch file with the old file's
+// owner, group and mode), flushed, renamed over it, folder flushed, so a power cut leaves
+// the old file or the new one; a link under the name is the error of that file. A caller that flushes the folder itself
 // afterwards (a change replacing several) can leave that out.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
                  bool flush_folder = true);
