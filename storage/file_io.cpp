@@ -144,14 +144,10 @@ int OpenUserFile(const std::filesystem::path& path, int location) {
 
 namespace {
 
-// The file a replacement goes over, when there is one; a link there is the error of that file.
-bool OldFile(const std::filesystem::path& path, struct stat& st, int location) {
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  if (S_ISLNK(st.st_mode)) {
-    errno = ELOOP;
-    Fail(location);
-  }
-  return S_ISREG(st.st_mode);
+// The plain file a replacement goes over, when there is one. A link there is not followed:
+// the replacement takes the link's place and what it points to stays as it was.
+bool OldFile(const std::filesystem::path& path, struct stat& st) {
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void GiveOwnerAndMode(const struct stat& st, int to) {
@@ -172,10 +168,6 @@ void KeepOwnerAndMode(int from, int to) {
   if (::fstat(from, &st) == 0) GiveOwnerAndMode(st, to);
 }
 
-void KeepOwnerAndModeOf(const std::filesystem::path& from, int to, int location) {
-  struct stat st {};
-  if (OldFile(from, st, location)) GiveOwnerAndMode(st, to);
-}
 
 void CloseFile(int fd) {
   if (fd < 0) return;
@@ -339,9 +331,8 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
                  bool flush_folder) {
   std::filesystem::path temp = path;
   temp.replace_extension(".TMP");
-  // Looked at first, so a link under the name leaves no scratch file behind.
   struct stat old {};
-  const bool had_old = OldFile(path, old, location);
+  const bool had_old = OldFile(path, old);
   int fd = OpenFreshFile(temp, O_WRONLY, location);
   try {
     if (had_old) GiveOwnerAndMode(old, fd);

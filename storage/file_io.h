@@ -28,9 +28,6 @@ int OpenUserFile(const std::filesystem::path& path, int location);
 // Gives the file `to` the owner, group and permissions of `from` (a file it replaces), as
 // far as this process may: a shop whose operators share a group keeps its files shared.
 void KeepOwnerAndMode(int from, int to);
-// The same, `from` named: nothing is done when the name is missing; a link under it is the
-// error of that file.
-void KeepOwnerAndModeOf(const std::filesystem::path& from, int to, int location);
 void CloseFile(int fd);
 // Closes a file whose name has gone (renamed over) on a thread of its own: the last close of
 // a large file frees its blocks and its cached pages, which costs about as much as writing it
@@ -65,7 +62,7 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location);
 std::string ReadUserFile(const std::filesystem::path& path, int location);
 // Replaces a file as a whole: written beside it (a fresh scratch file with the old file's
 // owner, group and mode), flushed, renamed over it, folder flushed, so a power cut leaves
-// the old file or the new one; a link under the name is the error of that file. A caller that flushes the folder itself
+// the old file or the new one. A link under the name is replaced, never followed. A caller that flushes the folder itself
 // afterwards (a change replacing several) can leave that out.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
                  bool flush_folder = true);
