@@ -168,7 +168,6 @@ void KeepOwnerAndMode(int from, int to) {
   if (::fstat(from, &st) == 0) GiveOwnerAndMode(st, to);
 }
 
-
 void CloseFile(int fd) {
   if (fd < 0) return;
   if (g_trace != nullptr) g_traced_fds.erase(fd);

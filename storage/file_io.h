@@ -62,8 +62,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location);
 std::string ReadUserFile(const std::filesystem::path& path, int location);
 // Replaces a file as a whole: written beside it (a fresh scratch file with the old file's
 // owner, group and mode), flushed, renamed over it, folder flushed, so a power cut leaves
-// the old file or the new one. A link under the name is replaced, never followed. A caller that flushes the folder itself
-// afterwards (a change replacing several) can leave that out.
+// the old file or the new one. A link under the name is replaced, never followed. A caller that
+// flushes the folder itself afterwards (a change replacing several) can leave that out.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
                  bool flush_folder = true);
 

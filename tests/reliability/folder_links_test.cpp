@@ -96,8 +96,8 @@ std::map<std::string, std::string> Everything(const fs::path& dir) {
 
 // The small shop every case runs on: three items, one supplier, one open order line.
 void LayShop(const std::function<void(const std::string&, const std::string&)>& write) {
-  write("INVENT.DAT", Blocks(ItemBytes("ABC", 'A') + ItemBytes("DEF", 'O', " 1    ") +
-                             ItemBytes("JKL", 'A')));
+  write("INVENT.DAT",
+        Blocks(ItemBytes("ABC", 'A') + ItemBytes("DEF", 'O', " 1    ") + ItemBytes("JKL", 'A')));
   write("INVENT2.DAT", Blocks(DetailBytes("WIDGET", "2.50", "EA", "4", "10", "20", "5", "1") +
                               DetailBytes("GADGET", "10", "BX", "15", "1", "5", "2", "1") +
                               DetailBytes("SPROCKET", ".5", "PK", "1", "0", "9", "3", "1")));
@@ -122,8 +122,7 @@ const std::vector<Step> kSetupSave = {{"Is Info Correct", "Y"},
 // Keys typed ahead from the main menu back to it, then the exit.
 const std::vector<Step> kCompaction = {{"Is Info Correct", "Y"}, {"Exit Program", "22\r57"}};
 const std::vector<Step> kOpenOrderReset = {{"Is Info Correct", "Y"}, {"Exit Program", "421Y7"}};
-const std::vector<Step> kYearToDateReset = {{"Is Info Correct", "Y"},
-                                            {"Exit Program", "422Y337"}};
+const std::vector<Step> kYearToDateReset = {{"Is Info Correct", "Y"}, {"Exit Program", "422Y337"}};
 const std::vector<Step> kMasterList = {{"Is Info Correct", "Y"},
                                        {"Exit Program", "61"},
                                        {"Do You Want To Print YOUR COST", "Y"},
@@ -138,8 +137,8 @@ struct ScreenCase {
   const char* name;  // the name that is a link
   const std::vector<Step>* flow;
   const char* flow_name;
-  int code;      // the error screen's number, 0 for none
-  int location;  // and where, 0 for any
+  int code;         // the error screen's number, 0 for none
+  int location;     // and where, 0 for any
   bool stays_link;  // a name used in place keeps the link; a name replaced whole loses it
   // The printer file pointing to a data file is refused before the program starts, as any
   // printer destination that names a data file is.
