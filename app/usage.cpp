@@ -115,14 +115,21 @@ const UsageRow kOtherRows[] = {
     {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP",
      "each text file's new contents, written beside it and renamed over it."},
     {S::kFile, "INVENT.TMP, INVENT2.TMP, SUPPLIER.TMP",
-     "a record file's new contents while an import replaces it whole."},
+     "a record file's new contents while an import replaces it whole. Every scratch file "
+     "(these, JOURNAL.TMP and the HOLD files) is made anew, whatever was left under its name "
+     "removed first, and takes the owner, group and mode of the file it replaces."},
     {S::kFile, "JOURNAL.DAT, JOURNAL.TMP",
      "a change of several records or files while it is written (JOURNAL.TMP until it is "
      "complete): a start after a crash finishes the change. One that fails its checksum is "
      "left alone and shown on the error screen."},
     {S::kFile, "INUSE.LCK",
      "locked while a program uses the folder, so a second one is refused; the lock goes "
-     "with the program, the file may stay."},
+     "with the program, the file may stay. It is locked both ways, with fcntl(2) and with "
+     "flock(2): a script that holds it with flock(1) keeps the program out, "
+     "and flock -n on it fails while the program runs. Files the program makes get the mode "
+     "the umask gives, so a folder shared by a group (2775, umask 002) stays shared. No file "
+     "of the folder is used through a symbolic link: a data file that is one is the error of "
+     "that file, write protected (70)."},
     {S::kFile, "HOLD.DAT", "scratch copy of the open orders while closed lines are removed."},
     {S::kFile, "HOLD1.DAT, HOLD2.DAT",
      "the new item files while the open purchase-order reset writes them."},
@@ -166,6 +173,9 @@ const UsageRow kOtherRows[] = {
      "writes the open order lines as JSON."},
     {S::kExample, "quillstock -d /srv/shop import items prices.csv --dry-run",
      "says which items a price list would add and change, and writes nothing."},
+    {S::kExample, "flock /srv/shop/INUSE.LCK tar -czf shop.tar.gz -C /srv shop",
+     "backs the folder up while no program can use it: it waits for a running program to "
+     "end, and a program started meanwhile is refused; flock -n gives up at once instead."},
 };
 
 }  // namespace
