@@ -19,9 +19,11 @@ enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
 // protected, 70), so nothing is read or written through a link and nothing is created where
 // a dangling one points; anything but a plain file (a FIFO, a device, a folder) is refused as
 // well, without waiting on it. A file created gets the mode the umask gives for 0666, as
-// the folder's other programs' files do. `fresh` creates a scratch file anew: a stale one (or
-// anything else left under the name) is removed first, and the name must then be free.
+// the folder's other programs' files do.
 int OpenFile(const std::filesystem::path& path, int flags, int location);
+// Creates a scratch file anew (O_CREAT and O_EXCL are added to `flags`): what is left under
+// the name (a stale copy, a link) is removed first, and the name must then be free, so no
+// scratch file is ever written through what somebody put there.
 int OpenFreshFile(const std::filesystem::path& path, int flags, int location);
 // Opens a file the user names outside the data folder (an import's CSV), links followed.
 int OpenUserFile(const std::filesystem::path& path, int location);
