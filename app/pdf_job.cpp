@@ -1,24 +1,14 @@
-// One print job as one PDF file, drawn with cairo's PDF surface. The font is found by
-// fontconfig and drawn through cairo's FreeType face, so the PDF embeds the subset it uses
-// and keeps the text as text (each glyph carries its character).
+// One print job's pages drawn with cairo's PDF surface. The font is drawn through cairo's
+// FreeType face, so the PDF embeds the subset it uses and keeps the text as text (each glyph
+// carries its character).
 #include "app/pdf_job.h"
 
-#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <fontconfig/fontconfig.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <vector>
 
 #include "storage/cp437.h"
 #include "storage/failure.h"
@@ -42,40 +32,9 @@ constexpr double kBaseline = 10.1;
 constexpr double kA4Width = 595.2756;
 constexpr double kA4Height = 841.8898;
 
-// The font face, made once: fontconfig's best match for DejaVu Sans Mono.
-cairo_font_face_t* MonospaceFace() {
-  static cairo_font_face_t* face = [] {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    cairo_font_face_t* f =
-        cairo_ft_font_face_create_for_pattern(match != nullptr ? match : pattern);
-    if (match != nullptr) FcPatternDestroy(match);
-    return f;
-  }();
-  return face;
-}
-
 // 0x00 and 0xFF are blanks on paper, as the blank itself.
 bool Blank(unsigned char c) {
   return c == ' ' || c == 0x00 || c == 0xFF;
-}
-
-int HighestNumber(const std::string& dir, const std::string& stem) {
-  int highest = 0;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return 0;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name.substr(0, stem.size()) != stem) continue;
-    int n = std::atoi(std::string(name.substr(stem.size())).c_str());
-    if (n > highest) highest = n;
-  }
-  ::closedir(d);
-  return highest;
 }
 
 cairo_status_t WriteOut(void* closure, const unsigned char* data, unsigned int length) {
@@ -85,21 +44,26 @@ cairo_status_t WriteOut(void* closure, const unsigned char* data, unsigned int l
 
 }  // namespace
 
-PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
-    : dir_(std::move(dir)), stem_(PdfNameStem(when)) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  // A file of our own beside the others until the job is done: a job cut short leaves no
-  // half PDF under a name that looks finished.
-  std::string temp = dir_ + "/.quillstock-job-XXXXXX";
-  fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd_ < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
-  temp_ = temp;
-  // Readable as any file the program makes (mkostemp makes it private).
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+PdfJob::PdfJob(Paper paper, cairo_font_face_t* face, int fd) : fd_(fd) {
+  CreateSurface(paper);
+  SetFont(face);
+  LookUpGlyphs();
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+}
 
+void PdfJob::CheckStarted() const {
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) throw Failure(kDeviceFault, kPrinterOpenLocation);
+}
+
+PdfJob::~PdfJob() {
+  // An abandoned job: whatever cairo still writes goes nowhere.
+  CloseFile();
+  if (font_ != nullptr) cairo_scaled_font_destroy(font_);
+  if (cr_ != nullptr) cairo_destroy(cr_);
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+}
+
+void PdfJob::CreateSurface(Paper paper) {
   double width = paper == Paper::kA4 ? kA4Width : kLetterWidth;
   double height = paper == Paper::kA4 ? kA4Height : kLetterHeight;
   surface_ = cairo_pdf_surface_create_for_stream(&WriteOut, this, width, height);
@@ -110,7 +74,10 @@ PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
     cairo_translate(cr_, (width - kLetterWidth * scale) / 2, (height - kLetterHeight * scale) / 2);
     cairo_scale(cr_, scale, scale);
   }
-  cairo_set_font_face(cr_, MonospaceFace());
+}
+
+void PdfJob::SetFont(cairo_font_face_t* face) {
+  cairo_set_font_face(cr_, face);
   // The size at which one character advances exactly a tenth of an inch.
   cairo_set_font_size(cr_, 1.0);
   cairo_font_extents_t fe;
@@ -118,7 +85,10 @@ PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
   double advance = fe.max_x_advance > 0 ? fe.max_x_advance : 0.6;
   cairo_set_font_size(cr_, kColumnPitch / advance);
   font_ = cairo_scaled_font_reference(cairo_get_scaled_font(cr_));
-  // The glyph of each PC character, looked up once.
+}
+
+// The glyph of each PC character, looked up once.
+void PdfJob::LookUpGlyphs() {
   for (int c = 0; c < 256; ++c) {
     glyph_text_[c] = Cp437Glyph(static_cast<unsigned char>(c));
     cairo_glyph_t* glyphs = nullptr;
@@ -131,18 +101,6 @@ PdfJob::PdfJob(std::string dir, Paper paper, const ClockReading& when)
     }
     cairo_glyph_free(glyphs);
   }
-  cairo_set_source_rgb(cr_, 0, 0, 0);
-  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Fail(kPrinterOpenLocation);
-}
-
-PdfJob::~PdfJob() {
-  // An abandoned job: whatever cairo still writes goes nowhere, and its file is removed.
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (font_ != nullptr) cairo_scaled_font_destroy(font_);
-  if (cr_ != nullptr) cairo_destroy(cr_);
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
-  if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
 bool PdfJob::Out(const unsigned char* data, unsigned int length) {
@@ -196,7 +154,9 @@ void PdfJob::DrawLine() {
   ShowPage();
   line_on_page_ = 0;
   page_open_ = false;
-  if (write_errno_ != 0 || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) Fail(kPrinterWriteLocation);
+  if (write_errno_ != 0 || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+    throw Failure(kDeviceFault, kPrinterWriteLocation);
+  }
 }
 
 void PdfJob::ShowPage() {
@@ -212,37 +172,20 @@ void PdfJob::ShowPage() {
   cairo_show_page(cr_);
 }
 
-std::string PdfJob::Finish() {
+void PdfJob::FinishPages() {
   if (!line_.empty()) DrawLine();
   if (page_open_) ShowPage();
   cairo_surface_finish(surface_);
   if (write_errno_ != 0 || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-    Fail(kPrinterWriteLocation);
-  }
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) Fail(kPrinterWriteLocation);
-  // The next number of the minute; a name that is taken is never written over.
-  for (int n = HighestNumber(dir_, stem_) + 1;; ++n) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d", n);
-    std::string name = stem_ + number + ".pdf";
-    std::string path = dir_ + "/" + name;
-    int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (held < 0 && errno == EEXIST) continue;
-    if (held < 0) Fail(kPrinterWriteLocation);
-    ::close(held);
-    if (::rename(temp_.c_str(), path.c_str()) != 0) {
-      ::unlink(path.c_str());
-      Fail(kPrinterWriteLocation);
-    }
-    temp_.clear();
-    return name;
+    throw Failure(kDeviceFault, kPrinterWriteLocation);
   }
 }
 
-void PdfJob::Fail(int location) {
-  throw Failure(kDeviceFault, location);
+bool PdfJob::CloseFile() {
+  if (fd_ < 0) return true;
+  int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
 }
 
 }  // namespace qs

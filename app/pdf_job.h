@@ -1,46 +1,52 @@
-// One print job as one PDF file: the printed lines drawn as text on 66-line pages of 80
-// columns, in DejaVu Sans Mono, one of the job's pages to each sheet of US Letter or A4.
+// One print job's pages as a PDF written to an open file: the printed lines drawn as text on
+// 66-line pages of 80 columns, in DejaVu Sans Mono, one of the job's pages to each sheet of
+// US Letter or A4. Where the file goes when the pages are done is the job's own affair
+// (pdf_folder.h files it in a folder, pdf_queue.h hands it to a print queue).
 #pragma once
 
 #include <cairo.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/pdf_writer.h"
-#include "console/io.h"
 
 namespace qs {
 
-class PdfJob final : public PdfWriter {
+class PdfJob : public PdfWriter {
  public:
-  // Begins a job in `dir` (created when missing) at `when`, the moment that names its file.
-  // A folder that cannot be made or written is printer error 25.
-  PdfJob(std::string dir, Paper paper, const ClockReading& when);
   ~PdfJob() override;
   PdfJob(const PdfJob&) = delete;
   PdfJob& operator=(const PdfJob&) = delete;
 
   // Printed bytes: lines ended by CR LF (a line feed alone ends a line too).
   void Write(std::string_view bytes) override;
-  // Finishes the last page and files the PDF under the next free name of its minute;
-  // returns that name. A file that cannot be written is printer error 25.
-  std::string Finish() override;
 
   // The PDF surface's output, written to the job's file; false once a write has failed.
   bool Out(const unsigned char* data, unsigned int length);
 
+ protected:
+  // Draws with `face` into `fd`, which the job owns from here on. It throws nothing, so the
+  // job's destructor always runs: the derived job calls CheckStarted.
+  PdfJob(Paper paper, cairo_font_face_t* face, int fd);
+  // A surface that could not be made is printer error 25.
+  void CheckStarted() const;
+  // Ends the last page and the document; a file that could not take it all is printer
+  // error 25. The file stays open.
+  void FinishPages();
+  int fd() const { return fd_; }
+  // Closes the file; false when the close reports a lost write.
+  bool CloseFile();
+
  private:
+  void CreateSurface(Paper paper);
+  void SetFont(cairo_font_face_t* face);
+  void LookUpGlyphs();
   void DrawLine();
   void ShowPage();
-  void Fail(int location);
 
-  std::string dir_;
-  std::string stem_;
-  std::string temp_;
   int fd_ = -1;
   int write_errno_ = 0;
   cairo_surface_t* surface_ = nullptr;

@@ -1,6 +1,7 @@
 // The PDF writer as the printer port sees it: a job that takes printed bytes and files them
-// as one PDF. The cairo implementation lives in a module of its own, loaded on the first PDF
-// job, so that a run that never prints to PDF maps none of cairo's libraries.
+// as one PDF in a folder or hands them to a print queue. The cairo side lives in a module of
+// its own, loaded on the first PDF job, and the print queue's in another that also holds
+// libcups, so that a run maps only the libraries of the jobs it prints.
 #pragma once
 
 #include <cstdio>
@@ -26,25 +27,42 @@ inline std::string PdfNameStem(const ClockReading& when) {
   return buf;
 }
 
+// The start of the name of a job's scratch file in a pdf:DIR folder, while its pages are made.
+inline constexpr const char* kPdfScratchPrefix = ".quillstock-job-";
+
 class PdfWriter {
  public:
   virtual ~PdfWriter() = default;
   // Printed bytes: lines ended by CR LF (a line feed alone ends a line too).
   virtual void Write(std::string_view bytes) = 0;
-  // Finishes the last page and files the PDF under the next free name of its minute;
-  // returns that name. A file that cannot be written is printer error 25.
+  // Finishes the last page and files the PDF under the next free name of its minute, or
+  // submits it to the queue; returns the file's name (empty for a queue). A file that cannot
+  // be written is printer error 25; a queue's failures are 24 or 25 (pdf_queue.h).
   virtual std::string Finish() = 0;
+  // The file the job leaves in a folder should the program end before the job does; empty
+  // when there is none.
+  virtual std::string ScratchPath() const { return {}; }
 };
 
-// Begins a job in `dir` (created when missing) at `when`, the moment that names its file,
-// through the PDF module. A module that cannot be loaded, or a folder that cannot be made or
-// written, is printer error 25.
-std::unique_ptr<PdfWriter> OpenPdfWriter(const std::string& dir, Paper paper,
-                                         const ClockReading& when);
+// Where a PDF job goes: a folder (pdf:DIR) or a print queue (cups:QUEUE; an empty name is
+// the default queue).
+struct PdfTarget {
+  enum class Kind { kFolder, kQueue };
+  Kind kind = Kind::kFolder;
+  std::string where;
+  Paper paper = Paper::kLetter;
+  ClockReading when{};  // the moment that names the job
+};
 
-// The module's one entry point, looked up by this name; it throws as OpenPdfWriter does.
-using PdfWriterFactory = PdfWriter* (*)(const char* dir, Paper paper, const ClockReading* when);
+// Begins a job through the PDF module. A module that cannot be loaded, a machine without the
+// font, or a folder that cannot be made or written, is printer error 25; a queue that cannot
+// be found is 24 or 25.
+std::unique_ptr<PdfWriter> OpenPdfWriter(const PdfTarget& target);
+
+// Each module's one entry point, looked up by this name; it throws as OpenPdfWriter does.
+using PdfWriterFactory = PdfWriter* (*)(const PdfTarget* target);
 inline constexpr const char* kPdfWriterFactoryName = "quillstock_open_pdf_writer";
-inline constexpr const char* kPdfModuleName = "quillstock-pdf.so";
+inline constexpr const char* kPdfModuleName = "quillstock-pdf.so";        // pdf:DIR jobs
+inline constexpr const char* kPdfQueueModuleName = "quillstock-cups.so";  // cups:QUEUE jobs
 
 }  // namespace qs

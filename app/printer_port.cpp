@@ -1,4 +1,5 @@
-// The printer port: a file, a device, a FIFO, a piped command or a folder of PDF files.
+// The printer port: a file, a device, a FIFO, a piped command, a folder of PDF files or a
+// print queue that takes PDF jobs.
 #include "app/printer_port.h"
 
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "app/job_scratch.h"
+#include "app/terminal_mode.h"
 #include "model/data_files.h"
 #include "storage/failure.h"
 
@@ -44,14 +47,33 @@ std::filesystem::path Resolved(std::filesystem::path p) {
   return fs::weakly_canonical(p, ec).lexically_normal();
 }
 
-// The same file: one path, or two names (a link) of one file.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  if (Resolved(a) == Resolved(b)) return true;
-  struct stat sa {
-  }, sb{};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
+// The destination, resolved once, against each data file: by path (a link followed, a file
+// not made yet), and by file (a hard link, or a data file that is itself a link to it).
+class DestinationFile {
+ public:
+  DestinationFile(const std::filesystem::path& destination, const std::filesystem::path& data_dir)
+      : path_(Resolved(destination)), data_dir_(Resolved(data_dir)), data_dir_given_(data_dir) {
+    exists_ = ::stat(destination.c_str(), &st_) == 0;
+  }
+  bool Is(const char* name) const {
+    if (path_ == data_dir_ / name) return true;
+    const std::filesystem::path data_file = data_dir_given_ / name;
+    struct stat st {};
+    if (::lstat(data_file.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+      if (Resolved(data_file) == path_) return true;
+      if (::stat(data_file.c_str(), &st) != 0) return false;
+    }
+    return exists_ && st.st_dev == st_.st_dev && st.st_ino == st_.st_ino;
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path data_dir_;
+  std::filesystem::path data_dir_given_;
+  struct stat st_ {};
+  bool exists_ = false;
+};
 
 // In nanoseconds, the clock's own unit: a deadline in whole milliseconds came up to one early.
 long long MonotonicNs() {
@@ -74,13 +96,16 @@ std::string PrinterDestinationProblem(const std::string& destination,
     if (Blank(destination.substr(1))) return "QUILLSTOCK_PRINTER names no command after '|'";
     return "";
   }
-  if (destination.rfind("pdf:", 0) == 0) {
+  if (destination.rfind(kPdfPrefix, 0) == 0) {
     if (destination.size() == 4) return "QUILLSTOCK_PRINTER names no folder after 'pdf:'";
     return "";
   }
+  // cups: alone is the default queue.
+  if (destination.rfind(kQueuePrefix, 0) == 0) return "";
+  const DestinationFile file(destination, data_dir);
   for (const char* name : {kInventName, kInvent2Name, kSupplierName, kOpenPoName, kHoldName,
                            kChkName, kMachineName, kLpoName, kHold1Name, kHold2Name}) {
-    if (SameFile(destination, data_dir / name)) {
+    if (file.Is(name)) {
       return "QUILLSTOCK_PRINTER names the data file " + std::string(name) +
              "; printed lines would break it";
     }
@@ -106,12 +131,12 @@ PrinterPort::~PrinterPort() {
 }
 
 void PrinterPort::Write(std::string_view bytes) {
-  if (pdf()) {
+  if (pdf() || queue()) {
     try {
-      if (!pdf_job_) pdf_job_ = OpenPdfWriter(destination_.substr(4), paper_, clock_());
+      if (!pdf_job_) OpenPdfJob();
       pdf_job_->Write(bytes);
     } catch (const Failure&) {
-      pdf_job_.reset();
+      EndPdfJob();
       throw;
     }
     return;
@@ -135,10 +160,44 @@ void PrinterPort::Write(std::string_view bytes) {
   }
 }
 
+void PrinterPort::OpenPdfJob() {
+  PdfTarget target;
+  target.kind = pdf() ? PdfTarget::Kind::kFolder : PdfTarget::Kind::kQueue;
+  target.where = destination_.substr(pdf() ? std::string_view(kPdfPrefix).size()
+                                           : std::string_view(kQueuePrefix).size());
+  target.paper = paper_;
+  target.when = clock_();
+  // Asking a queue may keep the program waiting on the scheduler.
+  if (queue()) Waiting();
+  // The job's scratch file is known before a signal can end the program around it.
+  terminal_mode::HoldSignals();
+  try {
+    pdf_job_ = OpenPdfWriter(target);
+    job_scratch::Hold(pdf_job_->ScratchPath());
+  } catch (...) {
+    terminal_mode::ReleaseSignals();
+    throw;
+  }
+  terminal_mode::ReleaseSignals();
+}
+
+void PrinterPort::EndPdfJob() {
+  pdf_job_.reset();
+  job_scratch::Release();
+}
+
 void PrinterPort::End() {
-  if (pdf()) {
-    std::unique_ptr<PdfWriter> job = std::move(pdf_job_);
-    if (job) last_pdf_ = job->Finish();
+  if (pdf() || queue()) {
+    if (!pdf_job_) return;
+    // Submitting to a queue waits on the scheduler.
+    if (queue()) Waiting();
+    try {
+      last_pdf_ = pdf_job_->Finish();
+    } catch (const Failure&) {
+      EndPdfJob();
+      throw;
+    }
+    EndPdfJob();
     return;
   }
   bool had_command = child_ > 0;
@@ -236,7 +295,7 @@ void PrinterPort::StartCommand() {
 }
 
 int PrinterPort::Close() {
-  pdf_job_.reset();
+  EndPdfJob();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (child_ <= 0) return -1;

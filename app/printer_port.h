@@ -1,8 +1,10 @@
 // The printer's destination: a file, device or FIFO to which each line is appended, a
-// command ("|lp") that each report is piped to, or a folder ("pdf:DIR") that gets each report
-// as one PDF file. Every failure is the printer's: 24 when the destination cannot be opened
-// or the command started (a FIFO that nobody reads within a few seconds included), 27 when
-// it has no room, 25 otherwise (a reader that went away, a PDF that cannot be written).
+// command ("|lp") that each report is piped to, a folder ("pdf:DIR") that gets each report
+// as one PDF file, or a CUPS queue ("cups:QUEUE", "cups:" the default one) that gets those
+// PDF pages as a job. Every failure is the printer's: 24 when the destination cannot be
+// opened, the command started or the scheduler reached (a FIFO that nobody reads within a few
+// seconds included), 27 when it has no room, 25 otherwise (a reader that went away, a PDF that
+// cannot be written, a queue that does not exist or refuses the job).
 #pragma once
 
 #include <sys/types.h>
@@ -21,13 +23,16 @@ namespace qs {
 
 // Where printed lines go when QUILLSTOCK_PRINTER names nothing: beside the data files.
 inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
+inline constexpr const char* kPdfPrefix = "pdf:";
+inline constexpr const char* kQueuePrefix = "cups:";
 
 // The destination named by a QUILLSTOCK_PRINTER value (null or empty: the default file).
 std::string PrinterDestination(const char* setting);
 
 // Why a destination cannot be used with the data files in `data_dir`, as a line for the
 // operator; empty when it can. A command must name something to run, and a file must not be
-// one of the data files (by any path or link), which printed lines would break.
+// one of the data files (by any path or link), which printed lines would break. Resolved
+// once: the destination's path is followed a single time, not once per data file.
 std::string PrinterDestinationProblem(const std::string& destination,
                                       const std::filesystem::path& data_dir);
 
@@ -36,7 +41,7 @@ inline constexpr int kFifoReaderWaitMs = 3000;
 
 class PrinterPort {
  public:
-  // `clock` names the PDF files of a pdf:DIR destination.
+  // `clock` names the PDF files of a pdf:DIR destination and the jobs of a queue.
   explicit PrinterPort(std::string destination, Paper paper = Paper::kLetter,
                        std::function<ClockReading()> clock = nullptr);
   ~PrinterPort();
@@ -55,11 +60,14 @@ class PrinterPort {
 
  private:
   bool piped() const { return !destination_.empty() && destination_[0] == '|'; }
-  bool pdf() const { return destination_.rfind("pdf:", 0) == 0; }
+  bool pdf() const { return destination_.rfind(kPdfPrefix, 0) == 0; }
+  bool queue() const { return destination_.rfind(kQueuePrefix, 0) == 0; }
   void Waiting() const {
     if (on_wait_) on_wait_();
   }
   void Open();
+  void OpenPdfJob();
+  void EndPdfJob();
   void OpenFifo();
   void StartCommand();
   // Closes whatever is open; with a command, returns its wait status (or -1).

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <exception>
 
+#include "app/job_scratch.h"
+
 namespace qs::terminal_mode {
 
 namespace {
@@ -80,6 +82,8 @@ void Wake(char why) {
 
 void OnFatal(int sig) {
   Restore();
+  // A print job cut off leaves no scratch file in its folder.
+  job_scratch::RemoveNow();
   // SA_RESETHAND has put the default action back: the signal ends the program as it would
   // have without us (a core dump for SIGSEGV and SIGQUIT, the shell's exit status).
   ::raise(sig);
@@ -120,6 +124,7 @@ void InstallStopHandler() {
 
 void OnTerminate() {
   Restore();
+  job_scratch::RemoveNow();
   if (g_previous_terminate) g_previous_terminate();
   std::abort();
 }

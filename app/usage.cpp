@@ -87,15 +87,22 @@ const UsageRow kCommandLineRows[] = {
 // The settings, files, keys, exit statuses and examples.
 const UsageRow kOtherRows[] = {
     {S::kEnvironment, "QUILLSTOCK_PRINTER",
-     "where printed lines go: a file or device to which they are appended, |command to "
-     "pipe each report to one run of the command (for example |lp -d shop), or pdf:DIR to "
-     "make each report one PDF file in DIR. Default: the file PRINTER.TXT in the data "
-     "folder.",
-     "a file or device, |command or pdf:DIR; default PRINTER.TXT"},
+     "where printed lines go: cups:QUEUE to submit each report to the CUPS queue QUEUE as "
+     "the PDF pages of pdf:DIR (cups: alone: the default queue), pdf:DIR to make each report "
+     "one PDF file in DIR, a file or device to which the lines are appended, or |command to "
+     "pipe each report's bytes unchanged, in the PC character set, to one run of the command "
+     "(for example |lp -d shop -o raw for a line printer; for a queue that lays out text, "
+     "|iconv -f CP437 -t UTF-8 | lp -d QUEUE -o page-top=25 -o page-bottom=25 gives A4 "
+     "sheets of 66 lines). Default: the file PRINTER.TXT in the data folder.",
+     "cups:QUEUE, pdf:DIR, a file or device, or |command; default PRINTER.TXT"},
     {S::kEnvironment, "QUILLSTOCK_PAPER",
-     "the paper of pdf:DIR pages: letter (the default) or a4. Anything else is refused at "
-     "start.",
-     "letter or a4, for pdf:DIR; default letter"},
+     "the paper of pdf:DIR and cups:QUEUE pages: letter (the default) or a4. Anything else is "
+     "refused at start.",
+     "letter or a4, for pdf:DIR and cups:; default letter"},
+    {S::kEnvironment, "TMPDIR",
+     "where a cups:QUEUE job's pages wait, in a file that has no name, until they are sent; "
+     "/tmp when it is unset or not an absolute path.",
+     "where cups: pages wait to be sent; default /tmp"},
     {S::kEnvironment, "QUILLSTOCK_TURN_US",
      "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "
      "every pause instant. Default 600: the 2500-turn pause lasts one and a half seconds. "
@@ -137,6 +144,10 @@ const UsageRow kOtherRows[] = {
      "the mark of a reset under way left by an earlier version: finished when it holds "
      "exactly that mark, otherwise left alone."},
     {S::kFile, "PRINTER.TXT", "printed reports, when QUILLSTOCK_PRINTER is not set."},
+    {S::kFile, "DIR/.quillstock-job-XXXXXX",
+     "in a pdf:DIR folder, not the data folder: a report's PDF while it is made, renamed to "
+     "its dated name when it is whole. A job cut short removes it, as does the end of the "
+     "run however it comes (the terminal gone, Ctrl-C, SIGHUP, SIGTERM)."},
 
     {S::kKey, "Enter", "ends a typed line; the Return the screens ask for."},
     {S::kKey, "Backspace", "corrects a typed line."},
@@ -158,9 +169,12 @@ const UsageRow kOtherRows[] = {
      "setting refused; a command that could not run, the data folder in use by another "
      "program among them."},
 
+    {S::kExample, "QUILLSTOCK_PRINTER=cups: quillstock",
+     "runs the program in the current folder with each report printed on the default print "
+     "queue as the pages of a PDF."},
     {S::kExample, "QUILLSTOCK_PRINTER='|lp' quillstock",
-     "runs the program in the current folder with each report sent to the default print "
-     "queue."},
+     "sends each report's bytes as they are to the default print queue, for a printer that "
+     "takes the PC character set."},
     {S::kExample, "QUILLSTOCK_PRINTER=pdf:$HOME/orders QUILLSTOCK_PAPER=a4 quillstock",
      "makes each report and purchase order one PDF file on A4 paper in the folder orders "
      "of the home folder."},
@@ -301,7 +315,7 @@ std::string ManualPage(const std::string& version, const std::string& release_da
                                          "complaints on standard error.");
   ManSection(out, "ENVIRONMENT", S::kEnvironment);
   ManSection(out, "FILES", S::kFile,
-             "All in the data folder; the program may create each of them.");
+             "All in the data folder but the last; the program may create each of them.");
   ManSection(out, "KEYS", S::kKey,
              "Menu choices and yes/no answers are single keys, taken without Enter; only "
              "capital letters are commands. Typed characters are taken as their PC (code page "

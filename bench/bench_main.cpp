@@ -40,7 +40,7 @@ struct Shop {
     sys.chk = ReadSettingsFile(sys.File(kChkName));
     sys.machine = ReadInstallationFile(sys.File(kMachineName));
     OpenRecordFiles(sys);
-    ScanItems(sys);
+    ScanItemsCounted(sys);
     sys.TodayDate = "12/21/26";
   }
   ~Shop() {
@@ -383,6 +383,24 @@ bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, doubl
   rows.push_back({"Peak resident memory: " + Format("%.2f MiB", static_cast<double>(peak) / 1024.0),
                   "", "under 8 MiB", peak < 8 * 1024 ? "met" : "missed"});
 
+  // The same day with its two item reports made as PDF files: the PDF module, cairo and
+  // fontconfig loaded, and the jobs' pages.
+  long pdf_peak = 0;
+  for (int i = 0; i < 7; ++i) {
+    fs::path day = TempFolder("ptypdf");
+    WriteShop(day, kDayItems);
+    SessionResult s =
+        RunInPty(QS_BINARY, day, "[Y/N]", "Y" + keys.substr(1), "pdf:" + (day / "pdf").string());
+    fs::remove_all(day);
+    if (!s.exited) {
+      std::fprintf(stderr, "the day's work printing to PDF did not end by itself\n");
+      return false;
+    }
+    pdf_peak = std::max(pdf_peak, s.peak_rss_kib);
+  }
+  rows.push_back({"Peak resident memory, the same day printing to pdf:DIR: " +
+                      Format("%.2f MiB", static_cast<double>(pdf_peak) / 1024.0),
+                  "", "under 8 MiB", pdf_peak < 8 * 1024 ? "met" : "missed"});
   return true;
 }
 

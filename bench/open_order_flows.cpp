@@ -182,7 +182,7 @@ Run RunFlow(const Flow& flow, long lines, FlowFigure& fig) {
     sys.chk = ReadSettingsFile(sys.File(kChkName));
     sys.machine = ReadInstallationFile(sys.File(kMachineName));
     OpenRecordFiles(sys);
-    ScanItems(sys);
+    ScanItemsCounted(sys);
     sys.TodayDate = "12/21/26";
     std::string keys;
     std::vector<const char*> step_of_key;  // the step each key belongs to

@@ -44,7 +44,8 @@ bool ReadSome(int fd, std::string& out) {
 }  // namespace
 
 SessionResult RunInPty(const std::string& binary, const std::filesystem::path& dir,
-                       const std::string& marker, const std::string& keys) {
+                       const std::string& marker, const std::string& keys,
+                       const std::string& printer) {
   SessionResult r;
   winsize ws{};
   ws.ws_row = 25;
@@ -57,7 +58,11 @@ SessionResult RunInPty(const std::string& binary, const std::filesystem::path& d
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("QUILLSTOCK_TURN_US", "0", 1);
-    ::unsetenv("QUILLSTOCK_PRINTER");
+    if (printer.empty()) {
+      ::unsetenv("QUILLSTOCK_PRINTER");
+    } else {
+      ::setenv("QUILLSTOCK_PRINTER", printer.c_str(), 1);
+    }
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -17,10 +17,12 @@ struct SessionResult {
   bool exited = false;  // ended by itself (not killed)
 };
 
-// Starts `binary` in `dir` with pauses made instant. Once `marker` has been written, sends
+// Starts `binary` in `dir` with pauses made instant, printing to `printer` (a
+// QUILLSTOCK_PRINTER value; empty: the default file). Once `marker` has been written, sends
 // `keys` and reads until the program ends; with no keys it is killed at the marker.
 SessionResult RunInPty(const std::string& binary, const std::filesystem::path& dir,
-                       const std::string& marker, const std::string& keys);
+                       const std::string& marker, const std::string& keys,
+                       const std::string& printer = "");
 
 // Wall time in microseconds of `cat` of `files` into /dev/null, started the same way.
 double CatTime(const std::filesystem::path& dir, const std::vector<std::string>& files);

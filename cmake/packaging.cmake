@@ -102,14 +102,16 @@ include(GNUInstallDirs)
 string(CONCAT installed_files
      "${CMAKE_INSTALL_BINDIR}/quillstock\n"
      "${QS_PRIVATE_LIBDIR}/quillstock-pdf.so\n"
+     "${QS_PRIVATE_LIBDIR}/quillstock-cups.so\n"
      "${CMAKE_INSTALL_MANDIR}/man1/quillstock.1.gz\n"
      "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstock/copyright\n"
      "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstock/changelog.gz\n"
      "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstock/guide.md\n")
 qs_write_if_changed(${CMAKE_BINARY_DIR}/installed_files.txt "${installed_files}")
 install(TARGETS quillstock RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The PDF module in the program's private folder, where it looks beside its own bin/.
-install(TARGETS quillstock_pdf LIBRARY DESTINATION ${QS_PRIVATE_LIBDIR})
+# The PDF and print queue modules in the program's private folder, where it looks beside its
+# own bin/.
+install(TARGETS quillstock_pdf quillstock_cups LIBRARY DESTINATION ${QS_PRIVATE_LIBDIR})
 install(FILES ${CMAKE_BINARY_DIR}/doc/quillstock.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
               ${CMAKE_SOURCE_DIR}/docs/guide.md
@@ -126,6 +128,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The PDF pages embed DejaVu Sans Mono, which fontconfig finds only when it is installed; the
+# libraries come from the shared-library dependencies of the program and its modules.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

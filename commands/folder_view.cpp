@@ -6,6 +6,7 @@
 #include "model/data_files.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
+#include "storage/locations.h"
 #include "storage/number_text.h"
 #include "storage/text_files.h"
 
@@ -34,7 +35,7 @@ const DataFile& FolderView::File(const std::string& name) {
     return f;
   }
   try {
-    f.bytes = ReadWholeFile(path, 0);
+    f.bytes = ReadWholeFile(path, kCommandReadLocation);
   } catch (const Failure& failure) {
     f.problem = "cannot be read (error " + std::to_string(failure.code()) + ")";
   }
@@ -45,7 +46,7 @@ std::vector<std::string> FolderView::TextValues(const std::string& name, std::si
   std::vector<std::string> values;
   const DataFile& f = File(name);
   if (!f.exists || !f.problem.empty()) return values;
-  TextFileReader reader(f.bytes, 0);
+  TextFileReader reader(f.bytes, kCommandReadLocation);
   try {
     while (values.size() < most) values.push_back(reader.Text());
   } catch (const Failure&) {

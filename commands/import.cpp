@@ -509,7 +509,7 @@ int RunImport(const std::filesystem::path& dir, ImportWhat what, const std::stri
       return kStatusCannotRun;
     }
     try {
-      bytes = ReadUserFile(file, 0);
+      bytes = ReadUserFile(file, kCommandReadLocation);
     } catch (const Failure&) {
       std::fprintf(err, "quillstock: import: cannot read '%s'\n", file.c_str());
       return kStatusCannotRun;

@@ -145,9 +145,9 @@ std::string DateText(const ClockReading& now) {
   return buf;
 }
 
-void SortStockNumbers(System& sys, SortedStockNumbers& sorted) {
+void SortStockNumbersStandBy(System& sys, SortedStockNumbers& sorted) {
   WriteAt(sys, 23, 33, "SORTING;STAND-BY");
-  SortStockNumbers(static_cast<const Stock&>(sys), sorted);
+  SortStockNumbers(sys, sorted);
 }
 
 }  // namespace qs

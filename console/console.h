@@ -82,7 +82,7 @@ int DigitValue(int key);
 int MenuKey(System& sys, int last);
 
 // Shows "SORTING;STAND-BY" on row 23 and sorts the stock numbers into `sorted`.
-void SortStockNumbers(System& sys, SortedStockNumbers& sorted);
+void SortStockNumbersStandBy(System& sys, SortedStockNumbers& sorted);
 
 // TodayDate from the clock: mm/dd/yy.
 std::string DateText(const ClockReading& now);

@@ -35,7 +35,7 @@ MaintenanceStep SaveSettings(System& sys, float po_number);
 MaintenanceStep ResetMenu(System& sys);
 
 // The resets, run once "Y" is answered. The open purchase-order reset leaves the record files
-// closed for the re-initialisation; the year-to-date reset rewrites INVENT2.DAT in place.
+// closed for the re-initialisation; the year-to-date reset replaces INVENT2.DAT whole.
 void OpenOrderReset(System& sys);
 void YearToDateReset(System& sys);
 

@@ -16,7 +16,7 @@ MaintenanceStep SaveSettings(System& sys, float po_number) {
   chk.CHKDATE = sys.TodayDate;
   chk.CHKCOUNT = static_cast<float>(sys.ItemCount);
   chk.CHKMENU = static_cast<float>(sys.MenuChoice);
-  SaveSettingsFiles(sys, chk, po_number);
+  SaveSettingsFiles(sys, sys.machine, chk, po_number);
   return MaintenanceStep::kSaved;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/item_status.h"
 #include "storage/file_io.h"
 #include "storage/locations.h"
 #include "storage/records.h"
@@ -37,7 +38,7 @@ void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_ac
   for (RecordNumber slot = 1; ScanReaches(stock.machine.CAPACITY, slot); ++slot) {
     if (stock.invent.Get(slot, rec)) break;
     stock.StockIndex[static_cast<std::size_t>(slot)] = Field(rec.ITEM);
-    if (rec.STAT[0] == 'A' || rec.STAT[0] == 'O') {
+    if (IsStocked(StatusOf(rec))) {
       ++stock.ActiveCount;
       on_active(stock.ActiveCount);
     }
@@ -64,7 +65,7 @@ void CompactOpenOrders(Stock& stock) {
   OpenOrderLine line;
   for (RecordNumber pos = 1;; ++pos) {
     if (stock.openpo.Get(pos, line)) break;
-    if (line.LSTAT[0] != 'A') continue;
+    if (!IsOpen(line)) continue;
     run.append(reinterpret_cast<const char*>(&line), sizeof line);
     if (run.size() >= kRunLen) put_run();
   }

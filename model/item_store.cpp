@@ -5,6 +5,8 @@
 
 #include "model/number_field.h"
 #include "storage/change.h"
+#include "storage/locations.h"
+#include "storage/number_text.h"
 
 namespace qs {
 
@@ -79,6 +81,11 @@ bool StoreOnHand(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, floa
   if (!SetNumber(detail.SOH, on_hand)) return false;
   WriteDetail(stock, slot, detail);
   return true;
+}
+
+bool RemoveFromStock(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, float quantity) {
+  const double on_hand = Number(detail.SOH);
+  return StoreOnHand(stock, slot, detail, SingleResult(on_hand - quantity, kRemovalOnHandLocation));
 }
 
 std::string ItemFieldText(const SlotRecords& slot, int k) {

@@ -67,5 +67,9 @@ void DeleteItem(Stock& stock, RecordNumber slot, SlotRecords& records);
 // Stores `on_hand` as the quantity on hand of the slot; false, writing nothing, when its
 // number text would not fit.
 bool StoreOnHand(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, float on_hand);
+// Takes `quantity` off the slot's quantity on hand (a negative one puts stock back), the
+// difference in single precision (beyond it, overflow at the removal's location); false,
+// writing nothing, when the new quantity's number text would not fit.
+bool RemoveFromStock(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, float quantity);
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 
 #include "model/item_status.h"
 #include "model/number_field.h"
+#include "model/order_number.h"
 #include "storage/change.h"
 #include "storage/locations.h"
 #include "storage/number_text.h"
@@ -78,6 +79,13 @@ void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRec
   SetLeft(line.LQTY, fields.quantity);
   SetOpen(line, true);
   stock.openpo.Put(record, line);
+  change.Commit();
+}
+
+void CommitCompletedOrder(Stock& stock, float po_number) {
+  Change change(stock.journal);
+  WriteNextOrderNumber(stock, po_number + 1);
+  MarkOrderedItems(stock);
   change.Commit();
 }
 

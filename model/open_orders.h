@@ -60,6 +60,10 @@ void FileOrderLine(Stock& stock, RecordNumber record, RecordNumber slot, ItemRec
 // becomes an item on order ("O"), which is what receiving looks for.
 void MarkOrderedItems(Stock& stock);
 
+// An order completed: LPO.DAT given the number after it and its items marked on order, in one
+// change, so the next order's number never advances without this order's items on order.
+void CommitCompletedOrder(Stock& stock, float po_number);
+
 // The line being received: the slot it names (LITEM's value as read, and as a record number),
 // the item record as read when the line was chosen, and the OPENPO.DAT record of the line.
 struct LineInHand {

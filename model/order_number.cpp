@@ -21,7 +21,7 @@ float NextOrderNumber(Stock& stock) {
 
 void WriteNextOrderNumber(Stock& stock, float next_po) {
   // With the change under way when an order completes, or at once.
-  stock.journal.Replace(kLpoName, LpoFileBytes(next_po), kLpoLocation + 1);
+  stock.journal.Replace(kLpoName, LpoFileBytes(next_po), kLpoWriteLocation);
 }
 
 float StoredOrderNumber(Stock& stock) {
@@ -29,12 +29,12 @@ float StoredOrderNumber(Stock& stock) {
   return ReadLpoFile(stock.File(kLpoName));
 }
 
-void SaveSettingsFiles(Stock& stock, const SettingsFile& chk, float po_number) {
-  // One change: the three files of a setup are never of two different saves.
+void SaveSettingsFiles(Stock& stock, const InstallationFile& machine, const SettingsFile& chk,
+                       float po_number) {
   Change change(stock.journal);
-  stock.journal.Replace(kChkName, SettingsFileBytes(chk), kChkLocation + 1);
-  stock.journal.Replace(kMachineName, InstallationFileBytes(stock.machine), kMachineLocation + 1);
-  stock.journal.Replace(kLpoName, LpoFileBytes(po_number), kLpoLocation + 1);
+  stock.journal.Replace(kChkName, SettingsFileBytes(chk), kChkWriteLocation);
+  stock.journal.Replace(kMachineName, InstallationFileBytes(machine), kMachineWriteLocation);
+  stock.journal.Replace(kLpoName, LpoFileBytes(po_number), kLpoWriteLocation);
   change.Commit();
 }
 

@@ -15,7 +15,10 @@ void WriteNextOrderNumber(Stock& stock, float next_po);
 // setup is where that file is written. A file without a number still fails.
 float StoredOrderNumber(Stock& stock);
 
-// Setup's settings saved: CHK.DAT as given, MACHINE.DAT from the stock's values, and LPO.DAT.
-void SaveSettingsFiles(Stock& stock, const SettingsFile& chk, float po_number);
+// The three text files saved as one change, so a start never finds two different saves (or,
+// after a new installation, finds all three or none): CHK.DAT and MACHINE.DAT as given, and
+// LPO.DAT with the next order's number. Setup saves the stock's own values with it.
+void SaveSettingsFiles(Stock& stock, const InstallationFile& machine, const SettingsFile& chk,
+                       float po_number);
 
 }  // namespace qs

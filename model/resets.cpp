@@ -59,10 +59,10 @@ void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
   CloseRecordFiles(stock);
   // Until the journal is on the disk the old files stand; from then on the new ones will.
   Change change(stock.journal);
-  stock.journal.Rename(kHold1Name, kInventName, 5802);
-  stock.journal.Rename(kHold2Name, kInvent2Name, 5803);
-  stock.journal.Delete(kOpenPoName, 5804);
-  change.Commit({5801, 5805, 5806});
+  stock.journal.Rename(kHold1Name, kInventName, kResetRenameHold1Location);
+  stock.journal.Rename(kHold2Name, kInvent2Name, kResetRenameHold2Location);
+  stock.journal.Delete(kOpenPoName, kResetDeleteOpenPoLocation);
+  change.Commit({kResetMarkerWriteLocation, kResetSyncLocation, kResetRemoveMarkerLocation});
 }
 
 // The new INVENT2.DAT is made whole in memory and put in place of the old one at once, so a

@@ -15,7 +15,8 @@ using Progress = std::function<void(RecordNumber)>;
 // files, and OPENPO.DAT deleted. Leaves the record files closed for the re-initialisation.
 void ResetOpenOrders(Stock& stock, const Progress& on_copy);
 
-// YTD of every INVENT2.DAT record below the capacity set to "0", in place.
+// YTD of every INVENT2.DAT record below the capacity set to "0": the new INVENT2.DAT made
+// whole and put in place of the old one at once, so a cut leaves every old total or every new.
 void ResetYearToDate(Stock& stock, const Progress& on_record);
 
 }  // namespace qs

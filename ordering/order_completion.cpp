@@ -2,7 +2,6 @@
 // verification pass, which commit the order.
 #include "model/open_orders.h"
 #include "ordering/purchase_order.h"
-#include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/locations.h"
 #include "storage/number_text.h"
@@ -11,12 +10,9 @@ namespace qs {
 
 namespace {
 
-// One change: the next order's number never advances without this order's items on order.
 void CommitOrder(System& sys, const OrderInProgress& order) {
-  Change change(sys.journal);
-  WriteNextOrderNumber(sys, order.po_number + 1);
-  VerificationPass(sys);
-  change.Commit();
+  ShowVerification(sys);
+  CommitCompletedOrder(sys, order.po_number);
 }
 
 // A page of the copy is 17 heading lines, 2 column-head lines and 47 more.

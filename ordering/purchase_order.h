@@ -40,7 +40,7 @@ void CompleteOrder(System& sys, const OrderInProgress& order);
 void PrintOrderCopy(System& sys, const OrderInProgress& order);
 // The 17 lines that head every page of the printed copy.
 void PrintOrderHeading(System& sys, const OrderInProgress& order, int page);
-// Every item slot up to ItemCount + 10 with status "C" becomes "O".
-void VerificationPass(System& sys);
+// The verification pass's line on row 23, shown before the order is committed.
+void ShowVerification(System& sys);
 
 }  // namespace qs

@@ -1,15 +1,13 @@
-// The verification pass: once an order is complete, every item placed on an order ("C")
-// becomes an item on order ("O"), which is what receiving looks for.
+// The verification pass as the operator sees it: its line on row 23 while the model marks
+// every item placed on an order ("C") as on order ("O").
 #include "console/console.h"
-#include "model/open_orders.h"
 #include "ordering/purchase_order.h"
 
 namespace qs {
 
-void VerificationPass(System& sys) {
+void ShowVerification(System& sys) {
   ClearAt(sys, 23, 1, 79);
   WriteAt(sys, 23, 23, "****NOW VERIFYING DATA FILES****");
-  MarkOrderedItems(sys);
 }
 
 }  // namespace qs

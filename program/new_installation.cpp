@@ -3,8 +3,8 @@
 // setup uses, so that start-up can go on as usual.
 #include "console/console.h"
 #include "model/data_files.h"
+#include "model/order_number.h"
 #include "program/program.h"
-#include "storage/change.h"
 #include "storage/file_io.h"
 #include "storage/number_text.h"
 
@@ -69,12 +69,8 @@ void NewInstallation(System& sys) {
   m.RETKEY = 13;
   SettingsFile s;
   s.CHKDATE = DateText(sys.io->Now());
-  // One change: a start after it finds all three files or none (and asks again).
-  Change change(sys.journal);
-  sys.journal.Replace(kMachineName, InstallationFileBytes(m), kMachineLocation + 1);
-  sys.journal.Replace(kChkName, SettingsFileBytes(s), kChkLocation + 1);
-  sys.journal.Replace(kLpoName, LpoFileBytes(1), kLpoLocation + 1);
-  change.Commit();
+  // A start after it finds all three files or none (and asks again).
+  SaveSettingsFiles(sys, m, s, 1);
 }
 
 }  // namespace qs

@@ -28,7 +28,7 @@ void StartUp(System& sys);
 void Reinitialise(System& sys, bool by_setup);
 // Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount, counting the active items on
 // row 23.
-void ScanItems(System& sys);
+void ScanItemsCounted(System& sys);
 // The title screen's time text: "09:30 am", " 1:07 pm", ...
 std::string TimeText(int hour, int minute);
 

@@ -8,9 +8,9 @@
 
 namespace qs {
 
-void ScanItems(System& sys) {
+void ScanItemsCounted(System& sys) {
   WriteAt(sys, 23, 30, "SCANNING ITEM:");
-  ScanItems(static_cast<Stock&>(sys), [&sys](long active_count) {
+  ScanItems(sys, [&sys](long active_count) {
     WriteAt(sys, 23, 44, "");
     WriteNumber(sys, static_cast<float>(active_count), true);
   });
@@ -23,7 +23,7 @@ void Reinitialise(System& sys, bool by_setup) {
   OpenRecordFiles(sys);
   sys.records_opened = true;
   if (sys.OpenOrdersCompacted && by_setup) return;
-  ScanItems(sys);
+  ScanItemsCounted(sys);
 }
 
 std::string TimeText(int hour, int minute) {
@@ -44,7 +44,7 @@ void StartUp(System& sys) {
   sys.machine = ReadInstallationFile(sys.File(kMachineName));
   OpenRecordFiles(sys);
   sys.records_opened = true;
-  ScanItems(sys);
+  ScanItemsCounted(sys);
   for (;;) {
     sys.screen.Clear();
     WriteAt(sys, 1, 26, "QUILLSTOCK ", true);

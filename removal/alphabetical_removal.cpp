@@ -22,8 +22,9 @@ void ShowItem(System& sys, bool last, const ItemDetailRecord& d) {
   Write(sys, Field(d.SOH));
 }
 
-// The quantity questions for one item, its stock number already on row 4.
-Outcome RemoveFromItem(System& sys, RecordNumber slot, bool last) {
+// The quantity questions for one item, its stock number already on row 4: a quantity up to
+// what is on hand is taken off; none or a negative one shows the item again.
+Outcome AskQuantity(System& sys, RecordNumber slot, bool last) {
   ItemDetailRecord d = ReadDetail(sys, slot);
   for (;;) {
     ShowItem(sys, last, d);
@@ -39,7 +40,7 @@ Outcome RemoveFromItem(System& sys, RecordNumber slot, bool last) {
         NoStockMessage(sys);
         continue;
       }
-      if (!StoreOnHand(sys, slot, d, s - n)) {
+      if (!RemoveFromStock(sys, slot, d, n)) {
         TooLargeMessage(sys);
         continue;
       }
@@ -52,7 +53,7 @@ Outcome RemoveFromItem(System& sys, RecordNumber slot, bool last) {
 
 void AlphabeticalRemoval(System& sys) {
   SortedStockNumbers sorted;
-  SortStockNumbers(sys, sorted);
+  SortStockNumbersStandBy(sys, sorted);
   sys.screen.Clear();
   WriteAt(sys, 1, 33, "ALPHABETICAL SORT");
   KeyBar(sys, 23, {{10, "Q = Quit"}, {50, "Ret = Next Item"}});
@@ -64,7 +65,7 @@ void AlphabeticalRemoval(System& sys) {
     WriteAt(sys, 4, 24, sorted[pos]);
     const RecordNumber slot = FindSlot(sys, sorted[pos]);
     if (!Removable(ReadItem(sys, slot))) continue;
-    if (RemoveFromItem(sys, slot, pos == sys.ItemCount) == Outcome::kQuit) return;
+    if (AskQuantity(sys, slot, pos == sys.ItemCount) == Outcome::kQuit) return;
   }
 }
 

@@ -27,7 +27,7 @@ void ItemNotFound(System& sys) {
   sys.screen.Clear();
 }
 
-void RemoveFromItem(System& sys, RecordNumber slot) {
+void AskQuantity(System& sys, RecordNumber slot) {
   ItemDetailRecord d = ReadDetail(sys, slot);
   std::string number = sys.StockIndex[slot];
   WriteAt(sys, 4, 10, "ITEM:         ");
@@ -47,8 +47,7 @@ void RemoveFromItem(System& sys, RecordNumber slot) {
       continue;
     }
     // A negative quantity puts stock back: the sum can leave the range of the numbers.
-    if (!StoreOnHand(sys, slot, d,
-                     SingleResult(static_cast<double>(s) - n, kRemovalOnHandLocation))) {
+    if (!RemoveFromStock(sys, slot, d, n)) {
       TooLargeMessage(sys);
       continue;
     }
@@ -74,7 +73,7 @@ void RemoveByStockNumber(System& sys) {
       ItemNotFound(sys);
       continue;
     }
-    RemoveFromItem(sys, slot);
+    AskQuantity(sys, slot);
   }
 }
 

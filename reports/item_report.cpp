@@ -128,7 +128,7 @@ void PrintItemReport(System& sys, ReportKind kind, char cost_answer) {
   Report r{kind, kind == ReportKind::kMasterList && cost_answer != 'N'};
   PrintHeading(sys, r);
   SortedStockNumbers sorted;
-  SortStockNumbers(sys, sorted);
+  SortStockNumbersStandBy(sys, sorted);
   const SlotLookup slots(sys);
   const long n = std::min<long>(sys.ItemCount, kIndexSlots);
   for (long pos = 1; pos <= n; ++pos) {

@@ -17,6 +17,7 @@ have_cmd faketime || need+=(faketime)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)  # make package, and its test
 have_cmd pkg-config || need+=(pkg-config)
 [ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)  # the pdf:DIR printer
+[ -f /usr/include/cups/cups.h ] || need+=(libcups2-dev)  # the cups:QUEUE printer
 [ -f /usr/include/fontconfig/fontconfig.h ] || need+=(libfontconfig-dev)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || need+=(fonts-dejavu-core)
 have_cmd pdftotext || need+=(poppler-utils)  # reading printed PDFs back, in the tests

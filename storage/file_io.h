@@ -14,9 +14,9 @@ enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
 
 // Thin wrappers; each throws Failure(code, location) on error.
 //
-// Every name the program opens is a name of its data folder, which anybody who can write
-// there can change: a symbolic link under it is refused (the error of that file, write
-// protected, 70), so nothing is read or written through a link and nothing is created where
+// Every name OpenFile opens is a name of the data folder, which anybody who can write
+// there can change: a symbolic link under it is refused (the error of that file: write
+// protected, code 70), so nothing is read or written through a link and nothing is created where
 // a dangling one points; anything but a plain file (a FIFO, a device, a folder) is refused as
 // well, without waiting on it. A file created gets the mode the umask gives for 0666, as
 // the folder's other programs' files do.

@@ -19,6 +19,10 @@ enum RecordFileOp : int {
   kReplaceSyncOp = 9,    // replaced whole: the folder flushed
 };
 inline constexpr int kRecordFileOps = 9;
+// The location of an operation on a record file (its number in record_file.h).
+constexpr int RecordFileLocation(int file, int op) {
+  return kRecordFileLocationBase + file * 10 + op;
+}
 
 // The compaction of OPENPO.DAT.
 inline constexpr int kCompactionDeleteLocation = 1051;  // an old HOLD.DAT deleted
@@ -34,11 +38,16 @@ inline constexpr int kJournalDamagedLocation = 1065;  // its checksum or its lay
 inline constexpr int kJournalVersionLocation = 1066;  // written by a version that is not known
 // An import's record files, replaced whole through the journal.
 inline constexpr int kImportLocation = 1071;
+// A command reads a file whole (a data file, the file to import): its message names the file.
+inline constexpr int kCommandReadLocation = 1081;
 
-// The text files: read here, written at the number after.
+// The text files: each read at one location and written at the next.
 inline constexpr int kChkLocation = 1101;
+inline constexpr int kChkWriteLocation = 1102;
 inline constexpr int kMachineLocation = 1111;
+inline constexpr int kMachineWriteLocation = 1112;
 inline constexpr int kLpoLocation = 1121;
+inline constexpr int kLpoWriteLocation = 1122;
 
 inline constexpr int kScreenPositionLocation = 2001;  // a position outside the screen
 inline constexpr int kNumberReadLocation = 3001;      // a number too large for single precision
@@ -48,7 +57,10 @@ inline constexpr int kPrinterOpenLocation = 4001;
 inline constexpr int kPrinterStartLocation = 4002;
 inline constexpr int kPrinterWriteLocation = 4003;
 inline constexpr int kPrinterCommandLocation = 4004;
-inline constexpr int kPdfModuleLocation = 4005;  // the PDF writer's module cannot be loaded
+inline constexpr int kPdfModuleLocation = 4005;   // the PDF writer's module cannot be loaded
+inline constexpr int kPdfFontLocation = 4006;     // fontconfig finds no monospaced font
+inline constexpr int kPrintQueueLocation = 4007;  // the print queue cannot be found
+inline constexpr int kPrintJobLocation = 4008;    // the print queue does not take the job
 
 // Item slots and supplier numbers read from order lines.
 inline constexpr int kOrderListSlotLocation = 5301;  // "LL"
@@ -99,12 +111,13 @@ inline constexpr int kFixedLocations[] = {
     kJournalDamagedLocation,
     kJournalVersionLocation,
     kImportLocation,
+    kCommandReadLocation,
     kChkLocation,
-    kChkLocation + 1,
+    kChkWriteLocation,
     kMachineLocation,
-    kMachineLocation + 1,
+    kMachineWriteLocation,
     kLpoLocation,
-    kLpoLocation + 1,
+    kLpoWriteLocation,
     kScreenPositionLocation,
     kNumberReadLocation,
     kPrinterOpenLocation,
@@ -112,6 +125,9 @@ inline constexpr int kFixedLocations[] = {
     kPrinterWriteLocation,
     kPrinterCommandLocation,
     kPdfModuleLocation,
+    kPdfFontLocation,
+    kPrintQueueLocation,
+    kPrintJobLocation,
     kOrderListSlotLocation,
     kOrderCopySlotLocation,
     kReceivingListedSlotLocation,

@@ -131,7 +131,7 @@ class RecordFile {
 
  private:
   friend class FlushOnce;
-  int Location(int op) const { return kRecordFileLocationBase + id_ * 10 + op; }
+  int Location(int op) const { return RecordFileLocation(id_, op); }
   void CheckUsable(RecordNumber n, int op) const;
   bool ReadThrough(RecordNumber n, void* buf);
   void WriteThrough(RecordNumber first, std::string_view records);

@@ -85,7 +85,7 @@ std::string SettingsFileBytes(const SettingsFile& s) {
 }
 
 void WriteSettingsFile(const std::filesystem::path& path, const SettingsFile& s) {
-  ReplaceFile(path, SettingsFileBytes(s), kChkLocation + 1);
+  ReplaceFile(path, SettingsFileBytes(s), kChkWriteLocation);
 }
 
 InstallationFile ReadInstallationFile(const std::filesystem::path& path) {
@@ -112,7 +112,7 @@ std::string InstallationFileBytes(const InstallationFile& m) {
 }
 
 void WriteInstallationFile(const std::filesystem::path& path, const InstallationFile& m) {
-  ReplaceFile(path, InstallationFileBytes(m), kMachineLocation + 1);
+  ReplaceFile(path, InstallationFileBytes(m), kMachineWriteLocation);
 }
 
 float ReadLpoFile(const std::filesystem::path& path) {
@@ -126,7 +126,7 @@ std::string LpoFileBytes(float next_po) {
 }
 
 void WriteLpoFile(const std::filesystem::path& path, float next_po) {
-  ReplaceFile(path, LpoFileBytes(next_po), kLpoLocation + 1);
+  ReplaceFile(path, LpoFileBytes(next_po), kLpoWriteLocation);
 }
 
 }  // namespace qs

@@ -53,6 +53,15 @@ TEST(Package, InstallsTheProgramAndTheManPage) {
   EXPECT_TRUE(fs::exists(doc / "guide.md"));
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package"), "quillstock\n");
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Section"), "misc\n");
+  // The font the PDF pages embed, and the libraries of both modules (cairo's, CUPS's).
+  const std::string depends = Shell("dpkg-deb -f '" + deb.string() + "' Depends");
+  for (const char* package : {"fonts-dejavu-core", "libcairo2", "libcups2"}) {
+    EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+  }
+  EXPECT_EQ(Shell("cd '" + root.string() +
+                  "' && find usr/lib -name 'quillstock-*.so' | sort | "
+                  "sed 's|.*/||'"),
+            "quillstock-cups.so\nquillstock-pdf.so\n");
   std::string maintainer = Shell("dpkg-deb -f '" + deb.string() + "' Maintainer");
   EXPECT_EQ(maintainer.find("localhost"), std::string::npos) << maintainer;
   EXPECT_NE(maintainer.find('@'), std::string::npos) << maintainer;

@@ -1,7 +1,8 @@
 // Printing through a real print queue: a CUPS scheduler of the test's own (its own
 // configuration, spool, cache and state under a temporary folder, listening on a Unix socket
-// there), a queue that writes what it is sent into a file, a cups-pdf queue, and a queue
-// that does not exist. The program prints with QUILLSTOCK_PRINTER='|lp -d QUEUE'.
+// there), queues that write what they are sent into a file, a cups-pdf queue, a queue that
+// does not exist and a scheduler that has stopped. The program prints with
+// QUILLSTOCK_PRINTER='|lp -d QUEUE' and with QUILLSTOCK_PRINTER=cups:QUEUE.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -16,9 +17,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "app/printer_port.h"
+#include "storage/cp437.h"
+#include "storage/failure.h"
+#include "storage/locations.h"
 #include "tests/support/harness.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/tmux_session.h"
@@ -84,13 +93,7 @@ class Scheduler {
     fs::permissions(dir_ / "bin" / "passthrough",
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                         fs::perms::others_read | fs::perms::others_exec);
-    std::ofstream(dir_ / "passthrough.ppd")
-        << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-        << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-        << "*PCFileName: \"PASS.PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(Pass)\"\n"
-        << "*ModelName: \"Pass\"\n*ShortNickName: \"Pass\"\n*NickName: \"Pass\"\n"
-        << "*PSVersion: \"(3010.000) 0\"\n"
-        << "*cupsFilter: \"application/vnd.cups-raw 0 " << d << "/bin/passthrough\"\n";
+    WritePpds();
 
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -116,11 +119,16 @@ class Scheduler {
     }
     return "";
   }
-  ~Scheduler() {
+  // Stops the scheduler; its socket stays, as after a crash.
+  void Stop() {
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
+  }
+  ~Scheduler() {
+    Stop();
     ::unsetenv("CUPS_SERVER");
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
@@ -136,6 +144,18 @@ class Scheduler {
                     (dir_ / "passthrough.ppd").string() + "'"),
               "");
   }
+  // The queue that writes each PDF job's bytes, as they were submitted, into out/NAME.
+  void AddPdfFileQueue(const std::string& name) const {
+    EXPECT_EQ(Admin("-p " + name + " -E -v file://" + Out(name).string() + " -P '" +
+                    (dir_ / "pdfpass.ppd").string() + "'"),
+              "");
+  }
+  // The queue whose PDF jobs go through CUPS's filters into out/NAME.
+  void AddFilteringQueue(const std::string& name) const {
+    EXPECT_EQ(Admin("-p " + name + " -E -v file://" + Out(name).string() + " -P '" +
+                    (dir_ / "pdfprinter.ppd").string() + "'"),
+              "");
+  }
   // Waits until the queue has finished `jobs` jobs and holds none.
   bool Completed(const std::string& queue, int jobs) const {
     return Eventually([&] {
@@ -145,8 +165,37 @@ class Scheduler {
     });
   }
   std::string Log() const { return Shell("tail -20 '" + (dir_ / "log/error_log").string() + "'"); }
+  std::string LogPath(const std::string& name) const { return (dir_ / "log" / name).string(); }
 
  private:
+  // A PPD of a printer named `model` whose one filter passes its input through; `filter` is
+  // the filter line, `extra` any more lines.
+  std::string Ppd(const std::string& model, const std::string& filter,
+                  const std::string& extra = "") const {
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"" +
+           model.substr(0, 8) + ".PPD\"\n*Manufacturer: \"Generic\"\n*Product: \"(" + model +
+           ")\"\n*ModelName: \"" + model + "\"\n*ShortNickName: \"" + model + "\"\n*NickName: \"" +
+           model + "\"\n*PSVersion: \"(3010.000) 0\"\n" + extra + filter + " " +
+           (dir_ / "bin" / "passthrough").string() + "\"\n";
+  }
+  void WritePpds() const {
+    std::ofstream(dir_ / "passthrough.ppd")
+        << Ppd("Pass", "*cupsFilter: \"application/vnd.cups-raw 0");
+    // A printer that takes PDF as it is: a PDF job reaches the file unchanged.
+    std::ofstream(dir_ / "pdfpass.ppd") << Ppd("PdfPass", "*cupsFilter: \"application/pdf 0");
+    // A printer that takes PDF prepared by CUPS's own filter (pdftopdf), as a driverless
+    // printer does: the pages are laid out again on the queue's paper before they reach it.
+    std::ofstream(dir_ / "pdfprinter.ppd")
+        << Ppd("PdfPrinter", "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0",
+               "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
+               "*PageSize A4/A4: \"\"\n*PageSize Letter/US Letter: \"\"\n*CloseUI: *PageSize\n"
+               "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+               "*ImageableArea Letter/US Letter: \"0 0 612 792\"\n"
+               "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+               "*PaperDimension Letter/US Letter: \"612 792\"\n");
+  }
+
   fs::path dir_;
   pid_t pid_ = -1;
 };
@@ -204,8 +253,63 @@ class PrintQueueEndToEnd : public test::TmuxTest {
     ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
   }
 
+  // What a report prints on one run: the master inventory list to `destination`.
+  void PrintMasterInventory(const std::string& env) {
+    test::How how;
+    // On the real clock: the sanitizer build's leak check at exit does not survive
+    // libfaketime once fontconfig is loaded.
+    how.fake_clock = false;
+    ToMainMenu(how, env);
+    StartMasterInventory();
+    BackFromPrintMenu();
+    ExitProgram();
+  }
+
   Scheduler scheduler_;
 };
+
+// A PDF with the moment it was made blanked out: two runs differ only there.
+std::string Undated(std::string pdf) {
+  const std::string key = "/CreationDate (";
+  for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+    std::size_t end = pdf.find(')', at);
+    for (std::size_t i = at + key.size(); i < end; ++i) pdf[i] = '-';
+  }
+  return pdf;
+}
+
+// The words of each page of a PDF, as pdftotext finds them.
+std::vector<std::vector<std::string>> PageWords(const fs::path& pdf) {
+  std::vector<std::vector<std::string>> pages;
+  std::stringstream text(Shell("pdftotext -layout '" + pdf.string() + "' -"));
+  // Each page ends with a form feed.
+  std::string page;
+  while (std::getline(text, page, '\f')) {
+    std::stringstream words(page);
+    std::vector<std::string> found;
+    for (std::string word; words >> word;) found.push_back(word);
+    if (!found.empty()) pages.push_back(found);
+  }
+  return pages;
+}
+
+// The words of each 66-line page of printed bytes, the PC characters as their glyphs.
+std::vector<std::vector<std::string>> PrintedPageWords(const std::string& printed) {
+  std::vector<std::vector<std::string>> pages;
+  std::vector<std::string> lines = test::PrintedLines(printed);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % 66 == 0) pages.emplace_back();
+    std::string utf8;
+    for (char c : lines[i]) {
+      auto b = static_cast<unsigned char>(c);
+      utf8 += b == 0 || b == 0xFF ? std::string(" ") : Cp437Glyph(b);
+    }
+    std::stringstream words(utf8);
+    std::string word;
+    while (words >> word) pages.back().push_back(word);
+  }
+  return pages;
+}
 
 TEST_F(PrintQueueEndToEnd, ARawQueueDeliversExactlyTheBytesOfTheFileDestination) {
   WriteShop();
@@ -274,6 +378,179 @@ TEST_F(PrintQueueEndToEnd, ACupsPdfQueueMakesAPdfAndAMissingQueueIsThePrinterErr
   Keys(" ");
   ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
   ExitProgram();
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST_F(PrintQueueEndToEnd, ACupsQueueReceivesExactlyThePdfOfThePdfDestination) {
+  WriteShop();
+  const std::map<std::string, std::string> before = DataFiles();
+  PrintMasterInventory("QUILLSTOCK_PRINTER=pdf:" + Path("pdf").string());
+  const std::string made = Shell("cat '" + Path("pdf").string() + "'/*.pdf");
+  ASSERT_EQ(made.substr(0, 5), "%PDF-");
+
+  // Named, then as the default queue.
+  Restore(before);
+  scheduler_.AddPdfFileQueue("shop");
+  PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:shop");
+  ASSERT_TRUE(scheduler_.Completed("shop", 1)) << scheduler_.Log();
+  EXPECT_EQ(Undated(Shell("cat '" + scheduler_.Out("shop").string() + "'")), Undated(made));
+
+  Restore(before);
+  scheduler_.AddPdfFileQueue("office");
+  ASSERT_EQ(scheduler_.Admin("-d office"), "");
+  PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:");
+  ASSERT_TRUE(scheduler_.Completed("office", 1)) << scheduler_.Log();
+  EXPECT_EQ(Undated(Shell("cat '" + scheduler_.Out("office").string() + "'")), Undated(made));
+  // Nothing of the job is left on this machine.
+  EXPECT_EQ(Shell("ls -A '" + Path("pdf").string() + "'").find(".quillstock"), std::string::npos);
+}
+
+TEST_F(PrintQueueEndToEnd, AFilteringQueuePrintsTheAccentsOnTheSixtySixLinePages) {
+  WriteShop();
+  const std::map<std::string, std::string> before = DataFiles();
+  PrintMasterInventory("QUILLSTOCK_PRINTER=" + Path("printer.txt").string());
+  const std::vector<std::vector<std::string>> expected = PrintedPageWords(Bytes("printer.txt"));
+  ASSERT_EQ(expected.size(), 2u);
+
+  Restore(before);
+  scheduler_.AddFilteringQueue("office");
+  PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:office");
+  ASSERT_TRUE(scheduler_.Completed("office", 1)) << scheduler_.Log();
+  EXPECT_NE(scheduler_.Log().find("pdftopdf"), std::string::npos) << scheduler_.Log();
+  const fs::path pdf = scheduler_.Out("office");
+  // The job is titled after the program and the minute it was printed (the page log's
+  // job-name).
+  EXPECT_EQ(Shell("grep -c -E ' localhost quillstock [0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{4} ' '" +
+                  scheduler_.LogPath("page_log") + "'"),
+            "1\n")
+      << Shell("cat '" + scheduler_.LogPath("page_log") + "'");
+  // Each sheet holds one 66-line page, with every word, the PC characters as themselves.
+  EXPECT_EQ(PageWords(pdf), expected);
+  EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("PART 3 \u2592\u2588"),
+            std::string::npos);
+}
+
+TEST_F(PrintQueueEndToEnd, AMissingQueueARefusedJobAndAStoppedSchedulerAreThePrinterErrors) {
+  WriteShop();
+  scheduler_.AddPdfFileQueue("shop");
+  // In the program's own port: which printer error, and where.
+  auto failure = [](const std::string& destination) -> std::pair<int, int> {
+    PrinterPort port(destination);
+    try {
+      port.Write("LINE\r\n");
+      port.End();
+    } catch (const Failure& f) {
+      return {f.code(), f.location()};
+    }
+    return {0, 0};
+  };
+  EXPECT_EQ(failure("cups:nosuchqueue"), std::make_pair(25, kPrintQueueLocation));
+  // A queue that refuses jobs: the job is refused when it is sent.
+  scheduler_.AddPdfFileQueue("closed");
+  ASSERT_EQ(Shell("cupsreject closed 2>&1"), "");
+  EXPECT_EQ(failure("cups:closed"), std::make_pair(25, kPrintJobLocation));
+
+  // The real program: the printer error, then the main menu.
+  test::How how;
+  how.fake_clock = false;
+  ToMainMenu(how, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:nosuchqueue");
+  StartMasterInventory();
+  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
+  Keys(" ");
+  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExitProgram();
+
+  scheduler_.Stop();
+  EXPECT_EQ(failure("cups:shop"), std::make_pair(24, kPrintQueueLocation));
+  ToMainMenu(how, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:shop");
+  StartMasterInventory();
+  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
+  Keys(" ");
+  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExitProgram();
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+// The number of lines with text on each 66-line page of printed bytes, or on each page of
+// pdftotext's text (pages ended by form feeds).
+std::vector<int> TextLinesOfPages(const std::string& text) {
+  const bool printed = text.find('\f') == std::string::npos;
+  std::vector<int> pages(1, 0);
+  int line = 0;
+  std::stringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (printed && line++ == 66) {
+      pages.push_back(0);
+      line = 1;
+    }
+    if (!printed && !l.empty() && l[0] == '\f') {
+      pages.push_back(0);
+      l.erase(0, 1);
+    }
+    if (l.find_first_not_of(std::string(" \r\0\xFF", 4)) != std::string::npos) ++pages.back();
+  }
+  while (!pages.empty() && pages.back() == 0) pages.pop_back();
+  return pages;
+}
+
+// The height of the first word of each page of a PDF.
+std::vector<std::string> FirstWordHeights(const fs::path& pdf) {
+  std::stringstream boxes(
+      Shell("pdftotext -bbox '" + pdf.string() + "' - | grep -E '<page|<word'"));
+  std::vector<std::string> heights;
+  bool first = false;
+  for (std::string line; std::getline(boxes, line);) {
+    if (line.find("<page") != std::string::npos) {
+      first = true;
+    } else if (first) {
+      std::size_t at = line.find("yMin=\"");
+      heights.push_back(line.substr(at + 6, line.find('"', at + 6) - at - 6));
+      first = false;
+    }
+  }
+  return heights;
+}
+
+TEST_F(PrintQueueEndToEnd, TheTextQueueRecipesPrintTheSixtySixLinePagesOnASheetEach) {
+  WriteShop();
+  const std::map<std::string, std::string> before = DataFiles();
+  PrintMasterInventory("QUILLSTOCK_PRINTER=" + Path("printer.txt").string());
+  const std::vector<int> lines = TextLinesOfPages(Bytes("printer.txt"));
+  ASSERT_EQ(lines.size(), 2u);
+
+  // The bytes through lp, as the guide gives it for a queue that lays out text itself.
+  // CUPS's text filter writes no text map into its PDF, so what is read back is not the
+  // letters; the number of lines with text on each sheet, and where each sheet's first line
+  // stands, show where the pages break.
+  const char* recipes[] = {
+      "iconv -f CP437 -t UTF-8 | lp -d office -o page-top=25 -o page-bottom=25",
+      "iconv -f CP437 -t UTF-8 | lp -d office -o media=Letter -o lpi=7 -o page-top=56 "
+      "-o page-bottom=56",
+  };
+  scheduler_.AddFilteringQueue("office");
+  int jobs = 0;
+  for (const char* recipe : recipes) {
+    SCOPED_TRACE(recipe);
+    Restore(before);
+    PrintMasterInventory("CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|" + recipe +
+                         "\"");
+    ASSERT_TRUE(scheduler_.Completed("office", ++jobs)) << scheduler_.Log();
+    const fs::path pdf = scheduler_.Out("office");
+    EXPECT_EQ(TextLinesOfPages(Shell("pdftotext -layout '" + pdf.string() + "' -")), lines);
+    const std::vector<std::string> heights = FirstWordHeights(pdf);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_EQ(heights[0], heights[1]);
+  }
 }
 
 }  // namespace

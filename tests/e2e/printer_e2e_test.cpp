@@ -1,14 +1,20 @@
 // The real program and printers that are slow, go away or never answer: a FIFO that stops
 // being read, a reader that closes, no reader at all, to a PDF folder that cannot be
-// written; and printer settings refused before the program starts.
+// written, a machine without fonts, a run that ends in the middle of a PDF job; and printer
+// settings refused before the program starts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
+#include "app/pdf_writer.h"
 #include "tests/support/harness.h"
 #include "tests/support/tmux_session.h"
 
@@ -130,6 +136,95 @@ TEST_F(PrinterEndToEnd, AProgramWithoutItsPdfModuleGivesThePrinterErrorAndGoesOn
   EXPECT_FALSE(std::filesystem::exists(Path("pdf")));
   ExitProgram();
   EXPECT_TRUE(WaitFor("icanon echo")) << Screen();  // the terminal was given back
+}
+
+TEST_F(PrinterEndToEnd, AMachineWithoutFontsGivesThePrinterErrorAndLeavesNothing) {
+  WriteShop();
+  // A fontconfig that knows no font at all, as on a server installed without fonts.
+  std::filesystem::create_directory(Path("nofonts"));
+  std::ofstream(Path("fonts.conf"))
+      << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << Path("nofonts").string()
+      << "</dir>\n  <cachedir>" << Path("fontcache").string() << "</cachedir>\n</fontconfig>\n";
+  How how;
+  how.fake_clock = false;
+  ToMainMenu(how, "FONTCONFIG_FILE=" + Path("fonts.conf").string() +
+                      " QUILLSTOCK_PRINTER=pdf:" + Path("pdf").string());
+  StartMasterInventory();
+  ExpectPrinterErrorThenMainMenu();
+  // The program goes on, and tries again at the next report.
+  StartMasterInventory();
+  ExpectPrinterErrorThenMainMenu();
+  ExitProgram();
+  EXPECT_FALSE(std::filesystem::exists(Path("pdf")))
+      << test::Shell("ls -A " + Path("pdf").string());
+}
+
+// Whether the process has ended (a zombie waiting for its parent has).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pid_field, name, state;
+  if (!(stat >> pid_field >> name >> state)) return true;
+  return state == "Z" || state == "X";
+}
+
+TEST_F(PrinterEndToEnd, ARunEndedInTheMiddleOfAPdfJobLeavesNoScratchFile) {
+  // 20 items at their reorder level: the reorder list's first screen of 15 waits for Return
+  // with its printed copy's PDF under way.
+  WriteInstallation();
+  std::string invent, invent2;
+  for (int i = 1; i <= 20; ++i) {
+    invent += ItemBytes("R" + std::to_string(100 + i), 'A');
+    invent2 += DetailBytes("PART " + std::to_string(i), "2.50", "EA", "4", "5", "20", "5", "3");
+  }
+  Write("INVENT.DAT", Blocks(invent));
+  Write("INVENT2.DAT", Blocks(invent2));
+  enum class End { kTerminalGone, kHangup, kTerminate };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const Case cases[] = {
+      {"the terminal goes away", End::kTerminalGone},
+      {"SIGHUP", End::kHangup},
+      {"SIGTERM", End::kTerminate},
+  };
+  const std::filesystem::path pdf = Path("pdf");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    How how;
+    how.fake_clock = false;
+    ToMainMenu(how, "QUILLSTOCK_PRINTER=pdf:" + pdf.string());
+    const pid_t pid = tmux_->ProgramPid();
+    ASSERT_GT(pid, 0);
+    Keys("2");
+    ASSERT_TRUE(WaitFor("ORDER/RECEIVE MENU")) << Screen();
+    Keys("1");
+    ASSERT_TRUE(WaitFor("DO YOU WANT A HARDCOPY OF ITEMS TO REORDER  ?")) << Screen();
+    Keys("Y");
+    ASSERT_TRUE(WaitFor("ALIGN PRINTER THEN <RETURN>")) << Screen();
+    Keys("\r");
+    ASSERT_TRUE(WaitFor("PRESS <RETURN> TO CONTINUE")) << Screen();
+    // The job is under way: its scratch file is the folder's one file.
+    std::string files = test::Shell("ls -A '" + pdf.string() + "'");
+    ASSERT_EQ(files.rfind(kPdfScratchPrefix, 0), 0u) << files;
+    switch (c.end) {
+      case End::kTerminalGone:
+        tmux_->Stop();
+        break;
+      case End::kHangup:
+        ASSERT_EQ(::kill(pid, SIGHUP), 0);
+        break;
+      case End::kTerminate:
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        break;
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!Ended(pid) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(Ended(pid));
+    EXPECT_EQ(test::Shell("ls -A '" + pdf.string() + "'"), "") << "nothing left in the folder";
+  }
 }
 
 TEST(PrinterSettings, RefusedAtStartWithALineAndStatusTwo) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tests/support/crash_states.h"
+#include "tests/support/flow_keys.h"
 #include "tests/support/harness.h"
 #include "tests/support/reliability_shop.h"
 
@@ -25,20 +26,20 @@ FolderImage Shop() {
 
 TEST(CrashStates, EveryFlowThatWritesLeavesTheStateBeforeOrAfter) {
   const std::vector<CrashFlow> flows = {
-      {"receipt, full", "221\r1\r4\rY5"},
-      {"receipt, partial", "221\r1\r3\rY5"},
-      {"receipt, over", "221\r1\r9\rY5"},
-      {"line deleted", "221\r1\rDELETE\rY5"},
-      {"new item", "1NEW\rMODEL 7\rEA\r1.25\r2.50\r7\r20\r5\r1\rY\r\r"},
-      {"edit", "1ABC\rE733\rY\r\r"},
-      {"delete", "1ABC\rDY\r"},
-      {"removal", "31IABC\r2\rQ\r3"},
-      {"supplier entry", "52\rBOLTS\r1 LANE\rDAYTON\r45402\r555\rA17\rY\r\r"},
-      {"purchase order", "23YY1\rABC\rY2\rJKL\rY3\rE\rQ5"},
-      {"setup, choice 3", "41Y.05\r9\rY3"},
-      {"compaction", "22\r5"},
-      {"open order reset", "421Y"},
-      {"year-to-date reset", "422Y33"},
+      {"receipt, full", ReceiptKeys("4")},
+      {"receipt, partial", ReceiptKeys("3")},
+      {"receipt, over", ReceiptKeys("9")},
+      {"line deleted", LineDeletedKeys()},
+      {"new item", NewItemFlowKeys()},
+      {"edit", EditKeys("ABC")},
+      {"delete", DeleteKeys()},
+      {"removal", RemovalKeys("ABC")},
+      {"supplier entry", SupplierEntryKeys("2")},
+      {"purchase order", PurchaseOrderKeys()},
+      {"setup, choice 3", SetupKeys()},
+      {"compaction", CompactionKeys()},
+      {"open order reset", OpenOrderResetKeys()},
+      {"year-to-date reset", YearToDateResetKeys()},
   };
   const FolderImage shop = Shop();
   long total = 0;
@@ -76,9 +77,9 @@ FolderImage LargeShop() {
 
 TEST(CrashStates, ARecordAcrossAPageIsNeverLeftTorn) {
   const std::vector<CrashFlow> flows = {
-      {"edit of item 56", "1P56\rE733\rY\r\r"},
-      {"removal from item 56", "31IP56\r2\rQ\r3"},
-      {"new supplier 38", "538\rBOLTS\r1 LANE\rDAYTON\r45402\r555\rA17\rY\r\r"},
+      {"edit of item 56", EditKeys("P56")},
+      {"removal from item 56", RemovalKeys("P56")},
+      {"new supplier 38", SupplierEntryKeys("38")},
   };
   const FolderImage shop = LargeShop();
   for (const CrashFlow& flow : flows) {

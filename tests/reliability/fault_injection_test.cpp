@@ -10,6 +10,7 @@
 #include "program/program.h"
 #include "storage/fault_seam.h"
 #include "storage/file_io.h"
+#include "tests/support/flow_keys.h"
 #include "tests/support/reliability_shop.h"
 
 namespace qs::test {
@@ -84,28 +85,28 @@ struct Flow {
 const std::vector<Flow>& Flows() {
   static const std::vector<Flow> flows = {
       {"start-up", "", true, {}},
-      {"new item", "1NEW\rMODEL 7\rEA\r1.25\r2.50\r7\r20\r5\r1\rY\r\r", false, {}},
-      {"edit", "1ABC\rE733\rY\r\r", false, {}},
-      {"delete", "1ABC\rDY\r", false, {}},
-      {"supplier entry", "52\rBOLTS\r1 LANE\rDAYTON\r45402\r555\rA17\rY\r\r", false, {}},
-      {"purchase order", "23YY1\rABC\rY2\rJKL\rY3\rE\rQ5", false, {}},
-      {"receipt", "221\r1\r4\rY5", false, {}},
-      {"removal", "31IABC\r2\rQ\r3", false, {}},
-      {"setup, choice 3", "41Y.05\r9\rY3", false, {}},
-      {"compaction", "22\r5", false, {kOpenPoName}},
-      {"open order reset", "421Y", false, {kInventName, kInvent2Name, kOpenPoName}},
-      {"year-to-date reset", "422Y33", false, {}},
-      {"master list", "61Y\r3", false, {}},
-      {"year-to-date list", "62\r3", false, {}},
-      {"reorder list", "21Y\r\rQ5", false, {}},
-      {"open order list", "24\r5", false, {}},
-      {"supplier listing", "5M\rY\r", false, {}},
+      {"new item", NewItemFlowKeys(), false, {}},
+      {"edit", EditKeys("ABC"), false, {}},
+      {"delete", DeleteKeys(), false, {}},
+      {"supplier entry", SupplierEntryKeys("2"), false, {}},
+      {"purchase order", PurchaseOrderKeys(), false, {}},
+      {"receipt", ReceiptKeys("4"), false, {}},
+      {"removal", RemovalKeys("ABC"), false, {}},
+      {"setup, choice 3", SetupKeys(), false, {}},
+      {"compaction", CompactionKeys(), false, {kOpenPoName}},
+      {"open order reset", OpenOrderResetKeys(), false, {kInventName, kInvent2Name, kOpenPoName}},
+      {"year-to-date reset", YearToDateResetKeys(), false, {}},
+      {"master list", MasterListKeys(), false, {}},
+      {"year-to-date list", YearToDateListKeys(), false, {}},
+      {"reorder list", ReorderListKeys(), false, {}},
+      {"open order list", OpenOrderListKeys(), false, {}},
+      {"supplier listing", SupplierListingKeys(), false, {}},
   };
   return flows;
 }
 
 // After the failure: a new item, the open orders listed, the exit.
-const std::string kAfter = kNewItemKeys + "24\r57";
+const std::string kAfter = kNewItemKeys + OpenOrderListKeys() + "7";
 
 struct Outcome {
   Files before, after;

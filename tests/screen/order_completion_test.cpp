@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/data_files.h"
+#include "model/open_orders.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "program/program.h"
@@ -218,7 +219,7 @@ TEST(OrderCompletion, PrinterFailureShowsThePrinterErrorAfterTheCommit) {
   EXPECT_EQ(Record(rig.Bytes("INVENT.DAT"), 25, 1), test::ItemBytes("ABC", 'O', " 7    "));
 }
 
-TEST(OrderCompletion, VerificationPassTurnsEveryCIntoO) {
+TEST(OrderCompletion, TheVerificationPassTurnsEveryCIntoO) {
   Rig rig;
   OrderShop(rig);
   // Slot 8 lies past ItemCount (5) but within ItemCount + 10.
@@ -229,7 +230,8 @@ TEST(OrderCompletion, VerificationPassTurnsEveryCIntoO) {
   // The record files keep what they have read: reopened, they see the new bytes.
   CloseRecordFiles(rig.sys);
   OpenRecordFiles(rig.sys);
-  VerificationPass(rig.sys);
+  ShowVerification(rig.sys);
+  MarkOrderedItems(rig.sys);
   std::string after = rig.Bytes("INVENT.DAT");
   EXPECT_EQ(Record(after, 25, 1), Record(before, 25, 1));
   EXPECT_EQ(Record(after, 25, 2), Record(before, 25, 2));
@@ -242,7 +244,7 @@ TEST(OrderCompletion, VerificationPassTurnsEveryCIntoO) {
 
 // The pass writes every item of the order and then flushes once, however many there are; a
 // single-record screen afterwards still flushes its own write.
-TEST(OrderCompletion, VerificationPassFlushesOnceForTheWholeOrder) {
+TEST(OrderCompletion, TheVerificationPassFlushesOnceForTheWholeOrder) {
   for (int items : {3, 300}) {
     SCOPED_TRACE(items);
     Rig rig;
@@ -252,7 +254,7 @@ TEST(OrderCompletion, VerificationPassFlushesOnceForTheWholeOrder) {
     rig.WriteBytes("INVENT.DAT", test::Blocks(invent));
     rig.Start();
     ArmFaults({});
-    VerificationPass(rig.sys);
+    MarkOrderedItems(rig.sys);
     // One change, whatever the number of items: its journal and the folder, INVENT.DAT once,
     // the folder when the journal goes.
     EXPECT_EQ(FlushesCounted(), 4);

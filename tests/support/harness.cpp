@@ -142,7 +142,7 @@ void Rig::Start() {
   sys.machine = ReadInstallationFile(dir / kMachineName);
   sys.TodayDate = DateText(io.clock);
   OpenRecordFiles(sys);
-  ScanItems(sys);
+  ScanItemsCounted(sys);
   sys.screen.Clear();
 }
 

@@ -9,8 +9,10 @@
 #include "model/item_store.h"
 #include "model/number_field.h"
 #include "model/open_orders.h"
+#include "model/order_number.h"
 #include "model/resets.h"
 #include "storage/failure.h"
+#include "storage/text_files.h"
 #include "tests/support/harness.h"
 
 namespace qs {
@@ -120,6 +122,46 @@ TEST(ItemStore, OnHandThatWouldNotFitIsRefusedAndNotWritten) {
   EXPECT_EQ(rig.Bytes("INVENT2.DAT"), before);
   EXPECT_TRUE(StoreOnHand(rig.sys, 1, d, 4));
   EXPECT_EQ(Field(ReadDetail(rig.sys, 1).SOH), "     4");
+}
+
+// A removal may empty the item exactly, and put stock back up to the largest quantity the
+// field holds; one more is refused with nothing written.
+TEST(ItemStore, RemovalAtTheEdgesOfTheField) {
+  const struct {
+    float removed;
+    bool stored;
+    std::string on_hand;
+  } cases[] = {
+      {5, true, "     0"},       {6, true, "    -1"}, {-99994, true, " 99999"},
+      {-99995, false, "     5"}, {0, true, "     5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed);
+    Rig rig;
+    OrderedShop(rig);
+    ItemDetailRecord d = ReadDetail(rig.sys, 1);
+    EXPECT_EQ(RemoveFromStock(rig.sys, 1, d, c.removed), c.stored);
+    EXPECT_EQ(Field(ReadDetail(rig.sys, 1).SOH), c.on_hand);
+  }
+}
+
+// Order numbers run from 1 to 99998 and then start over; a missing LPO.DAT starts at 1.
+TEST(OrderNumber, RunsFromOneTo99998) {
+  const struct {
+    float stored;
+    float next;
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {99998, 99998}, {99999, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Rig rig;
+    rig.Install();
+    WriteLpoFile(rig.Path("LPO.DAT"), c.stored);
+    EXPECT_EQ(NextOrderNumber(rig.sys), c.next);
+  }
+  Rig rig;
+  rig.Install();
+  std::filesystem::remove(rig.Path("LPO.DAT"));
+  EXPECT_EQ(NextOrderNumber(rig.sys), 1);
 }
 
 TEST(OpenOrders, ScansSkipClosedLinesBeforeReadingTheirNumbers) {

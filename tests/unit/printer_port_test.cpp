@@ -167,6 +167,8 @@ TEST_F(PrinterPortTest, DestinationsThatCannotWorkAreNamed) {
       {data + "/INVENT.TXT", ""},
       {"|lp -d shop", ""},
       {"pdf:" + data, ""},
+      {"cups:shop", ""},
+      {"cups:", ""},
       {"/dev/null", ""},
   };
   for (const Case& k : cases) {

@@ -68,6 +68,22 @@ TEST(RecordFile, EndOfFileWhenPartOfTheRecordIsInABlockBeyondTheEnd) {
   EXPECT_EQ(got, std::string(4, 'z') + std::string(27, '\0'));
 }
 
+// 128 records of 25 bytes fill 25 blocks exactly: the last one is read whole, the next one
+// is past the end.
+TEST(RecordFile, ALastRecordEndingOnABlockEdgeIsRead) {
+  Rig rig;
+  std::string items;
+  for (int n = 1; n <= 128; ++n) items += test::ItemBytes("P" + std::to_string(n), 'A');
+  ASSERT_EQ(items.size(), 25u * kBlockLen);
+  rig.WriteBytes("INVENT.DAT", items);
+  RecordFile f;
+  f.Open(rig.Path("INVENT.DAT"), kItemLen, kInventFile);
+  ItemRecord r;
+  EXPECT_FALSE(f.Get(128, r));
+  EXPECT_EQ(Field(r.ITEM).substr(0, 4), "P128");
+  EXPECT_TRUE(f.Get(129, r));
+}
+
 // Records are read a window at a time: what is written through the file is read back, in
 // the window and past its old end, and a failed read serves nothing half-read afterwards.
 TEST(RecordFile, ReadsSeeEveryWriteThroughTheWindow) {

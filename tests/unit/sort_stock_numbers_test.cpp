@@ -21,7 +21,7 @@ std::vector<std::string> Sorted(test::Rig& rig, const std::vector<std::string>& 
                                 SortedStockNumbers& table) {
   rig.sys.ItemCount = static_cast<long>(numbers.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) rig.sys.StockIndex[i + 1] = numbers[i];
-  SortStockNumbers(rig.sys, table);
+  SortStockNumbersStandBy(rig.sys, table);
   return std::vector<std::string>(table.begin() + 1, table.begin() + 1 + numbers.size());
 }
 
