@@ -1,12 +1,15 @@
 // The command line.
 #include "app/arguments.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/module_loader.h"
 #include "app/usage.h"
 #include "commands/commands.h"
 #include "storage/folder_lock.h"
@@ -145,8 +148,8 @@ std::string OperandError(const CommandLine& cl) {
         return "export: '" + ops[0] + "' is not items, suppliers or orders";
       }
       if (ops.size() > 1) return Unknown(ops[1]);
-      if (cl.format_given && cl.format != "csv" && cl.format != "json") {
-        return "export: format '" + cl.format + "' is not csv or json";
+      if (cl.format_given && cl.format != "csv" && cl.format != "json" && cl.format != "xlsx") {
+        return "export: format '" + cl.format + "' is not csv, json or xlsx";
       }
       if (cl.all && ops[0] != "items") return "export: --all is for items only";
       return "";
@@ -163,15 +166,27 @@ std::string OperandError(const CommandLine& cl) {
   }
 }
 
+// Whether this process could create or change a file in the folder.
+bool Writable(const std::filesystem::path& dir) {
+  return ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FILE* out,
                std::FILE* err) {
   // A command uses the folder as the screen program does, and never while another program
   // does: a check would read a change half made, an import would be undone by the other's
-  // copy of the data.
+  // copy of the data. A folder nothing can write (a read-only mount, a folder the user may
+  // only read) has no change to guard against: check and export read it without the lock.
   FolderLock lock = FolderLock::Acquire(dir);
   if (!lock.held()) {
-    std::fprintf(err, "%s\n", lock.RefusalText().c_str());
-    return kStatusCannotRun;
+    const bool reads_only = cl.command == Command::kCheck || cl.command == Command::kExport;
+    if (!reads_only || lock.holder() != 0 || Writable(dir)) {
+      std::fprintf(err, "%s\n", lock.RefusalText().c_str());
+      return kStatusCannotRun;
+    }
+    std::fprintf(
+        err, "quillstock: the data folder %s cannot be written, so it is read without its lock\n",
+        lock.folder().c_str());
   }
   const std::vector<std::string>& ops = cl.operands;
   switch (cl.command) {
@@ -181,8 +196,16 @@ int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FIL
       ExportWhat what = ops[0] == "items"       ? ExportWhat::kItems
                         : ops[0] == "suppliers" ? ExportWhat::kSuppliers
                                                 : ExportWhat::kOrders;
-      return RunExport(dir, what, cl.format == "json" ? ExportFormat::kJson : ExportFormat::kCsv,
-                       cl.all, out, err);
+      ExportFormat format = cl.format == "json"   ? ExportFormat::kJson
+                            : cl.format == "xlsx" ? ExportFormat::kXlsx
+                                                  : ExportFormat::kCsv;
+      WorkbookFactory workbook = nullptr;
+      if (format == ExportFormat::kXlsx) {
+        // POSIX guarantees a function's address survives the trip through void*.
+        workbook = reinterpret_cast<WorkbookFactory>(
+            LoadModuleSymbol(kWorkbookModuleName, kWorkbookFactoryName));
+      }
+      return RunExport(dir, what, format, cl.all, out, err, workbook);
     }
     default:
       return RunImport(dir, ops[0] == "items" ? ImportWhat::kItems : ImportWhat::kSuppliers, ops[1],

@@ -38,7 +38,10 @@ const UsageRow kCommandLineRows[] = {
      "the data folder (else QUILLSTOCK_DATA, else here)"},
     {S::kOption, "-V, --version", "print the version, one line, and exit."},
     {S::kOption, "-h, --help", "print a short usage text and exit."},
-    {S::kOption, "--format csv|json", "export: the output format; csv unless told."},
+    {S::kOption, "--format csv|json|xlsx",
+     "export: the output format; csv unless told. xlsx is a workbook, for a file or a pipe: "
+     "never written to a terminal.",
+     "export: the output format; csv unless told"},
     {S::kOption, "--all", "export items: deleted item slots as well as present items.",
      "export items: deleted slots too"},
     {S::kOption, "--dry-run", "import: list what would be added and changed; write nothing.",
@@ -53,18 +56,26 @@ const UsageRow kCommandLineRows[] = {
      "line names, suppliers not in use, an LPO.DAT at or below an order number already in "
      "OPENPO.DAT, missing or short text files, a CAPACITY or SUPPMAX the program cannot "
      "honour, and scratch files left by an interrupted change, with what the next start "
-     "does with them. Exit status 0 when the folder is sound, 1 when there are problems.",
+     "does with them. Exit status 0 when the folder is sound, 1 when there are problems. "
+     "Like export it reads a folder that cannot be written (a read-only disk, a folder the "
+     "user may only read) without the folder lock, and says so once on standard error.",
      "list the problems of the data files; changes none"},
-    {S::kCommand, "export items|suppliers|orders [--format csv|json] [--all]",
+    {S::kCommand, "export items|suppliers|orders [--format csv|json|xlsx] [--all]",
      "writes the present items, the suppliers in use or the open order lines to standard "
-     "output in UTF-8, as CSV (RFC 4180, with a header row) or as a JSON array of objects "
-     "with the same keys. Items: slot, stock_number, status (active, on_order, "
+     "output in UTF-8, as CSV (RFC 4180, with a header row), as a JSON array of objects "
+     "with the same keys, or as a workbook (xlsx) of one sheet: the header row frozen, texts "
+     "(stock numbers, accounts, zip codes and phone numbers among them) as text cells so "
+     "that a spreadsheet keeps their leading zeros, quantities and money as numbers, each "
+     "column as wide as its values. The workbook is made in a scratch folder of its own "
+     "under TMPDIR, never in the data folder, and removed once written out. Rows are "
+     "written as they are read, so a folder of any size takes the same memory. Items: slot, "
+     "stock_number, status (active, on_order, "
      "being_ordered, deleted), order_number, description, cost, unit, price, on_hand, "
      "average_quantity, reorder_level, supplier, ytd, value (on hand times cost). "
      "Suppliers: number, name, address, city_state, zip, phone, account. Orders: record, "
      "order_number, date, supplier, slot, stock_number, quantity. Texts lose their trailing "
      "blanks; numbers are the values the program reads, as plain decimals.",
-     "items, suppliers or open order lines as CSV or JSON"},
+     "items, suppliers or open order lines as CSV, JSON or a workbook"},
     {S::kCommand, "import items|suppliers FILE [--dry-run]",
      "reads a CSV file (- for standard input) whose header names the export's columns; "
      "slot, status, order_number and value are ignored, so an edited export imports back. "
@@ -100,9 +111,10 @@ const UsageRow kOtherRows[] = {
      "refused at start.",
      "letter or a4, for pdf:DIR and cups:; default letter"},
     {S::kEnvironment, "TMPDIR",
-     "where a cups:QUEUE job's pages wait, in a file that has no name, until they are sent; "
-     "/tmp when it is unset or not an absolute path.",
-     "where cups: pages wait to be sent; default /tmp"},
+     "where a cups:QUEUE job's pages wait, in a file that has no name, until they are sent, "
+     "and where export --format xlsx makes its workbook (in a folder of its own, removed "
+     "afterwards) before writing it out; /tmp when it is unset or not an absolute path.",
+     "where cups: pages and a workbook export wait; default /tmp"},
     {S::kEnvironment, "QUILLSTOCK_TURN_US",
      "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "
      "every pause instant. Default 600: the 2500-turn pause lasts one and a half seconds. "
@@ -131,7 +143,8 @@ const UsageRow kOtherRows[] = {
      "left alone and shown on the error screen."},
     {S::kFile, "INUSE.LCK",
      "locked while a program uses the folder, so a second one is refused; the lock goes "
-     "with the program, the file may stay. It is locked both ways, with fcntl(2) and with "
+     "with the program, the file may stay. On a folder that cannot be written check and "
+     "export go without it. It is locked both ways, with fcntl(2) and with "
      "flock(2): a script that holds it with flock(1) keeps the program out, "
      "and flock -n on it fails while the program runs. Files the program makes get the mode "
      "the umask gives, so a folder shared by a group (2775, umask 002) stays shared. No file "
@@ -183,6 +196,9 @@ const UsageRow kOtherRows[] = {
     {S::kExample, "quillstock -d /srv/shop check", "lists the problems of the folder /srv/shop."},
     {S::kExample, "quillstock export items -d /srv/shop > items.csv",
      "puts the present items in a file a spreadsheet opens."},
+    {S::kExample, "quillstock -d /srv/shop export items --format xlsx > items.xlsx",
+     "puts the present items in a workbook in which a stock number such as 00123 stays as "
+     "it is."},
     {S::kExample, "QUILLSTOCK_DATA=/srv/shop quillstock export orders --format json",
      "writes the open order lines as JSON."},
     {S::kExample, "quillstock -d /srv/shop import items prices.csv --dry-run",

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "model/item_status.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
+#include "storage/failure.h"
 #include "storage/journal.h"
 #include "storage/records.h"
 
@@ -39,8 +39,8 @@ class Checker {
 
   // True when the folder holds no data at all: the first start installs it.
   bool NewInstallation() {
-    return !folder_.File(kMachineName).exists && !folder_.File(kChkName).exists &&
-           !folder_.File(kInventName).exists;
+    return !folder_.Probe(kMachineName).exists && !folder_.Probe(kChkName).exists &&
+           !folder_.Probe(kInventName).exists;
   }
 
   void Run() {
@@ -56,7 +56,7 @@ class Checker {
 
   long problems() const { return problems_; }
   long items() const { return present_items_; }
-  long suppliers() const { return static_cast<long>(suppliers_in_use_.size()); }
+  long suppliers() const { return suppliers_counted_; }
   long open_lines() const { return open_lines_; }
 
  private:
@@ -98,21 +98,18 @@ class Checker {
     return std::lround(value);
   }
 
-  // Bytes of a record file that reads; empty when it is missing or could not be read.
-  const std::string& Bytes(const char* name) {
-    static const std::string kNone;
-    const DataFile& f = folder_.File(name);
-    return f.exists && f.problem.empty() ? f.bytes : kNone;
-  }
+  // The records of a record file that reads; none when it is missing or could not be read.
+  RecordReader Records(const char* name) { return folder_.Records(name); }
 
   void RecordFileLengths() {
     for (const char* name : kRecordFiles) {
-      const DataFile& f = folder_.File(name);
+      folder_.Records(name);  // a file that cannot be opened gets its problem now
+      const DataFile& f = folder_.Probe(name);
       if (!f.exists) continue;
       if (!f.problem.empty()) {
         Problem(name, f.problem);
-      } else if (f.bytes.size() % kBlockLen != 0) {
-        Problem(name, "length " + std::to_string(f.bytes.size()) +
+      } else if (f.length % kBlockLen != 0) {
+        Problem(name, "length " + std::to_string(f.length) +
                           " is not whole 128-byte blocks; the file was cut short or added to");
       }
     }
@@ -200,12 +197,13 @@ class Checker {
   }
 
   void Suppliers() {
-    const std::string& bytes = Bytes(kSupplierName);
-    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kSupplierLen);
+    RecordReader file = Records(kSupplierName);
+    long records = ReadableRecords(file.length(), kSupplierLen);
     for (long n = 1; n <= records; ++n) {
-      SupplierRecord rec = RecordAt<SupplierRecord>(bytes, n);
+      SupplierRecord rec = file.At<SupplierRecord>(n);
       if (IsActive(rec)) {
-        suppliers_in_use_.insert(n);
+        ++suppliers_counted_;
+        if (n < kNamedRecords) suppliers_in_use_[static_cast<std::size_t>(n)] = true;
         if (limits_known_ && static_cast<float>(n) > suppmax_) {
           Problem(kSupplierName, n, "number",
                   "in use beyond SUPPMAX " + PlainNumber(suppmax_) +
@@ -227,16 +225,16 @@ class Checker {
     float value = 0;
     if (!Number(file, record, "supplier", field, value) || value == 0) return;
     long n = RecordNamed(value);
-    if (n == 0 || suppliers_in_use_.count(n) == 0) {
+    if (n == 0 || !suppliers_in_use_[static_cast<std::size_t>(n)]) {
       Problem(file, record, "supplier", PlainNumber(value) + " is not a supplier in use");
     }
   }
 
   void Lines() {
-    const std::string& bytes = Bytes(kOpenPoName);
-    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kOpenLineLen);
+    RecordReader file = Records(kOpenPoName);
+    long records = ReadableRecords(file.length(), kOpenLineLen);
     for (long n = 1; n <= records; ++n) {
-      OpenOrderLine line = RecordAt<OpenOrderLine>(bytes, n);
+      OpenOrderLine line = file.At<OpenOrderLine>(n);
       if (!HasKnownStatus(line)) {
         Problem(kOpenPoName, n, "status",
                 StatusText(Status(line.LSTAT)) + " is not one the program uses");
@@ -254,20 +252,36 @@ class Checker {
       Number(kOpenPoName, n, "quantity", Field(line.LQTY), value);
       SupplierNamed(kOpenPoName, n, Field(line.LSUPP));
       if (Number(kOpenPoName, n, "slot", Field(line.LITEM), value)) {
-        long slot = RecordNamed(value);
-        line_slots_.insert(slot);
-        line_records_.push_back({n, slot, value});
+        line_slots_[static_cast<std::size_t>(RecordNamed(value))] = true;
+      }
+    }
+  }
+
+  // The open lines whose slot holds no present item, read again once the items are known:
+  // a list of every line would grow with the file.
+  void LinesWithoutItems() {
+    RecordReader file = Records(kOpenPoName);
+    long records = ReadableRecords(file.length(), kOpenLineLen);
+    for (long n = 1; n <= records; ++n) {
+      OpenOrderLine line = file.At<OpenOrderLine>(n);
+      if (!IsOpen(line)) continue;
+      float value = 0;
+      NumberForm form = ClassifyNumber(Field(line.LITEM), value);
+      if (form != NumberForm::kEmpty && form != NumberForm::kNumber) continue;  // reported
+      long slot = RecordNamed(value);
+      if (slot == 0 || !present_slots_[static_cast<std::size_t>(slot)]) {
+        Problem(kOpenPoName, n, "slot", PlainNumber(value) + " holds no present item");
       }
     }
   }
 
   void Items() {
-    const std::string& items = Bytes(kInventName);
-    const std::string& details = Bytes(kInvent2Name);
-    long records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
+    RecordReader items = Records(kInventName);
+    RecordReader details = Records(kInvent2Name);
+    long records = ReadableRecords(items.length(), kItemLen);
     std::map<std::string, long> first_slot;
     for (long slot = 1; slot <= records; ++slot) {
-      ItemRecord rec = RecordAt<ItemRecord>(items, slot);
+      ItemRecord rec = items.At<ItemRecord>(slot);
       char stat = Status(rec.STAT);
       ItemStatus status = StatusOf(rec);
       if (!IsPresent(status)) {
@@ -277,7 +291,7 @@ class Checker {
         continue;
       }
       ++present_items_;
-      present_slots_.insert(slot);
+      if (slot < kNamedRecords) present_slots_[static_cast<std::size_t>(slot)] = true;
       if (limits_known_ && static_cast<float>(slot) >= capacity_) {
         Problem(kInventName, slot, "slot",
                 "beyond CAPACITY " + PlainNumber(capacity_) + "; the program never reads it");
@@ -293,13 +307,14 @@ class Checker {
       }
       float value = 0;
       Number(kInventName, slot, "order_number", Field(rec.PONO), value);
-      if (IsOnOrder(status) && line_slots_.count(slot) == 0) {
+      if (IsOnOrder(status) &&
+          (slot >= kNamedRecords || !line_slots_[static_cast<std::size_t>(slot)])) {
         Problem(kInventName, slot, "status",
                 std::string(status == ItemStatus::kOnOrder ? "on order"
                                                            : "on the order being entered") +
                     " but no open line in OPENPO.DAT names it");
       }
-      ItemDetailRecord d = RecordAt<ItemDetailRecord>(details, slot);
+      ItemDetailRecord d = details.At<ItemDetailRecord>(slot);
       const struct {
         const char* name;
         std::string text;
@@ -309,16 +324,11 @@ class Checker {
       for (const auto& n : numbers) Number(kInvent2Name, slot, n.name, n.text, value);
       SupplierNamed(kInvent2Name, slot, Field(d.SUPP));
     }
-    for (const LineSlot& line : line_records_) {
-      if (line.slot == 0 || present_slots_.count(line.slot) == 0) {
-        Problem(kOpenPoName, line.record, "slot",
-                PlainNumber(line.value) + " holds no present item");
-      }
-    }
+    LinesWithoutItems();
   }
 
   void NextOrderNumber() {
-    const DataFile& f = folder_.File(kLpoName);
+    const DataFile& f = folder_.Probe(kLpoName);
     float next = 1;  // purchase-order entry starts at 1 without the file
     if (f.exists) {
       std::vector<std::string> v = TextFile(kLpoName, 1, nullptr);
@@ -365,7 +375,7 @@ class Checker {
           break;
       }
     }
-    if (folder_.File(kJournalTempName).exists) {
+    if (folder_.Probe(kJournalTempName).exists) {
       Problem(kJournalTempName,
               "left by a change cut off before it was committed; the data "
               "files are as they were, and the next start removes it");
@@ -375,21 +385,21 @@ class Checker {
   void ScratchFiles() {
     JournalFiles();
     bool committed_reset =
-        folder_.File(kResetMarkerName).exists && IsEarlierResetMarker(Stock(folder_.dir()));
+        folder_.Probe(kResetMarkerName).exists && IsEarlierResetMarker(Stock(folder_.dir()));
     if (committed_reset) {
       Problem(kResetMarkerName,
               "an open purchase-order reset was cut off after it was committed; the next start "
               "finishes it (HOLD1.DAT and HOLD2.DAT become the item files, OPENPO.DAT is deleted)");
-    } else if (folder_.File(kResetMarkerName).exists) {
+    } else if (folder_.Probe(kResetMarkerName).exists) {
       Problem(kResetMarkerName, "not the mark of a reset; the program leaves it alone");
     }
-    if (folder_.File(kHoldName).exists) {
+    if (folder_.Probe(kHoldName).exists) {
       Problem(kHoldName,
               "left by a compaction of open orders that was cut off; OPENPO.DAT is as it was, and "
               "the next compaction replaces this file");
     }
     for (const char* hold : {kHold1Name, kHold2Name}) {
-      if (committed_reset || !folder_.File(hold).exists) continue;
+      if (committed_reset || !folder_.Probe(hold).exists) continue;
       Problem(hold,
               "left by an open purchase-order reset cut off before it was committed; the item "
               "files are as they were, and the next reset replaces this file");
@@ -411,22 +421,19 @@ class Checker {
     }
   }
 
-  struct LineSlot {
-    long record;
-    long slot;
-    float value;
-  };
-
   FolderView folder_;
   std::FILE* out_;
   long problems_ = 0;
   bool limits_known_ = false;
   float capacity_ = 0;
   float suppmax_ = 0;
-  std::set<long> suppliers_in_use_;
-  std::set<long> line_slots_;
-  std::set<long> present_slots_;
-  std::vector<LineSlot> line_records_;
+  // By the record numbers a field can name (RecordNamed): the same few kilobytes for a
+  // folder of any size.
+  static constexpr long kNamedRecords = 32768;
+  std::vector<bool> suppliers_in_use_ = std::vector<bool>(kNamedRecords);
+  long suppliers_counted_ = 0;
+  std::vector<bool> line_slots_ = std::vector<bool>(kNamedRecords);
+  std::vector<bool> present_slots_ = std::vector<bool>(kNamedRecords);
   float max_order_ = 0;
   long max_order_record_ = 0;
   long open_lines_ = 0;
@@ -447,7 +454,14 @@ int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err) {
                  dir.c_str());
     return kStatusOk;
   }
-  checker.Run();
+  try {
+    checker.Run();
+  } catch (const Failure& failure) {
+    // A read that failed after the file opened: the report so far stands, the rest is unknown.
+    std::fprintf(err, "quillstock: check: a data file could not be read (error %d)\n",
+                 failure.code());
+    return kStatusCannotRun;
+  }
   if (checker.problems() > 0) {
     std::fprintf(out, "%s: %ld problem%s\n", dir.c_str(), checker.problems(),
                  checker.problems() == 1 ? "" : "s");

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include "commands/export_rows.h"
 
 namespace qs {
 
@@ -17,12 +20,13 @@ inline constexpr int kStatusCannotRun = 2;
 int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err);
 
 enum class ExportWhat { kItems, kSuppliers, kOrders };
-enum class ExportFormat { kCsv, kJson };
+enum class ExportFormat { kCsv, kJson, kXlsx };
 
 // Writes the present items (every item slot when `all`), the suppliers in use or the open
-// order lines to `out`, as CSV with a header row or as a JSON array.
+// order lines to `out`, as CSV with a header row, as a JSON array or as a workbook made by
+// `workbook` (the factory of the workbook module; null when it could not be loaded).
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
-              std::FILE* out, std::FILE* err);
+              std::FILE* out, std::FILE* err, WorkbookFactory workbook = nullptr);
 
 enum class ImportWhat { kItems, kSuppliers };
 

@@ -1,33 +1,31 @@
 // `export`: items, suppliers or open order lines to standard output, as CSV (RFC 4180, a
-// header row) or a JSON array of objects with the same keys. Texts leave as UTF-8 without
-// their trailing blanks; numbers as the values the program reads from the fields.
+// header row), a JSON array of objects with the same keys, or a workbook. Texts leave as
+// UTF-8 without their trailing blanks; numbers as the values the program reads from the
+// fields. Each row is written as its record is read, so a folder of any size takes the same
+// memory.
+#include <unistd.h>
+
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/columns.h"
 #include "commands/commands.h"
-#include "commands/csv.h"
+#include "commands/export_rows.h"
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "model/data_files.h"
 #include "model/reset_recovery.h"
+#include "storage/failure.h"
 #include "storage/journal.h"
 #include "storage/records.h"
 
 namespace qs {
 
 namespace {
-
-// One exported value: a text, or a number (none when the field cannot be read as one).
-struct Cell {
-  bool is_text;
-  std::string text;
-  std::optional<float> number;
-};
 
 Cell TextCell(std::string_view field) {
   return {true, FieldText(field), std::nullopt};
@@ -39,22 +37,19 @@ Cell WholeCell(long value) {
   return NumberCell(static_cast<float>(value));
 }
 
-using Row = std::vector<Cell>;
-
 class Exporter {
  public:
   Exporter(const std::filesystem::path& dir, std::FILE* err) : folder_(dir), err_(err) {}
 
-  // A record file's bytes; a file that cannot be read is a complaint and exports nothing.
-  const std::string& Bytes(const char* name) {
-    static const std::string kNone;
-    const DataFile& f = folder_.File(name);
-    if (!f.exists) return kNone;
-    if (!f.problem.empty()) {
+  // A record file's records; a file that cannot be read is a complaint and exports nothing.
+  RecordReader Records(const char* name) {
+    RecordReader records = folder_.Records(name);
+    const DataFile& f = folder_.Probe(name);
+    if (f.exists && !f.problem.empty()) {
       Complain(std::string(name) + ": " + f.problem);
-      return kNone;
+      return {};
     }
-    return f.bytes;
+    return records;
   }
 
   // The number the program reads from a field; a field too large to read is a complaint
@@ -69,13 +64,12 @@ class Exporter {
     return NumberCell(value);
   }
 
-  std::vector<Row> Items(bool all) {
-    const std::string& items = Bytes(kInventName);
-    const std::string& details = Bytes(kInvent2Name);
-    std::vector<Row> rows;
-    long records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
+  void Items(bool all, RowWriter& to) {
+    RecordReader items = Records(kInventName);
+    RecordReader details = Records(kInvent2Name);
+    long records = ReadableRecords(items.length(), kItemLen);
     for (long slot = 1; slot <= records; ++slot) {
-      ItemRecord rec = RecordAt<ItemRecord>(items, slot);
+      ItemRecord rec = items.At<ItemRecord>(slot);
       if (StatusOf(rec) == ItemStatus::kUnknown) {
         Complain(std::string(kInventName) + ": record " + std::to_string(slot) +
                  ": status: not one the program uses; left out");
@@ -83,7 +77,7 @@ class Exporter {
       }
       std::string status = StatusName(StatusOf(rec));
       if (status.empty() || (status == "deleted" && !all)) continue;
-      ItemDetailRecord d = RecordAt<ItemDetailRecord>(details, slot);
+      ItemDetailRecord d = details.At<ItemDetailRecord>(slot);
       Cell cost = Number(kInvent2Name, slot, "cost", Field(d.COST));
       Cell on_hand = Number(kInvent2Name, slot, "on_hand", Field(d.SOH));
       Cell value{false, {}, std::nullopt};
@@ -96,54 +90,47 @@ class Exporter {
           value = NumberCell(product);
         }
       }
-      rows.push_back({WholeCell(slot), TextCell(Field(rec.ITEM)), Cell{true, status, {}},
-                      Number(kInventName, slot, "order_number", Field(rec.PONO)),
-                      TextCell(Field(d.TYP)), cost, TextCell(Field(d.CCD)),
-                      Number(kInvent2Name, slot, "price", Field(d.SELL)), on_hand,
-                      Number(kInvent2Name, slot, "average_quantity", Field(d.QTR)),
-                      Number(kInvent2Name, slot, "reorder_level", Field(d.ROL)),
-                      Number(kInvent2Name, slot, "supplier", Field(d.SUPP)),
-                      Number(kInvent2Name, slot, "ytd", Field(d.YTD)), value});
+      to.Add({WholeCell(slot), TextCell(Field(rec.ITEM)), Cell{true, status, {}},
+              Number(kInventName, slot, "order_number", Field(rec.PONO)), TextCell(Field(d.TYP)),
+              cost, TextCell(Field(d.CCD)), Number(kInvent2Name, slot, "price", Field(d.SELL)),
+              on_hand, Number(kInvent2Name, slot, "average_quantity", Field(d.QTR)),
+              Number(kInvent2Name, slot, "reorder_level", Field(d.ROL)),
+              Number(kInvent2Name, slot, "supplier", Field(d.SUPP)),
+              Number(kInvent2Name, slot, "ytd", Field(d.YTD)), value});
     }
-    return rows;
   }
 
-  std::vector<Row> Suppliers() {
-    const std::string& bytes = Bytes(kSupplierName);
-    std::vector<Row> rows;
-    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kSupplierLen);
+  void Suppliers(RowWriter& to) {
+    RecordReader file = Records(kSupplierName);
+    long records = ReadableRecords(file.length(), kSupplierLen);
     for (long n = 1; n <= records; ++n) {
-      SupplierRecord rec = RecordAt<SupplierRecord>(bytes, n);
+      SupplierRecord rec = file.At<SupplierRecord>(n);
       if (!IsActive(rec)) continue;
-      rows.push_back({WholeCell(n), TextCell(Field(rec.SNAME)), TextCell(Field(rec.SADDR)),
-                      TextCell(Field(rec.SCITY)), TextCell(Field(rec.SZIP)),
-                      TextCell(Field(rec.SPHONE)), TextCell(Field(rec.SACCT))});
+      to.Add({WholeCell(n), TextCell(Field(rec.SNAME)), TextCell(Field(rec.SADDR)),
+              TextCell(Field(rec.SCITY)), TextCell(Field(rec.SZIP)), TextCell(Field(rec.SPHONE)),
+              TextCell(Field(rec.SACCT))});
     }
-    return rows;
   }
 
-  std::vector<Row> Orders() {
-    const std::string& bytes = Bytes(kOpenPoName);
-    const std::string& items = Bytes(kInventName);
-    long item_records = ReadableRecords(static_cast<std::int64_t>(items.size()), kItemLen);
-    std::vector<Row> rows;
-    long records = ReadableRecords(static_cast<std::int64_t>(bytes.size()), kOpenLineLen);
+  void Orders(RowWriter& to) {
+    RecordReader file = Records(kOpenPoName);
+    RecordReader items = Records(kInventName);
+    long item_records = ReadableRecords(items.length(), kItemLen);
+    long records = ReadableRecords(file.length(), kOpenLineLen);
     for (long n = 1; n <= records; ++n) {
-      OpenOrderLine line = RecordAt<OpenOrderLine>(bytes, n);
+      OpenOrderLine line = file.At<OpenOrderLine>(n);
       if (!IsOpen(line)) continue;
       Cell slot = Number(kOpenPoName, n, "slot", Field(line.LITEM));
       // The stock number of the slot the line names, when it names one in the item file.
       Cell stock{true, {}, {}};
       if (slot.number && *slot.number >= 1 && *slot.number <= static_cast<float>(item_records) &&
           *slot.number == static_cast<float>(static_cast<long>(*slot.number))) {
-        stock = TextCell(Field(RecordAt<ItemRecord>(items, static_cast<long>(*slot.number)).ITEM));
+        stock = TextCell(Field(items.At<ItemRecord>(static_cast<long>(*slot.number)).ITEM));
       }
-      rows.push_back({WholeCell(n), Number(kOpenPoName, n, "order_number", Field(line.LPONO)),
-                      TextCell(Field(line.LDATE)),
-                      Number(kOpenPoName, n, "supplier", Field(line.LSUPP)), slot, stock,
-                      Number(kOpenPoName, n, "quantity", Field(line.LQTY))});
+      to.Add({WholeCell(n), Number(kOpenPoName, n, "order_number", Field(line.LPONO)),
+              TextCell(Field(line.LDATE)), Number(kOpenPoName, n, "supplier", Field(line.LSUPP)),
+              slot, stock, Number(kOpenPoName, n, "quantity", Field(line.LQTY))});
     }
-    return rows;
   }
 
   bool complained() const { return complained_; }
@@ -159,84 +146,70 @@ class Exporter {
   bool complained_ = false;
 };
 
-std::string Csv(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
-  std::string out = CsvRow(columns);
-  for (const Row& row : rows) {
-    std::vector<std::string> fields;
-    for (const Cell& cell : row) {
-      if (cell.is_text) {
-        fields.push_back(cell.text);
-      } else {
-        fields.push_back(cell.number ? PlainNumber(*cell.number) : "");
-      }
-    }
-    out += CsvRow(fields);
-  }
-  return out;
-}
-
-// A JSON number of the same plain decimal: whole values as integers, others as the double
-// nearest that decimal (so 12.99 stays 12.99, not the single's 12.9899997...).
-nlohmann::ordered_json JsonNumber(float value) {
-  std::string plain = PlainNumber(value);
-  if (plain.find('.') == std::string::npos && plain.size() <= 15) {
-    return std::stoll(plain);
-  }
-  return std::stod(plain);
-}
-
-std::string Json(const std::vector<std::string>& columns, const std::vector<Row>& rows) {
-  nlohmann::ordered_json array = nlohmann::ordered_json::array();
-  for (const Row& row : rows) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const Cell& cell = row[i];
-      if (cell.is_text) {
-        object[columns[i]] = cell.text;
-      } else if (cell.number) {
-        object[columns[i]] = JsonNumber(*cell.number);
-      } else {
-        object[columns[i]] = nullptr;
-      }
-    }
-    array.push_back(std::move(object));
-  }
-  return array.dump(2) + "\n";
+int CannotRun(std::FILE* err, const std::string& why) {
+  std::fprintf(err, "quillstock: export: %s\n", why.c_str());
+  return kStatusCannotRun;
 }
 
 }  // namespace
 
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
-              std::FILE* out, std::FILE* err) {
+              std::FILE* out, std::FILE* err, WorkbookFactory workbook) {
   // The files would be those of before a change committed but not finished.
   if (JournalPending(dir) || IsEarlierResetMarker(Stock(dir))) {
-    std::fprintf(err,
-                 "quillstock: export: a change was cut off before it was finished; start "
-                 "quillstock in %s once to finish it\n",
-                 dir.c_str());
-    return kStatusCannotRun;
+    return CannotRun(err, "a change was cut off before it was finished; start quillstock in " +
+                              dir.string() + " once to finish it");
+  }
+  const std::vector<std::string>& columns = what == ExportWhat::kItems       ? kItemColumns
+                                            : what == ExportWhat::kSuppliers ? kSupplierColumns
+                                                                             : kOrderColumns;
+  std::unique_ptr<RowWriter> writer;
+  std::string error;
+  switch (format) {
+    case ExportFormat::kCsv:
+      writer = CsvWriter(out, columns);
+      break;
+    case ExportFormat::kJson:
+      writer = JsonWriter(out, columns);
+      break;
+    case ExportFormat::kXlsx: {
+      // A workbook is bytes for a file, never for a terminal, which would take some of them
+      // as its own commands.
+      if (::isatty(::fileno(out)) == 1) {
+        return CannotRun(err, "a workbook is not for the terminal; send it to a file (> x.xlsx)");
+      }
+      if (workbook == nullptr) {
+        return CannotRun(
+            err, "the workbook writer (" + std::string(kWorkbookModuleName) + ") cannot be loaded");
+      }
+      const char* sheet = what == ExportWhat::kItems       ? "items"
+                          : what == ExportWhat::kSuppliers ? "suppliers"
+                                                           : "orders";
+      WorkbookRequest request{out, &columns, sheet};
+      writer.reset(workbook(&request, &error));
+      if (writer == nullptr) return CannotRun(err, error);
+      break;
+    }
   }
   Exporter exporter(dir, err);
-  std::vector<Row> rows;
-  const std::vector<std::string>* columns = &kItemColumns;
-  switch (what) {
-    case ExportWhat::kItems:
-      rows = exporter.Items(all);
-      break;
-    case ExportWhat::kSuppliers:
-      rows = exporter.Suppliers();
-      columns = &kSupplierColumns;
-      break;
-    case ExportWhat::kOrders:
-      rows = exporter.Orders();
-      columns = &kOrderColumns;
-      break;
+  try {
+    switch (what) {
+      case ExportWhat::kItems:
+        exporter.Items(all, *writer);
+        break;
+      case ExportWhat::kSuppliers:
+        exporter.Suppliers(*writer);
+        break;
+      case ExportWhat::kOrders:
+        exporter.Orders(*writer);
+        break;
+    }
+  } catch (const Failure& failure) {
+    // A read that failed after the file opened: what was written is not the whole export.
+    return CannotRun(err, "a data file could not be read (error " + std::to_string(failure.code()) +
+                              "); the output is not whole");
   }
-  std::string text = format == ExportFormat::kCsv ? Csv(*columns, rows) : Json(*columns, rows);
-  if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-    std::fprintf(err, "quillstock: export: cannot write the output\n");
-    return kStatusCannotRun;
-  }
+  if (!writer->Finish(error)) return CannotRun(err, error);
   return exporter.complained() ? kStatusProblems : kStatusOk;
 }
 

@@ -1,7 +1,10 @@
 // Reading the data folder for the commands.
 #include "commands/folder_view.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include "model/data_files.h"
 #include "storage/failure.h"
@@ -12,7 +15,72 @@
 
 namespace qs {
 
-const DataFile& FolderView::File(const std::string& name) {
+namespace {
+
+// The window of a record reader: 32 blocks, a whole number of every record length's
+// 128-byte blocks, large enough that a scan makes few reads.
+constexpr std::size_t kWindowLen = 32 * 1024;
+
+std::string CannotRead(const Failure& failure) {
+  return "cannot be read (error " + std::to_string(failure.code()) + ")";
+}
+
+}  // namespace
+
+RecordReader::RecordReader(const std::filesystem::path& path, std::int64_t length)
+    : fd_(OpenFile(path, O_RDONLY, kCommandReadLocation)), length_(length) {}
+
+RecordReader::RecordReader(RecordReader&& other) noexcept
+    : fd_(other.fd_),
+      length_(other.length_),
+      window_(std::move(other.window_)),
+      window_at_(other.window_at_),
+      window_len_(other.window_len_) {
+  other.fd_ = -1;
+}
+
+RecordReader& RecordReader::operator=(RecordReader&& other) noexcept {
+  if (this == &other) return *this;
+  if (fd_ >= 0) CloseFile(fd_);
+  fd_ = other.fd_;
+  length_ = other.length_;
+  window_ = std::move(other.window_);
+  window_at_ = other.window_at_;
+  window_len_ = other.window_len_;
+  other.fd_ = -1;
+  return *this;
+}
+
+RecordReader::~RecordReader() {
+  if (fd_ >= 0) CloseFile(fd_);
+}
+
+void RecordReader::Fill(std::int64_t at) {
+  window_.resize(kWindowLen);
+  window_at_ = at / static_cast<std::int64_t>(kWindowLen) * static_cast<std::int64_t>(kWindowLen);
+  window_len_ = ReadAt(fd_, window_.data(), kWindowLen, window_at_, kCommandReadLocation);
+}
+
+void RecordReader::Copy(std::int64_t at, void* to, std::size_t len) {
+  auto* out = static_cast<char*>(to);
+  // The length the file had when it was looked at bounds the scan, so the reads end
+  // there even if the file grows.
+  while (len > 0 && fd_ >= 0 && at < length_) {
+    if (window_.empty() || at < window_at_ ||
+        at >= window_at_ + static_cast<std::int64_t>(kWindowLen)) {
+      Fill(at);
+    }
+    auto from = static_cast<std::size_t>(at - window_at_);
+    if (from >= window_len_) return;  // cut short since it was looked at: zero bytes
+    std::size_t n = std::min({len, window_len_ - from, static_cast<std::size_t>(length_ - at)});
+    std::memcpy(out, window_.data() + from, n);
+    out += n;
+    at += static_cast<std::int64_t>(n);
+    len -= n;
+  }
+}
+
+const DataFile& FolderView::Probe(const std::string& name) {
   auto found = files_.find(name);
   if (found != files_.end()) return found->second;
   DataFile& f = files_[name];
@@ -26,20 +94,39 @@ const DataFile& FolderView::File(const std::string& name) {
     f.problem = "a symbolic link, which the program does not use";
     return f;
   }
+  f.length = st.st_size;
   if (!S_ISREG(st.st_mode)) {
     f.problem = "not a plain file";
-    return f;
-  }
-  if (st.st_size > kLargestDataFile) {
+  } else if (st.st_size > kLargestDataFile) {
     f.problem = std::to_string(st.st_size) + " bytes, more than the program ever keeps";
-    return f;
-  }
-  try {
-    f.bytes = ReadWholeFile(path, kCommandReadLocation);
-  } catch (const Failure& failure) {
-    f.problem = "cannot be read (error " + std::to_string(failure.code()) + ")";
   }
   return f;
+}
+
+const DataFile& FolderView::File(const std::string& name) {
+  Probe(name);
+  DataFile& f = files_[name];
+  if (!f.exists || !f.problem.empty() || f.read) return f;
+  f.read = true;
+  try {
+    f.bytes = ReadWholeFile(dir_ / name, kCommandReadLocation);
+    f.length = static_cast<std::int64_t>(f.bytes.size());
+  } catch (const Failure& failure) {
+    f.problem = CannotRead(failure);
+  }
+  return f;
+}
+
+RecordReader FolderView::Records(const std::string& name) {
+  Probe(name);
+  DataFile& f = files_[name];
+  if (!f.exists || !f.problem.empty()) return {};
+  try {
+    return {dir_ / name, f.length};
+  } catch (const Failure& failure) {
+    f.problem = CannotRead(failure);
+    return {};
+  }
 }
 
 std::vector<std::string> FolderView::TextValues(const std::string& name, std::size_t most) {

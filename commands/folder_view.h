@@ -1,6 +1,7 @@
-// The data folder as the commands read it: each file's bytes read once, nothing created or
-// written, records taken in the layouts of storage/records.h and the text files' values taken
-// one by one, so that a damaged file is something to report rather than a failure.
+// The data folder as the commands read it: nothing created or written, records taken in the
+// layouts of storage/records.h (a record file read a window at a time, so a scan holds the
+// same memory however long the file is) and the text files' values taken one by one, so that
+// a damaged file is something to report rather than a failure.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,46 @@ namespace qs {
 
 struct DataFile {
   bool exists = false;
-  std::string bytes;
+  std::int64_t length = 0;
   std::string problem;  // why it could not be read; empty when it was
+  bool read = false;    // `bytes` holds the file (File), or has not been asked for (Probe)
+  std::string bytes;
+};
+
+// One record file read through a window of a few blocks, refilled as a scan moves on: the
+// records of a file of any length in the same memory. Past the end, and for a file that is
+// not there, every record reads as zero bytes. A read that fails throws its Failure.
+class RecordReader {
+ public:
+  RecordReader() = default;
+  RecordReader(const std::filesystem::path& path, std::int64_t length);
+  RecordReader(RecordReader&& other) noexcept;
+  RecordReader& operator=(RecordReader&& other) noexcept;
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+  ~RecordReader();
+
+  std::int64_t length() const { return length_; }
+
+  // Record n (from 1) of `R`'s length.
+  template <typename R>
+  R At(long n) {
+    R rec;
+    std::memset(&rec, 0, sizeof rec);
+    Copy(static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(sizeof rec), &rec,
+         sizeof rec);
+    return rec;
+  }
+
+ private:
+  void Copy(std::int64_t at, void* to, std::size_t len);
+  void Fill(std::int64_t at);
+
+  int fd_ = -1;
+  std::int64_t length_ = 0;
+  std::string window_;
+  std::int64_t window_at_ = 0;
+  std::size_t window_len_ = 0;  // bytes of the file in the window
 };
 
 // A file bigger than this is no file the program keeps (32767 records of the longest
@@ -30,7 +69,13 @@ class FolderView {
   explicit FolderView(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
   const std::filesystem::path& dir() const { return dir_; }
+  // Whether the file is there, its length and a problem that keeps it from being read; the
+  // bytes are not read.
+  const DataFile& Probe(const std::string& name);
+  // The same, with the whole file's bytes.
   const DataFile& File(const std::string& name);
+  // The records of a file that can be read; of none (every record zero bytes) otherwise.
+  RecordReader Records(const std::string& name);
 
   // The text file's values in order, as many as it holds up to `most`; the file's problem
   // (or "missing") in `problem` when it could not be read at all.

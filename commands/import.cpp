@@ -16,6 +16,7 @@
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
+#include "commands/signal_hold.h"
 #include "model/data_files.h"
 #include "model/item_status.h"
 #include "model/item_store.h"
@@ -82,7 +83,9 @@ void PutRecord(std::string& bytes, long n, const R& rec) {
 class Importer {
  public:
   Importer(const std::filesystem::path& dir, std::string file_name, std::FILE* out, std::FILE* err)
-      : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err), stock_(dir) {}
+      : folder_(dir), file_name_(std::move(file_name)), out_(out), err_(err), stock_(dir) {
+    stock_.journal.set_signal_hold(HoldEndingSignals);
+  }
 
   int Run(ImportWhat what, std::string_view bytes, bool dry_run) {
     std::vector<CsvRecord> rows;

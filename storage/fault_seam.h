@@ -10,12 +10,14 @@
 namespace qs {
 
 // A test seam: fail operation number `fail_at` (counted from 1 since Arm) with errno `err`,
-// once or for every operation from then on; or end the process just before it.
+// once or for every operation from then on; or end the process just before it, or send it a
+// signal.
 struct FaultPlan {
   long fail_at = 0;  // 0: never
   int err = 0;
   bool persistent = false;
   bool exit_process = false;  // end the process there (_exit(0)), as a kill would
+  int raise_signal = 0;       // send the process this signal there and go on, as a kill would
 };
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();

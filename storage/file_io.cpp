@@ -44,6 +44,10 @@ void Step(int location) {
   ++g_ops;
   if (g_plan.fail_at == 0) return;
   if (g_ops == g_plan.fail_at || (g_plan.persistent && g_ops > g_plan.fail_at)) {
+    if (g_plan.raise_signal != 0) {
+      ::raise(g_plan.raise_signal);
+      return;
+    }
     if (g_plan.exit_process) ::_exit(0);
     throw Failure(FailureCodeForErrno(g_plan.err), location);
   }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/harness.h"
 #include "tests/support/tmux_session.h"
 
 namespace qs {
@@ -53,15 +54,16 @@ TEST(Package, InstallsTheProgramAndTheManPage) {
   EXPECT_TRUE(fs::exists(doc / "guide.md"));
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package"), "quillstock\n");
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Section"), "misc\n");
-  // The font the PDF pages embed, and the libraries of both modules (cairo's, CUPS's).
+  // The font the PDF pages embed, and the libraries of the modules (cairo's, CUPS's, the
+  // workbook's).
   const std::string depends = Shell("dpkg-deb -f '" + deb.string() + "' Depends");
-  for (const char* package : {"fonts-dejavu-core", "libcairo2", "libcups2"}) {
+  for (const char* package : {"fonts-dejavu-core", "libcairo2", "libcups2", "libxlsxwriter4"}) {
     EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
   }
   EXPECT_EQ(Shell("cd '" + root.string() +
                   "' && find usr/lib -name 'quillstock-*.so' | sort | "
                   "sed 's|.*/||'"),
-            "quillstock-cups.so\nquillstock-pdf.so\n");
+            "quillstock-cups.so\nquillstock-pdf.so\nquillstock-xlsx.so\n");
   std::string maintainer = Shell("dpkg-deb -f '" + deb.string() + "' Maintainer");
   EXPECT_EQ(maintainer.find("localhost"), std::string::npos) << maintainer;
   EXPECT_NE(maintainer.find('@'), std::string::npos) << maintainer;
@@ -101,6 +103,15 @@ TEST(Package, MakeInstallAndUninstallUnderAStagingRoot) {
   ASSERT_NE(module.find("/quillstock/quillstock-pdf.so\n"), std::string::npos) << module;
   const fs::path private_folder =
       (stage / "opt/shop" / module.substr(0, module.size() - 1)).parent_path();
+  // The workbook module beside it, where the installed program finds it.
+  EXPECT_TRUE(fs::exists(private_folder / "quillstock-xlsx.so"));
+  test::Rig shop;
+  shop.Install();
+  const fs::path workbook = shop.dir / "suppliers.xlsx";
+  EXPECT_EQ(Shell("'" + (stage / "opt/shop/bin/quillstock").string() + "' -d '" +
+                  shop.dir.string() + "' export suppliers --format xlsx >'" + workbook.string() +
+                  "'; echo \"status $?\"; head -c 2 '" + workbook.string() + "'"),
+            "status 0\nPK");
   out = Shell(make + "uninstall 2>&1; echo \"status $?\"");
   ASSERT_NE(out.find("status 0\n"), std::string::npos) << out;
   EXPECT_EQ(Shell("find '" + stage.string() + "' -type f"), "");

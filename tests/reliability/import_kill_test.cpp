@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "commands/commands.h"
@@ -93,6 +94,64 @@ TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
         "import of %s killed at each of %ld file operations: %ld left the folder as "
         "before, %ld as after\n",
         c.what == ImportWhat::kItems ? "items" : "suppliers", befores + afters, befores, afters);
+  }
+}
+
+// Runs the import in a child process that is sent `sig` just before file operation `n`; true
+// when the import was over before it. A child the signal ended says which in `ended_by`.
+bool ImportSignalledAt(const test::Rig& rig, long n, int sig, int& ended_by) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::FILE* null = std::fopen("/dev/null", "w");
+    ArmFaults({.fail_at = n, .err = 0, .persistent = false, .raise_signal = sig});
+    RunImport(rig.dir, ImportWhat::kItems, rig.Path("in.csv").string(), false, null, null);
+    ::_exit(FileOpsCounted() >= n ? 4 : 3);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ended_by = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 3;
+}
+
+// SIGTERM or Ctrl-C at any moment of an import: the import ends with the folder as before or
+// as after, never with a journal left for the next start, so an export straight after works.
+TEST(ImportKill, ASignalAtAnyMomentLeavesNoChangeHalfDone) {
+  const std::string csv = "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\n";
+  test::Rig before_rig, after_rig;
+  Prepare(before_rig, csv);
+  Prepare(after_rig, csv);
+  const std::string before = DataFiles(before_rig);
+  ASSERT_EQ(test::Capture([&](std::FILE* out, std::FILE* err) {
+              return RunImport(after_rig.dir, ImportWhat::kItems, after_rig.Path("in.csv").string(),
+                               false, out, err);
+            }).status,
+            0);
+  const std::string after = DataFiles(after_rig);
+  for (int sig : {SIGTERM, SIGINT}) {
+    long ended = 0;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("signal " + std::to_string(sig) + " before operation " + std::to_string(n));
+      test::Rig rig;
+      Prepare(rig, csv);
+      int ended_by = 0;
+      bool finished = ImportSignalledAt(rig, n, sig, ended_by);
+      if (!finished) {
+        ASSERT_EQ(ended_by, sig);
+        ++ended;
+      }
+      EXPECT_FALSE(rig.Exists("JOURNAL.DAT"));
+      std::string now = DataFiles(rig);
+      ASSERT_TRUE(now == before || now == after);
+      test::CommandRun run = test::Capture([&](std::FILE* out, std::FILE* err) {
+        return RunExport(rig.dir, ExportWhat::kItems, ExportFormat::kCsv, false, out, err);
+      });
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out.find(now == after ? "NEW-1" : "\r\n\r\n") == std::string::npos,
+                now != after)
+          << run.out;
+      if (finished) break;
+    }
+    EXPECT_GT(ended, 1);
   }
 }
 

@@ -45,7 +45,7 @@ TEST(Arguments, HelpIsAShortUsageAndNeedsNoTerminal) {
   EXPECT_EQ(r.rfind("Usage: quillstock [-d DIR] [COMMAND]\n", 0), 0u) << r;
   EXPECT_NE(r.find("See quillstock(1).\n||0\n"), std::string::npos) << r;
   for (const char* word :
-       {"  check ", "  export items|suppliers|orders [--format csv|json] [--all]",
+       {"  check ", "  export items|suppliers|orders [--format csv|json|xlsx] [--all]",
         "  import items|suppliers FILE [--dry-run]", "-d, --data DIR", "QUILLSTOCK_DATA"}) {
     EXPECT_NE(r.find(word), std::string::npos) << word;
   }
@@ -112,7 +112,8 @@ TEST(Arguments, ACommandWithWrongOperandsIsOneLineAndStatusTwo) {
   const Case cases[] = {
       {"export", "|quillstock: export needs items, suppliers or orders (try --help)\n|2\n"},
       {"export stock", "|quillstock: export: 'stock' is not items, suppliers or orders\n|2\n"},
-      {"export items --format xml", "|quillstock: export: format 'xml' is not csv or json\n|2\n"},
+      {"export items --format xml",
+       "|quillstock: export: format 'xml' is not csv, json or xlsx\n|2\n"},
       {"export orders --all", "|quillstock: export: --all is for items only\n|2\n"},
       {"--format json check", "|quillstock: --format is for export only (try --help)\n|2\n"},
       {"import items", "|quillstock: import items needs the file to read (try --help)\n|2\n"},

@@ -139,5 +139,35 @@ TEST(ExportCommand, WaitsForACutOffChangeToBeFinished) {
   EXPECT_EQ(run.status, 2);
 }
 
+// Records are read a window of the file at a time: one that lies across two windows (a
+// 110-byte supplier record does every few hundred) reads as whole as any other, and so does an
+// open line's item looked up far behind or ahead of the line.
+TEST(ExportCommand, RecordsAcrossTheReadWindowsReadWhole) {
+  test::Rig rig;
+  rig.Install();
+  std::string suppliers, items, lines;
+  std::string expected_suppliers = "number,name,address,city_state,zip,phone,account\r\n";
+  std::string expected_lines = "record,order_number,date,supplier,slot,stock_number,quantity\r\n";
+  for (int n = 1; n <= 700; ++n) {
+    std::string name = "SUPPLIER " + std::to_string(n);
+    suppliers += test::SupplierBytes({name, "", "", "", "", "A-" + std::to_string(n)});
+    expected_suppliers += std::to_string(n) + "," + name;
+    expected_suppliers += ",,,,,A-" + std::to_string(n) + "\r\n";
+    items += test::ItemBytes("ITEM-" + std::to_string(n), 'A');
+  }
+  // Lines naming slots from the end of INVENT.DAT back to its start.
+  for (int n = 1; n <= 700; ++n) {
+    std::string slot = std::to_string(701 - n);
+    lines += test::LineBytes(slot, "5", "1", 'A', "1");
+    expected_lines += std::to_string(n) + ",5,12/20/26,1," + slot;
+    expected_lines += ",ITEM-" + slot + ",1\r\n";
+  }
+  rig.WriteBytes("SUPPLIER.DAT", test::Blocks(suppliers));
+  rig.WriteBytes("INVENT.DAT", test::Blocks(items));
+  rig.WriteBytes("OPENPO.DAT", test::Blocks(lines));
+  EXPECT_EQ(Export(rig, ExportWhat::kSuppliers, ExportFormat::kCsv).out, expected_suppliers);
+  EXPECT_EQ(Export(rig, ExportWhat::kOrders, ExportFormat::kCsv).out, expected_lines);
+}
+
 }  // namespace
 }  // namespace qs
