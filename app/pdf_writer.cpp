@@ -1,22 +1,12 @@
 // Loading the PDF modules (quillstock-pdf.so for a folder, quillstock-cups.so for a print
-// queue). Each is looked for only beside the running program (the build tree)
-// and in the program's private library folder next to its own bin/ (an installed program),
-// both found through /proc/self/exe: never on a path from the environment, which would let
-// whoever sets it run code of their choosing inside the program.
+// queue) through the program's module loader, which looks only in the program's own folders.
 #include "app/pdf_writer.h"
 
-#include <dlfcn.h>
-
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
+#include "app/module_loader.h"
 #include "storage/failure.h"
 #include "storage/locations.h"
-
-#ifndef QS_PRIVATE_LIBDIR
-#define QS_PRIVATE_LIBDIR "../lib/quillstock"
-#endif
 
 namespace qs {
 
@@ -40,24 +30,9 @@ namespace {
 // could not be loaded, which is tried again at the next job (the operator may have mended it).
 PdfWriterFactory LoadFactory(const char* module, PdfWriterFactory& factory) {
   if (factory != nullptr) return factory;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return nullptr;
-  const fs::path folder = exe.parent_path();
-  for (const fs::path& candidate : {folder / module, folder / QS_PRIVATE_LIBDIR / module}) {
-    void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) continue;
-    // POSIX guarantees a function's address survives the trip through void*.
-    auto* found = reinterpret_cast<PdfWriterFactory>(::dlsym(handle, kPdfWriterFactoryName));
-    if (found == nullptr) {
-      ::dlclose(handle);
-      continue;
-    }
-    factory = found;
-    return factory;
-  }
-  return nullptr;
+  // POSIX guarantees a function's address survives the trip through void*.
+  factory = reinterpret_cast<PdfWriterFactory>(LoadModuleSymbol(module, kPdfWriterFactoryName));
+  return factory;
 }
 
 }  // namespace

@@ -57,31 +57,31 @@ void Fill(TerminalCaps& caps) {
   std::string home = NoPadding(Cap("home"));
   if (!home.empty() && home.size() < With(caps.cup_form, 0, 0).size()) caps.home = home;
   std::string hpa = Cap("hpa"), vpa = Cap("vpa");
-  for (int c = 1; c <= kCols; ++c) caps.column[c] = With(hpa, c - 1);
-  for (int r = 1; r <= kRows; ++r) caps.row[r] = With(vpa, r - 1);
-  std::string cuf = Cap("cuf"), cuf1 = NoPadding(Cap("cuf1"));
-  std::string cub = Cap("cub"), cub1 = NoPadding(Cap("cub1"));
-  std::string cuu = Cap("cuu"), cuu1 = NoPadding(Cap("cuu1"));
-  std::string cud = Cap("cud"), cud1 = NoPadding(Cap("cud1"));
-  for (int n = 1; n <= kCols; ++n) {
-    caps.right[n] = Shorter(cuf, cuf1, n);
-    caps.left[n] = Shorter(cub, cub1, n);
-  }
-  for (int n = 1; n <= kRows; ++n) {
-    caps.up[n] = Shorter(cuu, cuu1, n);
-    caps.down[n] = Shorter(cud, cud1, n);
-  }
+  if (!hpa.empty()) caps.column = MoveTable<kCols>([hpa](int c) { return With(hpa, c - 1); });
+  if (!vpa.empty()) caps.row = MoveTable<kRows>([vpa](int r) { return With(vpa, r - 1); });
+  auto moves = [](const std::string& many, const std::string& one) {
+    return [many, one](int n) { return Shorter(many, one, n); };
+  };
+  caps.right = MoveTable<kCols>(moves(Cap("cuf"), NoPadding(Cap("cuf1"))));
+  caps.left = MoveTable<kCols>(moves(Cap("cub"), NoPadding(Cap("cub1"))));
+  caps.up = MoveTable<kRows>(moves(Cap("cuu"), NoPadding(Cap("cuu1"))));
+  caps.down = MoveTable<kRows>(moves(Cap("cud"), NoPadding(Cap("cud1"))));
   std::string rep = Cap("rep");
   if (!rep.empty()) {
-    // The character goes in as a marker byte that appears nowhere else in the sequence.
-    constexpr char kMarker = '@';
-    for (int n = 2; n <= kCols; ++n) {
-      std::string s = With(rep, kMarker, n);
-      std::size_t at = s.find(kMarker);
-      if (at == std::string::npos || s.find(kMarker, at + 1) != std::string::npos) break;
-      caps.repeat_before[n] = s.substr(0, at);
-      caps.repeat_after[n] = s.substr(at + 1);
-    }
+    // The character goes in as a marker byte that appears nowhere else in the sequence; a
+    // run of one is never repeated.
+    auto part = [rep](bool before) {
+      return [rep, before](int n) -> std::string {
+        constexpr char kMarker = '@';
+        if (n < 2) return {};
+        std::string s = With(rep, kMarker, n);
+        std::size_t at = s.find(kMarker);
+        if (at == std::string::npos || s.find(kMarker, at + 1) != std::string::npos) return {};
+        return before ? s.substr(0, at) : s.substr(at + 1);
+      };
+    };
+    caps.repeat_before = MoveTable<kCols>(part(true));
+    caps.repeat_after = MoveTable<kCols>(part(false));
   }
 
   std::string sgr0 = NoPadding(Cap("sgr0"));
@@ -102,13 +102,19 @@ void Fill(TerminalCaps& caps) {
   caps.insert_one = NoPadding(Cap("ich1"));
   if (caps.insert_one.empty() && !ich.empty()) caps.insert_one = With(ich, 1);
   caps.enter = NoPadding(Cap("smcup")) + sgr0 + caps.clear;
-  caps.leave = sgr0 + caps.show_cursor + NoPadding(Cap("rmcup"));
+  // Cleared first: a terminal with no alternate screen (vt100, the Linux console), or one
+  // that ignores it (GNU screen unless told otherwise), is left empty with the cursor at the
+  // top left, not with the last menu under the shell's prompt; where the alternate screen is
+  // used, the clear lands on it and the shell's own screen comes back as it was.
+  caps.leave = caps.clear + sgr0 + caps.show_cursor + NoPadding(Cap("rmcup"));
 }
 
 }  // namespace
 
 const std::string& TerminalCaps::Cup(int to_row, int to_col) const {
-  std::string& move = cup_[to_row][to_col];
+  constexpr std::size_t kRowLen = kCols + 1;
+  if (cup_.empty()) cup_.resize((kRows + 1) * kRowLen);
+  std::string& move = cup_[static_cast<std::size_t>(to_row) * kRowLen + to_col];
   if (!move.empty()) return move;
   move =
       to_row == 1 && to_col == 1 && !home.empty() ? home : With(cup_form, to_row - 1, to_col - 1);

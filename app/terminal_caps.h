@@ -1,21 +1,52 @@
 // What the user's terminal can do, read once from its terminfo entry: cursor addressing, the
 // alternate screen, clearing, cursor visibility, and the cheaper forms some terminals have
-// (relative moves, a run of one character, erase to the end of the line). Every sequence the
-// renderer may need is worked out here beforehand, so drawing a frame asks terminfo nothing.
+// (relative moves, a run of one character, erase to the end of the line). The fixed sequences
+// are copied at start; the moves by position or count are worked out from the capability the
+// first time the renderer asks for each, and kept.
 #pragma once
 
-#include <array>
+#include <bitset>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/screen.h"
 
 namespace qs {
 
+// The sequences of one kind of move, entry n for n = 1..N (a column, a row, a count of
+// cells), each worked out from the terminal's capability on first use: a frame needs only a
+// few of them, and making them all at start cost hundreds of terminfo calls.
+template <int N>
+class MoveTable {
+ public:
+  using Builder = std::function<std::string(int)>;
+  MoveTable() = default;
+  explicit MoveTable(Builder build) : build_(std::move(build)) {}
+  // Empty where the terminal has no such move (and always for n = 0).
+  const std::string& operator[](int n) const {
+    // The room is taken on first use too: the capabilities are moved about at start, and a
+    // table not yet used is then only its builder.
+    if (entries_.empty()) entries_.resize(N + 1);
+    if (!made_[n]) {
+      if (build_ && n > 0) entries_[n] = build_(n);
+      made_[n] = true;
+    }
+    return entries_[n];
+  }
+
+ private:
+  Builder build_;
+  mutable std::vector<std::string> entries_;
+  mutable std::bitset<N + 1> made_;
+};
+
 struct TerminalCaps {
   std::string name;   // the TERM it was read for
   std::string enter;  // takes the terminal over: alternate screen, plain attributes, cleared
-  std::string leave;  // gives it back: plain attributes, cursor shown, normal screen
+  std::string leave;  // gives it back: cleared, plain attributes, cursor shown, normal screen
   std::string clear;  // clears the screen, the cursor at the top left
   std::string hide_cursor, show_cursor;  // empty: the terminal cannot hide its cursor
   std::string erase_to_end;              // empty: the terminal has no erase to end of line
@@ -34,17 +65,18 @@ struct TerminalCaps {
   // Moves within a row or a column, empty where the terminal has none: column[col] (hpa),
   // row[row] (vpa), and by n cells right, left, up and down (cuf/cub/cuu/cud or their
   // one-cell forms repeated, whichever is shorter).
-  std::array<std::string, kCols + 1> column;
-  std::array<std::string, kRows + 1> row;
-  std::array<std::string, kCols + 1> right, left;
-  std::array<std::string, kRows + 1> up, down;
+  MoveTable<kCols> column;
+  MoveTable<kRows> row;
+  MoveTable<kCols> right, left;
+  MoveTable<kRows> up, down;
 
   // A run of n of one single-byte character (rep), as the bytes before and after the
   // character; empty `repeat_after` where the terminal has no rep.
-  std::array<std::string, kCols + 1> repeat_before, repeat_after;
+  MoveTable<kCols> repeat_before, repeat_after;
 
  private:
-  mutable std::array<std::array<std::string, kCols + 1>, kRows + 1> cup_;
+  // By row * (kCols + 1) + col, made on first use.
+  mutable std::vector<std::string> cup_;
 };
 
 // The capabilities of terminal `term` from terminfo; nullopt with `error` set when TERM is

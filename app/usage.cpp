@@ -1,6 +1,7 @@
 // The usage table and the three texts made from it.
 #include "app/usage.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -53,12 +54,15 @@ const UsageRow kCommandLineRows[] = {
      "record files that are not whole 128-byte blocks, numbers that do not read as numbers, "
      "status letters the program does not use, two present items with one stock number, "
      "open order lines naming a slot without a present item and items on order that no open "
-     "line names, suppliers not in use, an LPO.DAT at or below an order number already in "
+     "line names, open order lines naming a supplier not in use, an LPO.DAT at or below an "
+     "order number already in "
      "OPENPO.DAT, missing or short text files, a CAPACITY or SUPPMAX the program cannot "
      "honour, and scratch files left by an interrupted change, with what the next start "
-     "does with them. Exit status 0 when the folder is sound, 1 when there are problems. "
-     "Like export it reads a folder that cannot be written (a read-only disk, a folder the "
-     "user may only read) without the folder lock, and says so once on standard error.",
+     "does with them. An item naming a supplier not in use is a notice, listed the same way "
+     "and ending \"(notice)\", not a problem. Exit status 0 when the folder is sound, 1 when "
+     "there are problems. Like export it reads a folder that cannot be written (a read-only "
+     "disk, a folder the user may only read) without the folder lock, and says so once on "
+     "standard error.",
      "list the problems of the data files; changes none"},
     {S::kCommand, "export items|suppliers|orders [--format csv|json|xlsx] [--all]",
      "writes the present items, the suppliers in use or the open order lines to standard "
@@ -74,19 +78,25 @@ const UsageRow kCommandLineRows[] = {
      "average_quantity, reorder_level, supplier, ytd, value (on hand times cost). "
      "Suppliers: number, name, address, city_state, zip, phone, account. Orders: record, "
      "order_number, date, supplier, slot, stock_number, quantity. Texts lose their trailing "
-     "blanks; numbers are the values the program reads, as plain decimals.",
+     "blanks; numbers are the values of the fields as the screens show them, as plain "
+     "decimals.",
      "items, suppliers or open order lines as CSV, JSON or a workbook"},
     {S::kCommand, "import items|suppliers FILE [--dry-run]",
-     "reads a CSV file (- for standard input) whose header names the export's columns; "
-     "slot, status, order_number and value are ignored, so an edited export imports back. "
+     "reads a CSV file (- for standard input) whose header names the export's columns, in "
+     "any case; the separator is the header's comma, semicolon or tab, lines may end with CR "
+     "LF, LF or CR, and empty rows are skipped. Slot, status, order_number and value are "
+     "ignored, so an edited export imports back; a row whose stock number lost the leading "
+     "zeros of the one its slot holds is refused. "
      "Items need stock_number, suppliers number. A new stock number takes the slot the item "
      "screen would give it; a present item changes in the columns given, an item on order "
      "keeps its reorder level, and an item on the order being entered is refused. Every "
      "value is checked as the screens check it: its width, a number where a number is "
      "stored, the supplier limit, characters the PC set has. The whole file is checked "
      "first: with any row refused nothing is written and every refusal is listed as "
-     "\"FILE:line N: column: why\". An accepted file is written so that a power cut leaves "
-     "the folder as it was before or as it is after.",
+     "\"FILE:line N: column: why\" (the first 50, then how many more). A file with more rows "
+     "or bytes than the folder can take is refused in one line, read no further. An "
+     "accepted file is written so that a power cut leaves the folder as it was before or as "
+     "it is after; --dry-run writes and removes nothing.",
      "load CSV; nothing is written if a row is refused"},
 
     {S::kEnvironment, "QUILLSTOCK_DATA",
@@ -94,6 +104,17 @@ const UsageRow kCommandLineRows[] = {
      "or empty.",
      "the data folder when -d does not name one"},
 };
+
+// Why the same refusal has two statuses, said under the exit statuses of the page and the
+// README.
+const char* kExitStatusNote =
+    "A program started on a data folder another program uses is refused with one line that "
+    "names the folder and the process. The screen program then ends with 1, as when its "
+    "terminal goes away: the run could not go on for a reason of the moment, and it may be "
+    "started again once the other program has ended. A command ends with 2, as any command "
+    "that could not run: its 1 is an answer about the data (problems found, a value that "
+    "does not read, rows refused), so a script that reads 1 from check knows the folder has "
+    "problems, never that it was busy.";
 
 // The settings, files, keys, exit statuses and examples.
 const UsageRow kOtherRows[] = {
@@ -259,12 +280,21 @@ std::string Roff(const std::string& text) {
 }
 
 void ManSection(std::string& out, const char* heading, UsageSection section,
-                const char* before = nullptr) {
+                const char* before = nullptr, const char* after = nullptr) {
   out += std::string(".SH ") + heading + "\n";
   if (before != nullptr) out += Roff(before) + "\n";
   for (const UsageRow* r : Rows(section)) {
     out += ".TP\n.B " + Roff(r->name) + "\n" + Roff(r->text) + "\n";
   }
+  if (after != nullptr) out += ".PP\n" + Roff(after) + "\n";
+}
+
+// A row's text as a sentence of its own: the table's texts follow a name and a colon, so
+// they begin in lower case.
+std::string Sentence(const char* text) {
+  std::string s = text;
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
 }
 
 }  // namespace
@@ -304,6 +334,9 @@ std::string HelpText() {
 std::string ManualPage(const std::string& version, const std::string& release_date) {
   std::string out;
   out += ".TH QUILLSTOCK 1 " + release_date + " \"quillstock " + version + "\" \"User Commands\"\n";
+  // No hyphenation: a name broken at the end of a line (MA-CHINE.DAT, being_or-dered) would
+  // be copied wrong.
+  out += ".nh\n";
   out += ".SH NAME\nquillstock \\- " + Roff(kSummary) + "\n";
   out += ".SH SYNOPSIS\n";
   std::string synopsis = Synopsis();
@@ -338,10 +371,11 @@ std::string ManualPage(const std::string& version, const std::string& release_da
              "437) character; one with no PC form is ignored. Arrow and function keys are read "
              "whole and accepted by no prompt. The terminal must be at least 80x25; smaller, "
              "the program shows a short message until it is large enough.");
-  ManSection(out, "EXIT STATUS", S::kExitStatus);
+  ManSection(out, "EXIT STATUS", S::kExitStatus, nullptr, kExitStatusNote);
+  // Each command as it is typed, then what it does.
   out += ".SH EXAMPLES\n";
   for (const UsageRow* r : Rows(S::kExample)) {
-    out += ".PP\n" + Roff(r->text) + "\n.PP\n.RS\n.nf\n" + Roff(r->name) + "\n.fi\n.RE\n";
+    out += ".PP\n.nf\n.B " + Roff(r->name) + "\n.fi\n.RS\n" + Roff(Sentence(r->text)) + "\n.RE\n";
   }
   out += ".SH SEE ALSO\n.BR lp (1),\n.BR terminfo (5),\n.BR locale (7)\n";
   out += ".PP\n/usr/share/doc/quillstock/guide.md, the user's guide.\n";
@@ -349,7 +383,15 @@ std::string ManualPage(const std::string& version, const std::string& release_da
 }
 
 std::string ReadmeSummary() {
-  std::string out = "    " + Synopsis() + "\n\n";
+  // Every line of the synopsis indented, so that all of it is one code block.
+  std::string out;
+  std::string synopsis = Synopsis();
+  for (std::size_t at = 0; at <= synopsis.size();) {
+    std::size_t end = std::min(synopsis.find('\n', at), synopsis.size());
+    out += "    " + synopsis.substr(at, end - at) + "\n";
+    at = end + 1;
+  }
+  out += "\n";
   for (const UsageRow* r : Rows(S::kOption))
     out += "- `" + std::string(r->name) + "`: " + Brief(*r) + "\n";
   for (const UsageRow* r : Rows(S::kCommand))
@@ -366,6 +408,7 @@ std::string ReadmeSummary() {
   out += "\nExit status:\n\n";
   for (const UsageRow* r : Rows(S::kExitStatus))
     out += "- " + std::string(r->name) + ": " + r->text + "\n";
+  out += "\n" + std::string(kExitStatusNote) + "\n";
   return out;
 }
 

@@ -32,6 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The slots the lookup and sort benchmarks fill.
+constexpr int kFilledSlots = 1000;
+
 // A System over a folder of the benchmark shop, as start-up leaves it.
 struct Shop {
   explicit Shop(const char* tag, int items = kItems)
@@ -48,13 +51,13 @@ struct Shop {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  // Every one of the 1000 slots holds a stock number.
+  // Every one of the first 1000 slots holds a stock number.
   void FillIndex() {
-    for (int s = 1; s <= kIndexSlots; ++s) {
+    for (int s = 1; s <= kFilledSlots; ++s) {
       sys.StockIndex[s] = StockNumberOf(s);
       sys.StockIndex[s].resize(kStockNumberLen, ' ');
     }
-    sys.ItemCount = kIndexSlots;
+    sys.ItemCount = kFilledSlots;
   }
   fs::path dir;
   CountingIo io;
@@ -68,13 +71,13 @@ std::vector<std::string> IndexCopy(const System& sys) {
 void BM_FindSlotLast(benchmark::State& state) {
   Shop shop("lookup");
   shop.FillIndex();
-  const std::string last = shop.sys.StockIndex[kIndexSlots];
+  const std::string last = shop.sys.StockIndex[kFilledSlots];
   RecordNumber slot = 0;
   for (auto _ : state) {
     slot = FindSlot(shop.sys, last);
     benchmark::DoNotOptimize(slot);
   }
-  if (slot != kIndexSlots) state.SkipWithError("the last slot was not found");
+  if (slot != kFilledSlots) state.SkipWithError("the last slot was not found");
 }
 BENCHMARK(BM_FindSlotLast);
 
@@ -99,7 +102,7 @@ void BM_SortStockNumbers(benchmark::State& state) {
   auto sorted = std::make_unique<SortedStockNumbers>();
   for (auto _ : state) {
     SortStockNumbers(shop.sys, *sorted);
-    benchmark::DoNotOptimize(sorted->data());
+    benchmark::DoNotOptimize(&(*sorted)[1]);
   }
   if (!std::is_sorted(sorted->begin() + 1, sorted->end())) state.SkipWithError("not sorted");
 }
@@ -248,31 +251,32 @@ void AddRoutineRows(std::map<std::string, double>& ns, std::vector<Row>& rows) {
   }
 }
 
-// Start-up to the title screen against cat of the same files, taken in turns; false when
-// start-up never got there.
+// Start-up to the title screen against cat of the same files, taken in turns by the small
+// timer process (bench/startup_timer.cpp); false when start-up never got there.
 bool AddStartupRows(std::vector<Row>& rows, double& start_cpu_us) {
   fs::path shop = TempFolder("startup");
   WriteShop(shop);
   ::sync();
-  std::vector<double> starts, cats, start_cpu;
-  for (int i = 0; i < 21; ++i) {
-    SessionResult s = RunInPty(QS_BINARY, shop, "[Y/N]", "");
-    if (s.to_marker_us < 0) {
-      std::fprintf(stderr, "start-up never reached the title screen\n");
-      return false;
-    }
-    starts.push_back(s.to_marker_us);
-    start_cpu.push_back(s.cpu_us);
-    cats.push_back(CatTime(shop, {"INVENT.DAT", "INVENT2.DAT", "OPENPO.DAT"}));
+  const std::string command =
+      std::string("'") + QS_STARTUP_TIMER + "' '" + QS_BINARY + "' '" + shop.string() + "' 21";
+  double start_us = 0, cat_us = 0;
+  FILE* timer = ::popen(command.c_str(), "r");
+  bool read =
+      timer != nullptr && std::fscanf(timer, "%lf %lf %lf", &start_us, &cat_us, &start_cpu_us) == 3;
+  if (timer != nullptr && ::pclose(timer) != 0) read = false;
+  fs::remove_all(shop);
+  if (!read) {
+    std::fprintf(stderr, "the start-up timer gave no figures\n");
+    return false;
   }
-  double start_us = Median(starts), cat_us = Median(cats);
+  // The goal: at most half as long again as cat of the files start-up reads.
+  constexpr double kStartupGoal = 1.5;
   rows.push_back(
       {"Start-up to the title screen, 999 items, 1000 open lines: " + Format("%.0f us", start_us),
        "cat INVENT.DAT INVENT2.DAT OPENPO.DAT >/dev/null: " + Format("%.0f us", cat_us),
-       "at most 3x",
-       Format("%.2fx: ", start_us / cat_us) + (start_us <= 3 * cat_us ? "met" : "missed")});
-  fs::remove_all(shop);
-  start_cpu_us = Median(start_cpu);
+       "at most 1.5x",
+       Format("%.2fx: ", start_us / cat_us) +
+           (start_us <= kStartupGoal * cat_us ? "met" : "missed")});
   return true;
 }
 
@@ -410,9 +414,22 @@ bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, doubl
 int main(int argc, char** argv) {
   using namespace qs::bench;
   // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
-  // open-order flows alone.
+  // open-order flows alone; --startup: the start-up figure alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
+  if (argc > 1 && std::string(argv[argc - 1]) == "--startup") {
+    std::vector<Row> startup;
+    double start_cpu_us = 0;
+    if (!AddStartupRows(startup, start_cpu_us)) return 1;
+    startup.push_back(
+        {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
+         "(for comparison)", ""});
+    for (const Row& r : startup) {
+      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                  r.result.c_str());
+    }
+    return 0;
+  }
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
   std::vector<Row> rows;

@@ -1,7 +1,9 @@
 // `check`: every data file read and each problem listed on one line, as
-// "FILE: record N: field: what is wrong" or "FILE: what is wrong", then a summary line.
-// Nothing is written. A damaged file is read as the program would read it, so random bytes
-// and absurd values give reports, never a failure.
+// "FILE: record N: field: what is wrong" or "FILE: what is wrong", then a summary line. What
+// the screens themselves allow but may be a slip (an item naming a supplier not in use) is a
+// notice: listed the same way, ending "(notice)", and not a problem. Nothing is written. A damaged
+// file is read as the program would read it, so random bytes and absurd values give reports, never
+// a failure.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/counted.h"
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
@@ -55,6 +58,7 @@ class Checker {
   }
 
   long problems() const { return problems_; }
+  long notices() const { return notices_; }
   long items() const { return present_items_; }
   long suppliers() const { return suppliers_counted_; }
   long open_lines() const { return open_lines_; }
@@ -221,13 +225,17 @@ class Checker {
            std::to_string(static_cast<unsigned char>(stat)) + ")";
   }
 
-  void SupplierNamed(const char* file, long record, std::string_view field) {
+  // An item's supplier not in use is a notice: the item screen takes any number up to
+  // SUPPMAX, and import takes it too. An open line's is a problem.
+  void SupplierNamed(const char* file, long record, std::string_view field, bool notice = false) {
     float value = 0;
     if (!Number(file, record, "supplier", field, value) || value == 0) return;
     long n = RecordNamed(value);
-    if (n == 0 || !suppliers_in_use_[static_cast<std::size_t>(n)]) {
-      Problem(file, record, "supplier", PlainNumber(value) + " is not a supplier in use");
-    }
+    if (n != 0 && suppliers_in_use_[static_cast<std::size_t>(n)]) return;
+    std::string what = PlainNumber(value) + " is not a supplier in use";
+    if (!notice) return Problem(file, record, "supplier", what);
+    std::fprintf(out_, "%s: record %ld: supplier: %s (notice)\n", file, record, what.c_str());
+    ++notices_;
   }
 
   void Lines() {
@@ -295,8 +303,6 @@ class Checker {
       if (limits_known_ && static_cast<float>(slot) >= capacity_) {
         Problem(kInventName, slot, "slot",
                 "beyond CAPACITY " + PlainNumber(capacity_) + "; the program never reads it");
-      } else if (slot > kIndexSlots) {
-        Problem(kInventName, slot, "slot", "beyond the 1000 slots the program reads");
       } else {
         auto [at, fresh] = first_slot.emplace(Field(rec.ITEM), slot);
         if (!fresh) {
@@ -322,7 +328,7 @@ class Checker {
                      {"on_hand", Field(d.SOH)},       {"average_quantity", Field(d.QTR)},
                      {"reorder_level", Field(d.ROL)}, {"ytd", Field(d.YTD)}};
       for (const auto& n : numbers) Number(kInvent2Name, slot, n.name, n.text, value);
-      SupplierNamed(kInvent2Name, slot, Field(d.SUPP));
+      SupplierNamed(kInvent2Name, slot, Field(d.SUPP), true);
     }
     LinesWithoutItems();
   }
@@ -424,6 +430,7 @@ class Checker {
   FolderView folder_;
   std::FILE* out_;
   long problems_ = 0;
+  long notices_ = 0;
   bool limits_known_ = false;
   float capacity_ = 0;
   float suppmax_ = 0;
@@ -462,13 +469,16 @@ int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err) {
                  failure.code());
     return kStatusCannotRun;
   }
+  std::string notices = checker.notices() == 0 ? "" : "; " + Counted(checker.notices(), "notice");
   if (checker.problems() > 0) {
-    std::fprintf(out, "%s: %ld problem%s\n", dir.c_str(), checker.problems(),
-                 checker.problems() == 1 ? "" : "s");
+    std::fprintf(out, "%s: %s%s\n", dir.c_str(), Counted(checker.problems(), "problem").c_str(),
+                 notices.c_str());
     return kStatusProblems;
   }
-  std::fprintf(out, "%s: sound; %ld items, %ld suppliers, %ld open order lines\n", dir.c_str(),
-               checker.items(), checker.suppliers(), checker.open_lines());
+  std::fprintf(out, "%s: sound; %s, %s, %s%s\n", dir.c_str(),
+               Counted(checker.items(), "item").c_str(),
+               Counted(checker.suppliers(), "supplier").c_str(),
+               Counted(checker.open_lines(), "open order line").c_str(), notices.c_str());
   return kStatusOk;
 }
 

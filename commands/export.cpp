@@ -61,7 +61,7 @@ class Exporter {
                ": too large to read; left empty");
       return {false, {}, std::nullopt};
     }
-    return NumberCell(value);
+    return {false, ShownNumber(field, value), value};
   }
 
   void Items(bool all, RowWriter& to) {

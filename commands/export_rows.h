@@ -10,7 +10,8 @@
 
 namespace qs {
 
-// One exported value: a text, or a number (none when the field cannot be read as one).
+// One exported value: a text, or a number (none when the field cannot be read as one) with,
+// for a number read from a field, the decimal the screen shows for it in `text`.
 struct Cell {
   bool is_text;
   std::string text;
@@ -32,9 +33,11 @@ class RowWriter {
 std::unique_ptr<RowWriter> CsvWriter(std::FILE* out, const std::vector<std::string>& columns);
 std::unique_ptr<RowWriter> JsonWriter(std::FILE* out, const std::vector<std::string>& columns);
 
-// The decimal a number is exported as, as a double: the plain decimal the program shows,
-// so 12.99 stays 12.99 and not the single's 12.9899997...
-double DecimalValue(float value);
+// The decimal a number cell is exported as: the one the screen shows, else the plain decimal
+// of its value; and the same as a double, so 12.99 stays 12.99 and not the single's
+// 12.9899997...
+std::string Decimal(const Cell& cell);
+double DecimalValue(const Cell& cell);
 
 // What the workbook module is asked for: one sheet named `sheet` with the header row, put
 // out on `out` when it is finished.

@@ -9,8 +9,12 @@
 
 namespace qs {
 
-double DecimalValue(float value) {
-  return std::stod(PlainNumber(value));
+std::string Decimal(const Cell& cell) {
+  return cell.text.empty() ? PlainNumber(*cell.number) : cell.text;
+}
+
+double DecimalValue(const Cell& cell) {
+  return std::stod(Decimal(cell));
 }
 
 namespace {
@@ -38,7 +42,7 @@ class Csv : public RowWriter {
       if (cell.is_text) {
         fields_.push_back(cell.text);
       } else {
-        fields_.push_back(cell.number ? PlainNumber(*cell.number) : "");
+        fields_.push_back(cell.number ? Decimal(cell) : "");
       }
     }
     written_ &= Put(out_, CsvRow(fields_));
@@ -53,8 +57,7 @@ class Csv : public RowWriter {
 
 // A JSON number of the same plain decimal: whole values as integers, others as the double
 // nearest that decimal.
-nlohmann::ordered_json JsonNumber(float value) {
-  std::string plain = PlainNumber(value);
+nlohmann::ordered_json JsonNumber(const std::string& plain) {
   if (plain.find('.') == std::string::npos && plain.size() <= 15) {
     return std::stoll(plain);
   }
@@ -71,7 +74,7 @@ class Json : public RowWriter {
       if (cell.is_text) {
         object[columns_[i]] = cell.text;
       } else if (cell.number) {
-        object[columns_[i]] = JsonNumber(*cell.number);
+        object[columns_[i]] = JsonNumber(Decimal(cell));
       } else {
         object[columns_[i]] = nullptr;
       }

@@ -76,6 +76,8 @@ class FolderView {
   const DataFile& File(const std::string& name);
   // The records of a file that can be read; of none (every record zero bytes) otherwise.
   RecordReader Records(const std::string& name);
+  // Takes `file` as the file of that name from here on, in place of what the folder holds.
+  void Put(const std::string& name, DataFile file) { files_[name] = std::move(file); }
 
   // The text file's values in order, as many as it holds up to `most`; the file's problem
   // (or "missing") in `problem` when it could not be read at all.

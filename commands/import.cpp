@@ -1,7 +1,9 @@
 // `import`: items or suppliers from a CSV file with the export's header names. The whole file
 // is checked first, every value as the screens check it; with any row refused nothing is
-// written and every refusal is listed as "FILE:line N: column: why". An accepted file is
-// written as one change of the record files.
+// written and the refusals are listed as "FILE:line N: column: why" (the first 50, then how
+// many more). The file is read a row at a time and no further than the folder can take, so
+// whatever it holds the import stays small. An accepted file is written as one change of the
+// record files.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,7 +14,9 @@
 
 #include "commands/columns.h"
 #include "commands/commands.h"
+#include "commands/counted.h"
 #include "commands/csv.h"
+#include "commands/cut_off_change.h"
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
@@ -34,6 +38,15 @@
 namespace qs {
 
 namespace {
+
+// The refusals listed in full; the rest are counted.
+constexpr long kMostRefusalsListed = 50;
+// No row of an acceptable file is longer (every field of a row together is a few hundred
+// bytes of UTF-8), and the bytes a file may have for each row the folder can take, with room
+// for quoting, blanks around numbers and the empty rows a spreadsheet leaves.
+constexpr std::size_t kMostRowBytes = 64 * 1024;
+constexpr std::uint64_t kBytesPerRow = 4096;
+constexpr std::uint64_t kBytesBesideRows = 1024 * 1024;
 
 // Whether a column holds text or a number.
 enum class Kind { kText, kNumber };
@@ -87,55 +100,117 @@ class Importer {
     stock_.journal.set_signal_hold(HoldEndingSignals);
   }
 
-  int Run(ImportWhat what, std::string_view bytes, bool dry_run) {
-    std::vector<CsvRecord> rows;
-    long bad_line = 0;
-    std::string why;
-    if (!ParseCsv(bytes, rows, bad_line, why)) {
-      Refuse(bad_line, "file", why);
-      return Refused();
-    }
-    if (rows.empty()) {
+  int Run(ImportWhat what, const CsvReader::Source& source, bool dry_run) {
+    what_noun_ = what == ImportWhat::kItems ? "item" : "supplier";
+    int status = LoadFolder(what, dry_run);
+    if (status != kStatusOk) return status;
+    most_rows_ = what == ImportWhat::kItems ? MostItems() : static_cast<long>(limits_.suppmax);
+    most_rows_ = std::max(most_rows_, 0L);
+    CsvReader reader(source,
+                     (static_cast<std::uint64_t>(most_rows_) + 1) * kBytesPerRow + kBytesBesideRows,
+                     kMostRowBytes);
+    CsvRecord row;
+    if (!ReadHeaderRow(reader, row)) {
+      if (reader.fault() != CsvFault::kNone) return Refused(reader);
       std::fprintf(err_, "%s: no header row; nothing written\n", file_name_.c_str());
       return kStatusProblems;
     }
-    int status = LoadFolder(what, dry_run);
-    if (status != kStatusOk) return status;
-    if (!ReadHeader(what, rows[0])) return Refused();
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-      if (rows[i].fields.size() != header_.size()) {
-        Refuse(rows[i].line, "row",
-               std::to_string(rows[i].fields.size()) + " values where the header has " +
-                   std::to_string(header_.size()));
-        continue;
-      }
-      if (what == ImportWhat::kItems) {
-        ItemRow(rows[i]);
-      } else {
-        SupplierRow(rows[i]);
-      }
-    }
-    if (refusals_ > 0) return Refused();
+    if (!ReadHeader(what, row)) return Refused(reader);
+    ReadRows(what, reader);
+    if (reader.fault() != CsvFault::kNone || refusals_ > 0) return Refused(reader);
     for (const std::string& line : plan_) std::fprintf(out_, "%s\n", line.c_str());
-    std::fprintf(out_, "%s: %ld added, %ld changed, %ld unchanged%s\n",
+    std::string skipped =
+        empty_rows_ == 0 ? "" : "; " + Counted(empty_rows_, "empty row") + " skipped";
+    std::fprintf(out_, "%s: %ld added, %ld changed, %ld unchanged%s%s\n",
                  what == ImportWhat::kItems ? "items" : "suppliers", added_, changed_, unchanged_,
-                 dry_run ? " (dry run: nothing written)" : "");
+                 skipped.c_str(), dry_run ? " (dry run: nothing written)" : "");
     if (dry_run || (added_ == 0 && changed_ == 0)) return kStatusOk;
     return Write(what);
   }
 
  private:
   void Refuse(long line, const std::string& column, const std::string& why) {
-    std::fprintf(err_, "%s:line %ld: %s: %s\n", file_name_.c_str(), line, column.c_str(),
-                 why.c_str());
+    if (refusals_ < kMostRefusalsListed) {
+      std::fprintf(err_, "%s:line %ld: %s: %s\n", file_name_.c_str(), line, column.c_str(),
+                   why.c_str());
+    }
     ++refusals_;
   }
-  int Refused() {
-    long n = refusals_ > 0 ? refusals_ : 1;
-    std::fprintf(err_, "%s: %ld refusal%s; nothing written\n", file_name_.c_str(), n,
-                 n == 1 ? "" : "s");
+  // The reading's own fault, if any, is the last refusal: the file was read no further.
+  int Refused(const CsvReader& reader) {
+    if (reader.fault() == CsvFault::kInputTooLong) {
+      Refuse(reader.fault_line(), "file",
+             reader.FaultText() + ", the most a file for " + Counted(most_rows_, what_noun_) +
+                 " may have; read no further");
+    } else if (reader.fault() != CsvFault::kNone) {
+      Refuse(reader.fault_line(), "file", reader.FaultText());
+    }
+    if (refusals_ > kMostRefusalsListed) {
+      std::fprintf(err_, "%s: and %ld more\n", file_name_.c_str(), refusals_ - kMostRefusalsListed);
+    }
+    std::fprintf(err_, "%s: %s; nothing written\n", file_name_.c_str(),
+                 Counted(std::max(refusals_, 1L), "refusal").c_str());
     return kStatusProblems;
   }
+
+  // The most items the folder can hold: the slots the scan reaches.
+  // Every slot below the capacity. A capacity beyond what any item file holds is taken as
+  // 2^31 slots, so that the count is a whole number and the file's byte limit cannot overflow.
+  long MostItems() const {
+    const float capacity = limits_.capacity;
+    constexpr float kMostSlots = 2147483648.0F;
+    if (!(capacity > 1)) return 0;
+    if (capacity > kMostSlots) return static_cast<long>(kMostSlots);
+    return static_cast<long>(std::ceil(capacity)) - 1;
+  }
+
+  static bool AllEmpty(const CsvRecord& row) {
+    return std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
+      return f.find_first_not_of(" \t") == std::string::npos;
+    });
+  }
+
+  // The first row that is not all empty.
+  bool ReadHeaderRow(CsvReader& reader, CsvRecord& row) {
+    while (reader.Next(row)) {
+      if (!AllEmpty(row)) return true;
+      ++empty_rows_;
+    }
+    return false;
+  }
+
+  // Every row after the header, no more than the folder can take: a file with more is
+  // refused by that alone, and read no further.
+  void ReadRows(ImportWhat what, CsvReader& reader) {
+    CsvRecord row;
+    long rows = 0;
+    while (reader.Next(row)) {
+      if (AllEmpty(row)) {
+        ++empty_rows_;
+        continue;
+      }
+      // The row after the last the folder can take still gets its own refusal (a slot
+      // that is not there, a stock number named twice); one more stops the reading.
+      if (++rows > most_rows_ + 1) {
+        Refuse(row.line, "file",
+               "more than " + Counted(most_rows_, "row") + ": the folder holds at most " +
+                   Counted(most_rows_, what_noun_) + "; read no further");
+        return;
+      }
+      if (row.fields.size() != header_.size()) {
+        Refuse(row.line, "row",
+               Counted(static_cast<long>(row.fields.size()), "value") + " where the header has " +
+                   std::to_string(header_.size()));
+        continue;
+      }
+      if (what == ImportWhat::kItems) {
+        ItemRow(row);
+      } else {
+        SupplierRow(row);
+      }
+    }
+  }
+
   int CannotRun(const std::string& what) {
     std::fprintf(err_, "quillstock: import: %s\n", what.c_str());
     return kStatusCannotRun;
@@ -144,13 +219,13 @@ class Importer {
   // The installation values the checks need, and the record files as they stand.
   int LoadFolder(ImportWhat what, bool dry_run) {
     // A change cut off after its commit is finished before anything is read, as a start
-    // finishes it; a dry run writes nothing, so it only says so.
-    if (dry_run && (JournalPending(folder_.dir()) || folder_.File(kResetMarkerName).exists)) {
-      return CannotRun("a change was cut off before it was finished; start quillstock in " +
-                       folder_.dir().string() + " once to finish it");
-    }
+    // finishes it; a dry run writes nothing, so it finishes it in memory only.
     try {
-      FinishCutOffChange(stock_);
+      if (dry_run) {
+        FinishCutOffChangeInMemory(folder_, stock_);
+      } else {
+        FinishCutOffChange(stock_);
+      }
     } catch (const Failure& failure) {
       return CannotRun("a change cut off earlier cannot be finished (error " +
                        std::to_string(failure.code()) + " at " +
@@ -172,35 +247,78 @@ class Importer {
       items_ = folder_.File(kInventName).bytes;
       details_ = folder_.File(kInvent2Name).bytes;
       ScanItemFile(items_, limits_.capacity, stock_);
+      // Only to tell which suppliers are in use: a damaged supplier file has none.
+      suppliers_ = folder_.File(kSupplierName).bytes;
     } else {
       suppliers_ = folder_.File(kSupplierName).bytes;
     }
     return kStatusOk;
   }
 
+  // A header name as it is matched: without surrounding blanks, in small letters.
+  static std::string HeaderName(std::string_view cell) {
+    std::size_t from = cell.find_first_not_of(" \t");
+    if (from == std::string_view::npos) return "";
+    std::string name(cell.substr(from, cell.find_last_not_of(" \t") - from + 1));
+    for (char& c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+  }
+
+  // Names as a header problem lists them: each once, a few at most.
+  static std::string NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t kMostNamed = 5;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kMostNamed; ++i) {
+      list += (i == 0 ? "" : ", ") + (names[i].empty() ? "(empty)" : QuotedValue(names[i]));
+    }
+    if (names.size() > kMostNamed)
+      list += " and " + std::to_string(names.size() - kMostNamed) + " more";
+    return list;
+  }
+
   // Every column of the export is allowed; those no rule sets (an item's slot, status, order
-  // number and value) are the program's own and are ignored.
+  // number and value) are the program's own and are ignored. The header's problems are one
+  // refusal, however many cells it has.
   bool ReadHeader(ImportWhat what, const CsvRecord& row) {
     const std::vector<std::string>& known =
         what == ImportWhat::kItems ? kItemColumns : kSupplierColumns;
     const std::string required = what == ImportWhat::kItems ? "stock_number" : "number";
     header_ = row.fields;
+    std::vector<std::string> unknown, twice;
+    auto note = [](std::vector<std::string>& names, const std::string& name) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
     for (std::size_t i = 0; i < header_.size(); ++i) {
-      const std::string& name = header_[i];
+      std::string name = HeaderName(header_[i]);
       if (std::find(known.begin(), known.end(), name) == known.end()) {
-        std::string list;
-        for (const std::string& k : known) list += (list.empty() ? "" : ",") + k;
-        Refuse(row.line, name.empty() ? "(empty)" : name,
-               std::string("not a column of ") +
-                   (what == ImportWhat::kItems ? "items" : "suppliers") + " (" + list + ")");
+        // Named as the file has it, blanks around it aside.
+        std::string_view cell = header_[i];
+        std::size_t from = std::min(cell.find_first_not_of(" \t"), cell.size());
+        note(unknown, std::string(cell.substr(from, cell.find_last_not_of(" \t") + 1 - from)));
       } else if (column_.count(name) != 0) {
-        Refuse(row.line, name, "named twice");
+        note(twice, name);
       } else {
         column_[name] = i;
       }
     }
-    if (column_.count(required) == 0) Refuse(row.line, required, "missing; every row needs it");
-    return refusals_ == 0;
+    std::vector<std::string> problems;
+    if (!unknown.empty()) {
+      std::string list;
+      for (const std::string& k : known) list += (list.empty() ? "" : ",") + k;
+      problems.push_back(NameList(unknown) +
+                         (unknown.size() == 1 ? ": not a column of " : ": not columns of ") +
+                         (what == ImportWhat::kItems ? "items" : "suppliers") + " (" + list + ")");
+    }
+    if (!twice.empty()) problems.push_back(NameList(twice) + ": named twice");
+    if (column_.count(required) == 0)
+      problems.push_back(required + ": missing; every row needs it");
+    if (problems.empty()) return true;
+    std::string why;
+    for (const std::string& p : problems) why += (why.empty() ? "" : "; ") + p;
+    Refuse(row.line, "header", why);
+    return false;
   }
 
   // The cell of a column in a row; none when the file has no such column.
@@ -228,15 +346,15 @@ class Importer {
       NumberForm form = ClassifyNumber(stored, value);
       if (form != NumberForm::kNumber) {
         Refuse(row.line, rule.name,
-               "'" + cell + "' is not a number" +
+               QuotedValue(cell) + " is not a number" +
                    (form == NumberForm::kTooLarge ? " the program can hold" : ""));
         return false;
       }
-      stored = PlainNumber(value);
+      stored = ShownNumber(stored, value);
     }
     if (stored.size() > rule.width) {
       Refuse(row.line, rule.name,
-             "'" + cell + "' is longer than the " + std::to_string(rule.width) +
+             QuotedValue(cell) + " is longer than the " + std::to_string(rule.width) +
                  " characters the field holds");
       return false;
     }
@@ -272,14 +390,14 @@ class Importer {
     }
     if (static_cast<int>(stock.size()) > kItemEntryWidths[1]) {
       Refuse(row.line, "stock_number",
-             "'" + cell + "' is longer than the 18 characters of a stock number");
+             QuotedValue(cell) + " is longer than the 18 characters of a stock number");
       return "";
     }
     std::string padded = stock + std::string(kStockNumberLen - stock.size(), ' ');
     auto [earlier, fresh] = lines_.emplace(padded, row.line);
     if (!fresh) {
       Refuse(row.line, "stock_number",
-             "'" + cell + "' is also on line " + std::to_string(earlier->second));
+             QuotedValue(cell) + " is also on line " + std::to_string(earlier->second));
       return "";
     }
     return padded;
@@ -291,6 +409,7 @@ class Importer {
     bool given[std::size(kItemRules)] = {};
   };
   static constexpr std::size_t kOnHand = 4, kReorder = 6, kSupplier = 7, kYtd = 8;
+  static constexpr std::size_t kZip = 3, kPhone = 4, kAccount = 5;
 
   // Every item column of the row checked; false after the refusals.
   bool ReadItemCells(const CsvRecord& row, ItemCells& cells) {
@@ -345,6 +464,47 @@ class Importer {
     return note;
   }
 
+  // Two texts that differ only by leading zeros: what a spreadsheet makes of number-like
+  // text such as 00123 or an account 00777.
+  static bool DifferByLeadingZeros(std::string_view a, std::string_view b) {
+    auto trimmed = [](std::string_view t) {
+      t.remove_suffix(t.size() - std::min(t.size(), t.find_last_not_of(' ') + 1));
+      t.remove_prefix(std::min(t.find_first_not_of('0'), t.size()));
+      return t;
+    };
+    std::string_view ta = a.substr(0, a.find_last_not_of(' ') + 1);
+    std::string_view tb = b.substr(0, b.find_last_not_of(' ') + 1);
+    return ta != tb && trimmed(a) == trimmed(b);
+  }
+
+  static std::string ZerosDroppedWhy(const std::string& cell, const std::string& holder,
+                                     std::string_view held) {
+    return QuotedValue(cell) + " but " + holder + " holds " + QuotedValue(FieldText(held)) +
+           " (a spreadsheet may have dropped leading zeros: keep the column as text)";
+  }
+
+  // A stock number not on file while the slot the row carries (an export's row carries its
+  // slot) holds one that differs from it only by leading zeros: the spreadsheet has turned
+  // the text into a number, and taking the row would add a second item. Refused.
+  bool ZerosDropped(const CsvRecord& row, const std::string& padded) {
+    std::optional<std::string> slot_cell = Cell(row, "slot");
+    float value = 0;
+    if (!slot_cell || ClassifyNumber(*slot_cell, value) != NumberForm::kNumber || value < 1 ||
+        value > static_cast<float>(stock_.ItemCount) ||
+        value != static_cast<float>(static_cast<long>(value))) {
+      return false;
+    }
+    auto slot = static_cast<long>(value);
+    ItemRecord held = RecordAt<ItemRecord>(items_, slot);
+    if (!IsPresent(StatusOf(held)) || !DifferByLeadingZeros(padded, Field(held.ITEM))) {
+      return false;
+    }
+    Refuse(row.line, "stock_number",
+           ZerosDroppedWhy(*Cell(row, "stock_number"), "slot " + std::to_string(slot),
+                           Field(held.ITEM)));
+    return true;
+  }
+
   void ItemRow(const CsvRecord& row) {
     std::string padded = StockNumber(row);
     ItemCells cells;
@@ -352,20 +512,20 @@ class Importer {
     const std::string cell = *Cell(row, "stock_number");
     RecordNumber slot = FindSlot(stock_, padded);
     if (!ScanReaches(limits_.capacity, slot)) {
-      long most = std::min<long>(kIndexSlots, static_cast<long>(std::ceil(limits_.capacity)) - 1);
       return Refuse(row.line, "stock_number",
-                    "no slot left for '" + cell + "': the folder holds at most " +
-                        std::to_string(std::max(most, 0L)) + " items");
+                    "no slot left for " + QuotedValue(cell) + ": the folder holds at most " +
+                        Counted(MostItems(), "item"));
     }
     SlotRecords records{RecordAt<ItemRecord>(items_, slot),
                         RecordAt<ItemDetailRecord>(details_, slot)};
     const SlotRecords old = records;
     ItemStatus status = StatusOf(records.item);
     bool present = slot <= stock_.ItemCount && IsPresent(status);
+    if (!present && ZerosDropped(row, padded)) return;
     if (present && status == ItemStatus::kOnOrderBeingEntered) {
       return Refuse(
           row.line, "stock_number",
-          "'" + cell + "' is on the purchase order being entered; finish that order first");
+          QuotedValue(cell) + " is on the purchase order being entered; finish that order first");
     }
     if (!present && !cells.values[kOnHand].empty() && cells.values[kOnHand][0] == '-') {
       return Refuse(row.line, "on_hand", "a new item cannot start below 0");
@@ -389,6 +549,19 @@ class Importer {
     Planned(std::string(present ? "change" : "add") + ": slot " + std::to_string(slot) + ": " +
                 Shown(padded) + note,
             !present, changed);
+    SupplierNotice(row, cells.values[kSupplier]);
+  }
+
+  // The item screen takes any supplier number up to SUPPMAX, in use or not, so an item naming
+  // one not in use is a notice, as check gives it, and the row is taken.
+  void SupplierNotice(const CsvRecord& row, const std::string& supplier) {
+    if (supplier.empty()) return;
+    float value = ReadNumber(supplier);
+    if (value == 0) return;
+    long n = value >= 0.5f && value < 32767.5f ? std::lround(value) : 0;
+    if (n != 0 && IsActive(RecordAt<SupplierRecord>(suppliers_, n))) return;
+    plan_.push_back(file_name_ + ":line " + std::to_string(row.line) +
+                    ": supplier: " + PlainNumber(value) + " is not a supplier in use (notice)");
   }
 
   void SupplierRow(const CsvRecord& row) {
@@ -396,9 +569,9 @@ class Importer {
     float value = 0;
     if (ClassifyNumber(cell, value) != NumberForm::kNumber || value < 1 ||
         value > limits_.suppmax || value != static_cast<float>(static_cast<long>(value))) {
-      return Refuse(
-          row.line, "number",
-          "'" + cell + "' is not a supplier number from 1 to " + PlainNumber(limits_.suppmax));
+      return Refuse(row.line, "number",
+                    QuotedValue(cell) + " is not a supplier number from 1 to " +
+                        PlainNumber(limits_.suppmax));
     }
     long n = static_cast<long>(value);
     auto [earlier, fresh] = numbers_.emplace(n, row.line);
@@ -419,6 +592,17 @@ class Importer {
         continue;
       }
       ok &= Value(row, kSupplierRules[k], *c, values[k]);
+    }
+    if (!ok) return;
+    // The ZIP code, phone and account of a supplier in use, as the key of an item is: a
+    // spreadsheet turns 02134 into 2134.
+    for (std::size_t k : {kZip, kPhone, kAccount}) {
+      std::optional<std::string> c = Cell(row, kSupplierRules[k].name);
+      if (in_use && c && DifferByLeadingZeros(values[k], FieldOf(rec, k))) {
+        ok = false;
+        Refuse(row.line, kSupplierRules[k].name,
+               ZerosDroppedWhy(*c, "supplier " + std::to_string(n), FieldOf(rec, k)));
+      }
     }
     if (!ok) return;
     if (values[0].find_first_not_of(' ') == std::string::npos) {
@@ -493,6 +677,9 @@ class Importer {
   std::map<long, long> numbers_;
   std::vector<std::string> plan_;
   long refusals_ = 0;
+  long empty_rows_ = 0;
+  long most_rows_ = 0;
+  std::string what_noun_;
   long added_ = 0, changed_ = 0, unchanged_ = 0;
 };
 
@@ -500,26 +687,31 @@ class Importer {
 
 int RunImport(const std::filesystem::path& dir, ImportWhat what, const std::string& file,
               bool dry_run, std::FILE* out, std::FILE* err) {
-  std::string bytes;
-  if (file == "-") {
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) bytes.append(buf, n);
-  } else {
+  std::FILE* in = stdin;
+  if (file != "-") {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        (in = std::fopen(file.c_str(), "rb")) == nullptr) {
       std::fprintf(err, "quillstock: import: '%s' is not a file\n", file.c_str());
       return kStatusCannotRun;
     }
-    try {
-      bytes = ReadUserFile(file, kCommandReadLocation);
-    } catch (const Failure&) {
-      std::fprintf(err, "quillstock: import: cannot read '%s'\n", file.c_str());
-      return kStatusCannotRun;
-    }
   }
-  Importer importer(dir, file, out, err);
-  return importer.Run(what, bytes, dry_run);
+  // A read that fails part way must not pass for the end of the file.
+  struct ReadFailed {};
+  CsvReader::Source source = [in](char* buf, std::size_t size) {
+    std::size_t n = std::fread(buf, 1, size, in);
+    if (n == 0 && std::ferror(in) != 0) throw ReadFailed{};
+    return n;
+  };
+  int status = kStatusCannotRun;
+  try {
+    Importer importer(dir, file, out, err);
+    status = importer.Run(what, source, dry_run);
+  } catch (const ReadFailed&) {
+    std::fprintf(err, "quillstock: import: cannot read '%s'\n", file.c_str());
+  }
+  if (in != stdin) std::fclose(in);
+  return status;
 }
 
 }  // namespace qs

@@ -23,4 +23,10 @@ NumberForm ClassifyNumber(std::string_view field, float& value);
 // exponent, no leading blank, "0.5" for one half, "-3" and never "-0".
 std::string PlainNumber(float value);
 
+// The number a field shows, as a plain decimal: for a text that reads in full as a number,
+// its own digits when they are the shorter way to write the value read (the item screen shows
+// 99999999 as typed, where single precision holds 100000000; 12.50 is 12.5), else
+// PlainNumber(value), as for 14.289000000000001 from a spreadsheet.
+std::string ShownNumber(std::string_view field, float value);
+
 }  // namespace qs

@@ -78,4 +78,24 @@ bool Utf8ToPc(std::string_view utf8, std::string& pc, std::string& why) {
   return true;
 }
 
+std::string QuotedValue(std::string_view utf8) {
+  constexpr int kMostShown = 40;
+  std::string out = "'";
+  int shown = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++shown) {
+    if (shown == kMostShown) return out + "...'";
+    std::size_t from = i;
+    long cp = NextCodePoint(utf8, i);
+    if (cp < 0) {
+      ++i;
+      out += '?';
+    } else if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+      out += '?';
+    } else {
+      out.append(utf8.substr(from, i - from));
+    }
+  }
+  return out + "'";
+}
+
 }  // namespace qs

@@ -19,4 +19,9 @@ std::string FieldText(std::string_view field);
 // a character the PC set does not have.
 bool Utf8ToPc(std::string_view utf8, std::string& pc, std::string& why);
 
+// A value of an input file as a complaint names it: quoted, cut to 40 characters ("..." after
+// it when cut), control characters and bytes that are not UTF-8 as '?', so that neither a
+// megabyte field nor a terminal's control code reaches the complaint.
+std::string QuotedValue(std::string_view utf8);
+
 }  // namespace qs

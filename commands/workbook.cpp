@@ -83,8 +83,8 @@ class Workbook : public RowWriter {
           Check(worksheet_write_string(sheet_, row_, Column(i), cell.text.c_str(), text_format_));
         }
       } else if (cell.number) {
-        widths_[i] = std::max(widths_[i], PlainNumber(*cell.number).size());
-        Check(worksheet_write_number(sheet_, row_, Column(i), DecimalValue(*cell.number), nullptr));
+        widths_[i] = std::max(widths_[i], Decimal(cell).size());
+        Check(worksheet_write_number(sheet_, row_, Column(i), DecimalValue(cell), nullptr));
       }
     }
   }

@@ -12,10 +12,9 @@ namespace {
 // Below this many items the lookup is quick enough to need no notice.
 constexpr long kSearchingFrom = 50;
 
-// The slot is beyond the installation's capacity or beyond the room of StockIndex.
+// The slot is at or beyond the installation's capacity.
 bool BeyondCapacity(const System& sys) {
-  return static_cast<float>(sys.CurrentSlot) >= sys.machine.CAPACITY ||
-         sys.CurrentSlot > kIndexSlots;
+  return static_cast<float>(sys.CurrentSlot) >= sys.machine.CAPACITY;
 }
 
 }  // namespace

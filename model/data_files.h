@@ -24,14 +24,14 @@ void OpenRecordFiles(Stock& stock);
 void CloseRecordFiles(Stock& stock);
 bool RecordFilesOpen(const Stock& stock);
 
-// Whether the item scan reaches a slot: below the capacity, and within the 1000 slots of
-// StockIndex whatever the capacity says.
+// Whether the item scan reaches a slot: below the capacity. StockIndex holds every slot it
+// reaches.
 inline bool ScanReaches(float capacity, RecordNumber slot) {
-  return static_cast<float>(slot) < capacity && slot <= kIndexSlots;
+  return static_cast<float>(slot) < capacity;
 }
 
-// Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount, up to the capacity and slot
-// 1000. `on_active` is told the count each time an active or on-order item is met.
+// Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount, up to the capacity or the end
+// of the file. `on_active` is told the count each time an active or on-order item is met.
 void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_active);
 
 // Rewrites OPENPO.DAT with only its open lines, in their order, from record 1 on. Every

@@ -60,14 +60,14 @@ RecordNumber FindSlot(const Stock& stock, std::string_view stock_number) {
     text = std::string_view(padded, kStockNumberLen);
   }
   const RecordNumber bound = stock.ItemCount;
-  for (RecordNumber slot = 1; slot <= bound && slot <= kIndexSlots; ++slot) {
+  for (RecordNumber slot = 1; slot <= bound; ++slot) {
     if (stock.StockIndex[static_cast<std::size_t>(slot)] == text) return slot;
   }
   return bound + 1;
 }
 
 SlotLookup::SlotLookup(const Stock& stock) : bound_(stock.ItemCount) {
-  for (RecordNumber s = 1; s <= bound_ && s <= kIndexSlots; ++s) {
+  for (RecordNumber s = 1; s <= bound_; ++s) {
     first_.emplace(stock.StockIndex[static_cast<std::size_t>(s)], s);  // keeps the first
   }
 }

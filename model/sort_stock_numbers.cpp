@@ -18,7 +18,7 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 void SortStockNumbers(const Stock& sys, SortedStockNumbers& sorted) {
-  const long n = std::min<long>(sys.ItemCount, kIndexSlots);
+  const long n = sys.ItemCount;
   for (long p = 1; p <= n; ++p) sorted[p] = sys.StockIndex[p];
   // Only a greater entry moves down, so equal stock numbers keep their order.
   for (long gap = n / 2; gap >= 1; gap /= 2) {

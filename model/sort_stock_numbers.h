@@ -2,17 +2,17 @@
 // item reports and the alphabetical removal walk.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "model/slot_table.h"
 #include "model/stock.h"
 
 namespace qs {
 
-// Positions 0 to 1000; the sort fills 1 to ItemCount and never writes position 0, which
-// the alphabetical walk relies on staying empty.
-using SortedStockNumbers = std::array<std::string, kIndexSlots + 1>;
+// Positions from 0; the sort fills 1 to ItemCount and never writes position 0, which the
+// alphabetical walk relies on staying empty.
+using SortedStockNumbers = SlotTable;
 
 // Character codes as unsigned bytes, the first difference deciding; a text that is the
 // beginning of a longer one is the smaller. Below, equal or above zero like strcmp.

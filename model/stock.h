@@ -3,18 +3,16 @@
 // (or one of its files) and nothing of the screen.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
 
+#include "model/slot_table.h"
 #include "storage/journal.h"
 #include "storage/record_file.h"
 #include "storage/text_files.h"
 
 namespace qs {
 
-// StockIndex has room for slots 1 to 1000.
-inline constexpr int kIndexSlots = 1000;
 inline constexpr int kStockNumberLen = 18;
 
 struct Stock {
@@ -32,8 +30,9 @@ struct Stock {
   SettingsFile chk;
   InstallationFile machine;
 
-  // Entry s: the 18 bytes of ITEM of slot s; entry 0 is unused.
-  std::array<std::string, kIndexSlots + 1> StockIndex;
+  // Entry s: the 18 bytes of ITEM of slot s, for every slot the scan or an entry reached;
+  // entry 0 is unused.
+  SlotTable StockIndex;
   long ItemCount = 0;
   long ActiveCount = 0;
   bool OpenOrdersCompacted = false;

@@ -1,5 +1,4 @@
 // The alphabetical walk: every removable item in stock-number order, one quantity each.
-#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -57,7 +56,7 @@ void AlphabeticalRemoval(System& sys) {
   sys.screen.Clear();
   WriteAt(sys, 1, 33, "ALPHABETICAL SORT");
   KeyBar(sys, 23, {{10, "Q = Quit"}, {50, "Ret = Next Item"}});
-  const long n = std::min<long>(sys.ItemCount, kIndexSlots);
+  const long n = sys.ItemCount;
   for (long pos = 0; pos <= n; ++pos) {
     // Passes over the empty position 0 and entries of zero bytes; 18 blanks go on to the
     // status check.

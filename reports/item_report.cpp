@@ -2,7 +2,6 @@
 // empty lines that fill each page to 66, since the printer gets no form feeds.
 #include "reports/item_report.h"
 
-#include <algorithm>
 #include <string>
 
 #include "console/company_heading.h"
@@ -130,7 +129,7 @@ void PrintItemReport(System& sys, ReportKind kind, char cost_answer) {
   SortedStockNumbers sorted;
   SortStockNumbersStandBy(sys, sorted);
   const SlotLookup slots(sys);
-  const long n = std::min<long>(sys.ItemCount, kIndexSlots);
+  const long n = sys.ItemCount;
   for (long pos = 1; pos <= n; ++pos) {
     if (!Listable(sorted[pos])) continue;
     const SlotRecords records = ReadSlot(sys, slots.SlotOf(sorted[pos]));

@@ -142,10 +142,6 @@ int OpenFreshFile(const std::filesystem::path& path, int flags, int location) {
   return OpenFile(path, flags | O_CREAT | O_EXCL, location);
 }
 
-int OpenUserFile(const std::filesystem::path& path, int location) {
-  return OpenTraced(path, O_RDONLY, location);
-}
-
 namespace {
 
 // The plain file a replacement goes over, when there is one. A link there is not followed:
@@ -304,9 +300,8 @@ void SyncFolder(const std::filesystem::path& folder, int location) {
   }
 }
 
-namespace {
-
-std::string ReadOpened(int fd, int location) {
+std::string ReadWholeFile(const std::filesystem::path& path, int location) {
+  int fd = OpenFile(path, O_RDONLY, location);
   std::string out;
   try {
     std::int64_t len = FileLength(fd, location);
@@ -318,16 +313,6 @@ std::string ReadOpened(int fd, int location) {
   }
   CloseFile(fd);
   return out;
-}
-
-}  // namespace
-
-std::string ReadWholeFile(const std::filesystem::path& path, int location) {
-  return ReadOpened(OpenFile(path, O_RDONLY, location), location);
-}
-
-std::string ReadUserFile(const std::filesystem::path& path, int location) {
-  return ReadOpened(OpenUserFile(path, location), location);
 }
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,

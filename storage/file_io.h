@@ -25,8 +25,6 @@ int OpenFile(const std::filesystem::path& path, int flags, int location);
 // the name (a stale copy, a link) is removed first, and the name must then be free, so no
 // scratch file is ever written through what somebody put there.
 int OpenFreshFile(const std::filesystem::path& path, int flags, int location);
-// Opens a file the user names outside the data folder (an import's CSV), links followed.
-int OpenUserFile(const std::filesystem::path& path, int location);
 // Gives the file `to` the owner, group and permissions of `from` (a file it replaces), as
 // far as this process may: a shop whose operators share a group keeps its files shared.
 void KeepOwnerAndMode(int from, int to);
@@ -60,8 +58,6 @@ void SyncFolder(const std::filesystem::path& folder, int location);
 
 // Reads a whole file of the data folder (FileNotFound when missing).
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
-// Reads a whole file the user names (links followed).
-std::string ReadUserFile(const std::filesystem::path& path, int location);
 // Replaces a file as a whole: written beside it (a fresh scratch file with the old file's
 // owner, group and mode), flushed, renamed over it, folder flushed, so a power cut leaves
 // the old file or the new one. A link under the name is replaced, never followed. A caller that

@@ -56,6 +56,65 @@ TEST_F(TerminalTypes, EveryTypeShowsTheSameScreens) {
   }
 }
 
+// Choice 7 and Ctrl-C alike: a terminal without an alternate screen is left cleared, the
+// shell's report at the top left; one with it shows the shell's screen from before the run.
+// Ctrl-C is the SIGINT the terminal sends, here to the program alone: typed into the pane it
+// would end the reporting shell too.
+TEST_F(TerminalTypes, LeavingClearsATerminalWithoutAnAlternateScreen) {
+  WriteInstallation();
+  const struct {
+    const char* term;
+    bool alternate_screen;
+  } terms[] = {{"vt100", false}, {"vt220", false},         {"linux", false},       {"ansi", false},
+               {"screen", true}, {"xterm-256color", true}, {"tmux-256color", true}};
+  const struct {
+    bool ctrl_c;
+    const char* status;
+  } ways[] = {{false, "EXIT STATUS 0"}, {true, "EXIT STATUS 130"}};
+  for (const auto& t : terms) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(t.term) + (way.ctrl_c ? " Ctrl-C" : " 7"));
+      test::How how;
+      how.term = t.term;
+      how.fake_clock = false;  // the program's own pid, for the signal
+      ToMainMenu(how);
+      if (way.ctrl_c) {
+        ASSERT_EQ(::kill(tmux_->ProgramPid(), SIGINT), 0);
+      } else {
+        Keys("7");
+      }
+      ASSERT_TRUE(WaitFor(way.status)) << Screen();
+      ASSERT_TRUE(WaitFor("icanon echo")) << Screen();  // the shell is done writing
+      if (t.alternate_screen) {
+        EXPECT_EQ(Row(1), "SHELL BEFORE") << Screen();
+        EXPECT_EQ(Row(2), way.status) << Screen();
+      } else {
+        EXPECT_EQ(Row(1), way.status) << Screen();
+        EXPECT_EQ(Screen().find("Your Selection"), std::string::npos) << Screen();
+      }
+      tmux_->Stop();
+    }
+  }
+}
+
+// GNU screen leaves its alternate screen off unless told otherwise, though its terminfo
+// entry has one: the screen is cleared before the alternate screen is left, so that case
+// too ends on a clear screen.
+TEST_F(TerminalTypes, TheScreenIsClearedBeforeTheAlternateScreenIsLeft) {
+  WriteInstallation();
+  test::PtyProcess p(QS_BINARY, dir_, {"TERM=screen"});
+  ASSERT_TRUE(p.Drain(15000, "Is Info Correct")) << p.output();
+  p.Send("Y");
+  ASSERT_TRUE(p.Drain(15000, "Your Selection:")) << p.output();
+  std::size_t mark = p.output().size();
+  p.Send("7");
+  ASSERT_EQ(p.Wait(20000), 0);
+  // screen's clear, sgr0, cnorm and rmcup, in that order.
+  EXPECT_NE(p.output().find("\x1b[H\x1b[J\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?1049l", mark),
+            std::string::npos)
+      << p.output().substr(mark);
+}
+
 TEST_F(TerminalTypes, TheCLocaleDrawsPlainAsciiStandIns) {
   WriteInstallation();
   ToMainMenu({}, "LANG=C LC_ALL=C");

@@ -1,9 +1,15 @@
 // Fuzz targets: the whole program in-process under a scripted key queue.
 #include "tests/fuzz/fuzz_targets.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "commands/commands.h"
+#include "commands/csv.h"
 #include "model/data_files.h"
 #include "program/program.h"
 #include "storage/fault_seam.h"
@@ -41,7 +47,57 @@ void Seed(test::Rig& rig) {
                                            test::LineBytes(" 2", " 1", "4", 'A', "1", "12/01/26")));
 }
 
+// Every row the reader gives and how it ends.
+std::vector<CsvRecord> ReadAll(CsvReader& reader, std::string& end) {
+  std::vector<CsvRecord> rows;
+  CsvRecord row;
+  while (reader.Next(row)) rows.push_back(row);
+  end = std::to_string(static_cast<int>(reader.fault())) + " " +
+        std::to_string(reader.fault_line()) + " " + reader.separator();
+  return rows;
+}
+
+bool SameRows(const std::vector<CsvRecord>& a, const std::vector<CsvRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].line != b[i].line || a[i].fields != b[i].fields) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void RunCsv(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  constexpr std::uint64_t kMostBytes = 1 << 16;
+  constexpr std::size_t kMostRowBytes = 1 << 12;
+  CsvReader whole(CsvBytes(bytes), kMostBytes, kMostRowBytes);
+  std::string whole_end, pieces_end;
+  std::vector<CsvRecord> whole_rows = ReadAll(whole, whole_end);
+  std::size_t piece = size == 0 ? 1 : data[0] % 7 + 1;
+  std::string_view rest = bytes;
+  CsvReader pieces(
+      [&rest, piece](char* buf, std::size_t room) {
+        std::size_t n = std::min({piece, room, rest.size()});
+        std::memcpy(buf, rest.data(), n);
+        rest.remove_prefix(n);
+        return n;
+      },
+      kMostBytes, kMostRowBytes);
+  std::vector<CsvRecord> piece_rows = ReadAll(pieces, pieces_end);
+  if (whole_end != pieces_end || !SameRows(whole_rows, piece_rows)) std::abort();
+
+  test::Rig rig;
+  SetDurableWrites(false);
+  Seed(rig);
+  rig.WriteBytes("in.csv", std::string(bytes));
+  std::FILE* null = std::fopen("/dev/null", "w");
+  int status =
+      RunImport(rig.dir, size > 1 && data[1] % 2 ? ImportWhat::kSuppliers : ImportWhat::kItems,
+                rig.Path("in.csv").string(), true, null, null);
+  std::fclose(null);
+  if (status != 0 && status != 1) std::abort();
+}
 
 void RunKeys(const std::uint8_t* data, std::size_t size) {
   test::Rig rig;

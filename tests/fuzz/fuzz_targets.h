@@ -1,4 +1,4 @@
-// The two fuzz targets, shared by the libFuzzer binaries and by the replay test that runs
+// The fuzz targets, shared by the libFuzzer binaries and by the replay test that runs
 // the saved corpus in every test run.
 #pragma once
 
@@ -16,5 +16,10 @@ void RunKeys(const std::uint8_t* data, std::size_t size);
 // MACHINE.DAT and LPO.DAT a two-byte length (little-endian, at most 4095) and that many
 // bytes; whatever is left is the key stream.
 void RunFiles(const std::uint8_t* data, std::size_t size);
+
+// Arbitrary bytes as an import file. The CSV reader must read them alike whole and in pieces
+// of every size (the first byte picks the size); then a dry run of the import (items or
+// suppliers by the second byte) into a small shop must end with a status, write nothing.
+void RunCsv(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qs::fuzz

@@ -1,4 +1,4 @@
-// Replays the saved fuzz corpus and every crash found so far through both targets.
+// Replays the saved fuzz corpus and every crash found so far through every target.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,9 +48,13 @@ TEST(FuzzReplay, KeysCorpus) {
 TEST(FuzzReplay, FilesCorpus) {
   Replay(fuzz::RunFiles, "files_corpus");
 }
+TEST(FuzzReplay, CsvCorpus) {
+  Replay(fuzz::RunCsv, "csv_corpus");
+}
 TEST(FuzzReplay, CrashesFoundSoFar) {
   Replay(fuzz::RunKeys, "crashes/keys", true);
   Replay(fuzz::RunFiles, "crashes/files", true);
+  Replay(fuzz::RunCsv, "crashes/csv", true);
 }
 
 }  // namespace

@@ -226,11 +226,11 @@ TEST(ItemEntry, SearchingNoticeFromFiftyItems) {
 }
 
 TEST(ItemEntry, CapacityRefusesNewItemsButFindsExistingOnes) {
-  // CAPACITY 26: slots 1 to 25. StockIndex: slots 1 to 1000, whatever the capacity.
+  // CAPACITY 26: slots 1 to 25; CAPACITY 2000, as setup writes it: slots 1 to 1999.
   const struct {
     float capacity;
     int count;
-  } cases[] = {{26, 25}, {2000, 1000}};
+  } cases[] = {{26, 25}, {2000, 1999}};
   for (const auto& c : cases) {
     Rig rig;
     rig.Install(c.capacity);
@@ -249,6 +249,33 @@ TEST(ItemEntry, CapacityRefusesNewItemsButFindsExistingOnes) {
     EXPECT_EQ(rig.sys.CurrentSlot, c.count);
     EXPECT_EQ(rig.At(23, 56, 18), "RET = Just Looking");
     EXPECT_EQ(rig.At(1, 33, 18), last + std::string(18 - last.size(), ' '));
+  }
+}
+
+TEST(ItemEntry, EverySlotBelowTheCapacityTakesANewItem) {
+  // Slot `slot`, the last, keeps the stock number NEW without a present item (as a deletion
+  // earlier in a run leaves it): the new item is entered there, in both files, and found.
+  for (int slot : {1500, 1999}) {
+    SCOPED_TRACE(slot);
+    Rig rig;
+    rig.Install(2000);
+    std::string items;
+    for (int i = 1; i < slot; ++i) items += ItemBytes("S" + std::to_string(i), 'A', kNoPono);
+    rig.WriteBytes("INVENT.DAT", Blocks(items + ItemBytes("NEW", ' ', kNoPono)));
+    rig.Start();
+    ASSERT_EQ(rig.sys.ItemCount, slot);
+    rig.Keys("NEW\r").Keys(kFieldAnswers);
+    EXPECT_FALSE(ReachesMainMenu(rig));
+    EXPECT_EQ(rig.sys.CurrentSlot, slot);
+    EXPECT_TRUE(rig.Bytes("INVENT.DAT") == Blocks(items + ItemBytes("NEW", 'A', kNoPono)));
+    const std::string details = rig.Bytes("INVENT2.DAT");
+    ASSERT_GE(details.size(), static_cast<std::size_t>(slot) * EnteredDetail().size());
+    EXPECT_EQ(details.substr((slot - 1) * EnteredDetail().size(), EnteredDetail().size()),
+              EnteredDetail());
+    rig.Keys("NEW\r");
+    EXPECT_FALSE(ReachesMainMenu(rig));
+    EXPECT_EQ(rig.sys.CurrentSlot, slot);
+    EXPECT_EQ(rig.At(23, 56, 18), "RET = Just Looking");
   }
 }
 

@@ -30,10 +30,53 @@ TEST(CheckCommand, ASoundFolderPassesAndIsLeftAsItWas) {
   SoundShop(rig);
   auto before = test::FolderState(rig.dir);
   CommandRun run = Check(rig);
-  EXPECT_EQ(run.out, rig.dir.string() + ": sound; 2 items, 2 suppliers, 1 open order lines\n");
+  EXPECT_EQ(run.out, rig.dir.string() + ": sound; 2 items, 2 suppliers, 1 open order line\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(test::FolderState(rig.dir), before);
+}
+
+TEST(CheckCommand, AnItemAtAnySlotBelowTheCapacityIsSound) {
+  // Slots 1 to 1499 deleted, the one item at slot 1500; CAPACITY 2000.
+  test::Rig rig;
+  test::WriteInstallationFiles(rig.dir, 2000, 99, "ACME SUPPLY", 0.04f, 8);
+  test::WriteShop(rig);
+  std::string items, details;
+  for (int slot = 1; slot < 1500; ++slot) {
+    items += test::ItemBytes("", ' ');
+    details += test::DetailBytes("old", "1", "EA", "2", "1", "1", "1", "3");
+  }
+  items += test::ItemBytes("BOLT-10", 'A');
+  details += test::DetailBytes("Bolt", "1", "EA", "2", "1", "1", "1", "3");
+  rig.WriteBytes("INVENT.DAT", test::Blocks(items));
+  rig.WriteBytes("INVENT2.DAT", test::Blocks(details));
+  rig.WriteBytes("OPENPO.DAT", "");
+  CommandRun run = Check(rig);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0) << run.out;
+}
+
+// The item screen takes a supplier number not in use, so check only gives notice of it.
+TEST(CheckCommand, AnItemNamingASupplierNotInUseIsANoticeOfASoundFolder) {
+  test::Rig rig;
+  SoundShop(rig);
+  rig.WriteBytes(
+      "INVENT2.DAT",
+      test::Blocks(
+          test::DetailBytes("Caf\x82 table", "12.99", "EA", "19.5", "10", "20", "5", "4") +
+          test::DetailBytes("old", "1", "EA", "2", "1", "1", "1", "3") +
+          test::DetailBytes("Nut", "0.25", "BX", ".5", "200", "150", "40", "7", "    300")));
+  CommandRun run = Check(rig);
+  EXPECT_EQ(run.out, "INVENT2.DAT: record 1: supplier: 4 is not a supplier in use (notice)\n" +
+                         rig.dir.string() +
+                         ": sound; 2 items, 2 suppliers, 1 open order line; 1 notice\n");
+  EXPECT_EQ(run.status, 0);
+  // Beside a problem, the summary counts both.
+  rig.WriteBytes("LPO.DAT", FormatTextFile({{Num(7)}}));
+  run = Check(rig);
+  EXPECT_EQ(run.out.substr(run.out.rfind(rig.dir.string())),
+            rig.dir.string() + ": 1 problem; 1 notice\n");
+  EXPECT_EQ(run.status, 1);
 }
 
 TEST(CheckCommand, AFolderWithoutDataIsANewInstallation) {
@@ -102,13 +145,11 @@ TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
        },
        {"INVENT.DAT: record 3: status: on order but no open line in OPENPO.DAT names it",
         "OPENPO.DAT: record 1: slot: 2 holds no present item"}},
-      {"suppliers not in use",
+      {"an open line's supplier not in use",
        [&](const test::Rig& r) {
-         r.WriteBytes("INVENT2.DAT", details("12.99", "4"));
          r.WriteBytes("OPENPO.DAT", test::Blocks(test::LineBytes(" 3", " 7", "100", 'A', "5")));
        },
-       {"OPENPO.DAT: record 1: supplier: 5 is not a supplier in use",
-        "INVENT2.DAT: record 1: supplier: 4 is not a supplier in use"}},
+       {"OPENPO.DAT: record 1: supplier: 5 is not a supplier in use"}},
       {"a next order number already given",
        [](const test::Rig& r) { r.WriteBytes("LPO.DAT", FormatTextFile({{Num(7)}})); },
        {"LPO.DAT: next order number 7 is at or below order 7 in OPENPO.DAT record 1; that number "

@@ -115,8 +115,9 @@ TEST(ExportCommand, ControlBytesLeaveAsTheirPcGlyphsAndHugeNumbersAreLeftEmpty) 
   rig.WriteBytes("INVENT2.DAT",
                  test::Blocks(test::DetailBytes("t\x07", "9E99", "", "1E30", "1E30", "", "", "")));
   CommandRun run = Export(rig, ExportWhat::kItems, ExportFormat::kCsv);
-  EXPECT_NE(run.out.find("\r\n1,A♪←,active,0,t•,,,1000000015047466219876688855040,"
-                         "1000000015047466219876688855040,0,0,0,0,\r\n"),
+  // 1E30 leaves as the number written in the field, not as single precision holds it.
+  EXPECT_NE(run.out.find("\r\n1,A♪←,active,0,t•,,,1000000000000000000000000000000,"
+                         "1000000000000000000000000000000,0,0,0,0,\r\n"),
             std::string::npos)
       << run.out;
   EXPECT_EQ(run.err,

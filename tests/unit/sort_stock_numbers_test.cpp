@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ std::vector<std::string> Sorted(test::Rig& rig, const std::vector<std::string>& 
   rig.sys.ItemCount = static_cast<long>(numbers.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) rig.sys.StockIndex[i + 1] = numbers[i];
   SortStockNumbersStandBy(rig.sys, table);
-  return std::vector<std::string>(table.begin() + 1, table.begin() + 1 + numbers.size());
+  const auto n = static_cast<std::ptrdiff_t>(numbers.size());
+  return std::vector<std::string>(table.begin() + 1, table.begin() + 1 + n);
 }
 
 TEST(SortStockNumbers, OrdersByCharacterCodes) {
@@ -72,7 +74,7 @@ TEST(SortStockNumbers, ThousandEntriesComeOutInOrder) {
   test::Rig rig;
   std::vector<std::string> in;
   unsigned seed = 12345;
-  for (int i = 0; i < kIndexSlots; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     std::string s;
     for (int k = 0; k < 3; ++k) {
       seed = seed * 1103515245u + 12345u;

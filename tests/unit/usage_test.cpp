@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/tmux_session.h"
 
@@ -46,6 +49,26 @@ TEST(Usage, TheReadmeSummaryIsTheTables) {
   start += std::string("<!-- usage -->\n").size();
   EXPECT_EQ(readme.substr(start, end - start), ReadmeSummary())
       << "run ./build/quillstock_manual readme and put its output between the markers";
+}
+
+// Markdown takes an indented line for code only after a blank line or another indented one:
+// a synopsis line left unindented would run on as a paragraph.
+TEST(Usage, EveryLineOfTheReadmeSynopsisIsInTheCodeBlock) {
+  std::stringstream summary(ReadmeSummary());
+  std::string line;
+  int synopsis_lines = 0;
+  while (std::getline(summary, line) && !line.empty()) {
+    EXPECT_EQ(line.rfind("    quillstock ", 0), 0u) << line;
+    ++synopsis_lines;
+  }
+  EXPECT_GT(synopsis_lines, 1);
+  std::stringstream help(HelpText());
+  while (std::getline(help, line)) {
+    // Each synopsis line of --help is in the README's block too.
+    std::size_t at = line.find("quillstock ");
+    if (line.rfind("Usage: ", 0) != 0 && line.rfind("       quillstock ", 0) != 0) continue;
+    EXPECT_NE(ReadmeSummary().find("    " + line.substr(at) + "\n"), std::string::npos) << line;
+  }
 }
 
 // Every environment variable the program's sources read has its row.
@@ -96,6 +119,73 @@ TEST(Usage, TheManualPageRendersEverySectionDatedWithTheRelease) {
     EXPECT_NE(shown.find(r.name), std::string::npos) << r.name;
   }
   EXPECT_NE(shown.find("QUILLSTOCK_PRINTER='|lp' quillstock"), std::string::npos) << shown;
+}
+
+// The manual page as man shows it `width` columns wide, with blanks run together.
+std::string ManShown(int width) {
+  fs::path page = fs::path(QS_BUILD_DIR) / "doc" / "quillstock.1";
+  return Shell("MANWIDTH=" + std::to_string(width) + " LC_ALL=C.UTF-8 man -l '" + page.string() +
+               "' 2>/dev/null | col -b");
+}
+
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\t' || c == '\n';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+// A name broken by hyphenation at the end of a line (MA-CHINE.DAT) is copied wrong: at no
+// width does a line end in the hyphen that hyphenation puts in.
+TEST(Usage, TheManualPageBreaksNoWordAtTheEndOfALine) {
+  if (!Have("man")) GTEST_SKIP() << "man is not installed (apt-get install man-db)";
+  for (int width : {50, 64, 72, 80}) {
+    std::stringstream shown(ManShown(width));
+    std::string line;
+    while (std::getline(shown, line)) {
+      EXPECT_FALSE(line.size() >= 3 && line.compare(line.size() - 3, 3, "\u2010") == 0)
+          << width << " columns: " << line;
+    }
+  }
+}
+
+// Each example: the command on a line of its own, then what it does as a sentence.
+TEST(Usage, TheManualPageExamplesGiveTheCommandFirst) {
+  if (!Have("man")) GTEST_SKIP() << "man is not installed (apt-get install man-db)";
+  std::stringstream shown(ManShown(80));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(shown, line);) {
+    std::size_t first = line.find_first_not_of(" \t");
+    lines.push_back(first == std::string::npos ? "" : line.substr(first));
+  }
+  for (const UsageRow& r : UsageRows()) {
+    if (r.section != UsageSection::kExample) continue;
+    SCOPED_TRACE(r.name);
+    auto at = std::find(lines.begin(), lines.end(), r.name);
+    ASSERT_NE(at, lines.end());
+    ASSERT_NE(at + 1, lines.end());
+    std::string sentence = r.text;
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    std::string next = Squeezed(*(at + 1));
+    ASSERT_FALSE(next.empty()) << "no description right under the command";
+    EXPECT_EQ(Squeezed(sentence).substr(0, next.size()), next);
+  }
+}
+
+// The refusal of a folder in use has two statuses, and the page says why.
+TEST(Usage, TheExitStatusesSayWhyAFolderInUseIsOneOrTwo) {
+  if (!Have("man")) GTEST_SKIP() << "man is not installed (apt-get install man-db)";
+  std::string shown = Squeezed(ManShown(80));
+  std::size_t from = shown.find(" EXIT STATUS ");
+  std::size_t to = shown.find(" EXAMPLES ");
+  ASSERT_LT(from, to);
+  std::string section = shown.substr(from, to - from);
+  EXPECT_NE(section.find("The screen program then ends with 1"), std::string::npos) << section;
+  EXPECT_NE(section.find("A command ends with 2"), std::string::npos) << section;
+  EXPECT_NE(section.find("never that it was busy"), std::string::npos) << section;
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// A cut-off change finished in memory, step by step as model/reset_recovery.cpp and the
+// journal finish it on disk.
+#include "commands/cut_off_change.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "model/data_files.h"
+#include "model/reset_recovery.h"
+#include "storage/failure.h"
+#include "storage/file_io.h"
+#include "storage/journal.h"
+#include "storage/locations.h"
+
+namespace qs {
+
+namespace {
+
+// A file of the folder as the change leaves it, held in memory.
+DataFile InMemory(std::string bytes) {
+  DataFile file;
+  file.exists = true;
+  file.length = static_cast<std::int64_t>(bytes.size());
+  file.read = true;
+  file.bytes = std::move(bytes);
+  return file;
+}
+
+void Move(FolderView& folder, const std::string& from, const std::string& to) {
+  DataFile moved = folder.File(from);
+  folder.Put(to, std::move(moved));
+  folder.Put(from, DataFile{});
+}
+
+void FinishEarlierResetInMemory(FolderView& folder) {
+  if (folder.File(kHold1Name).exists) Move(folder, kHold1Name, kInventName);
+  if (folder.File(kHold2Name).exists) Move(folder, kHold2Name, kInvent2Name);
+  folder.Put(kOpenPoName, DataFile{});
+  folder.Put(kResetMarkerName, DataFile{});
+}
+
+// A journal the program could not have written (longer than any data file it keeps, or a
+// step beyond one) is one it cannot trust.
+void Untrusted() {
+  throw Failure(kDiskMediaError, kJournalDamagedLocation);
+}
+
+void WriteInMemory(FolderView& folder, const JournalStep& step) {
+  DataFile file = folder.File(step.name);
+  if (!file.problem.empty()) throw Failure(kDeviceIoError, kJournalFinishLocation);
+  if (step.offset < 0 || step.offset > kLargestDataFile || step.length < 0 ||
+      step.length > kLargestDataFile ||
+      step.offset + static_cast<std::int64_t>(step.bytes.size()) > kLargestDataFile) {
+    Untrusted();
+  }
+  auto at = static_cast<std::size_t>(step.offset);
+  std::size_t end = std::max(at + step.bytes.size(), static_cast<std::size_t>(step.length));
+  if (file.bytes.size() < end) file.bytes.resize(end, '\0');
+  std::memcpy(file.bytes.data() + at, step.bytes.data(), step.bytes.size());
+  folder.Put(step.name, InMemory(std::move(file.bytes)));
+}
+
+void FinishJournalInMemory(FolderView& folder, const std::filesystem::path& dir) {
+  const std::filesystem::path path = dir / kJournalName;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (!S_ISREG(st.st_mode)) throw Failure(kDeviceIoError, kJournalFolderLocation);
+  if (st.st_size > kLargestDataFile) Untrusted();
+  std::vector<JournalStep> steps;
+  switch (DecodeJournal(ReadWholeFile(path, kJournalFinishLocation), steps)) {
+    case JournalCheck::kWhole:
+      break;
+    case JournalCheck::kDamaged:
+      throw Failure(kDiskMediaError, kJournalDamagedLocation);
+    case JournalCheck::kUnknownVersion:
+      throw Failure(kDiskMediaError, kJournalVersionLocation);
+  }
+  for (const JournalStep& step : steps) {
+    switch (step.kind) {
+      case JournalStep::kWrite:
+        WriteInMemory(folder, step);
+        break;
+      case JournalStep::kReplace:
+        folder.Put(step.name, InMemory(step.bytes));
+        break;
+      case JournalStep::kRename:
+        Move(folder, step.name, step.to);
+        break;
+      case JournalStep::kDelete:
+        folder.Put(step.name, DataFile{});
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void FinishCutOffChangeInMemory(FolderView& folder, const Stock& stock) {
+  if (IsEarlierResetMarker(stock)) FinishEarlierResetInMemory(folder);
+  FinishJournalInMemory(folder, stock.dir);
+}
+
+}  // namespace qs
