@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/module_loader.h"
+#include "app/report_pdf.h"
+#include "app/serve_loader.h"
 #include "app/usage.h"
 #include "commands/commands.h"
 #include "storage/folder_lock.h"
@@ -18,18 +20,22 @@ namespace qs {
 
 namespace {
 
-enum class Command { kNone, kHelp, kVersion, kCheck, kExport, kImport };
+enum class Command { kNone, kHelp, kVersion, kCheck, kExport, kImport, kServe };
 
 // The arguments taken apart; `error` is the one line of a wrong command line.
 struct CommandLine {
   Command command = Command::kNone;
   bool data_given = false;
   std::string data;
+  std::vector<std::string> all_data;  // every -d given: serve shows several folders
   std::vector<std::string> operands;  // after the command's name
   std::string format;
   bool format_given = false;
   bool all = false;
   bool dry_run = false;
+  std::string listen;
+  std::string token_file;
+  bool serve_option = false;  // --listen or --token-file given
   std::string error;
 };
 
@@ -65,6 +71,7 @@ bool TakeArgument(int argc, const char* const argv[], int& i, CommandLine& cl) {
   if (arg == "-d" || Starts(arg, "--data")) {
     OptionValue(argc, argv, i, arg == "-d" ? "-d" : "--data", cl.data, cl.error);
     cl.data_given = true;
+    cl.all_data.push_back(cl.data);
     return true;
   }
   // --help and --version stand alone.
@@ -79,6 +86,13 @@ bool TakeArgument(int argc, const char* const argv[], int& i, CommandLine& cl) {
     cl.format_given = true;
     return true;
   }
+  if (Starts(arg, "--listen") || Starts(arg, "--token-file")) {
+    const bool listen = Starts(arg, "--listen");
+    OptionValue(argc, argv, i, listen ? "--listen" : "--token-file",
+                listen ? cl.listen : cl.token_file, cl.error);
+    cl.serve_option = true;
+    return true;
+  }
   if (arg == "--all" || arg == "--dry-run") {
     (arg == "--all" ? cl.all : cl.dry_run) = true;
     return true;
@@ -88,8 +102,10 @@ bool TakeArgument(int argc, const char* const argv[], int& i, CommandLine& cl) {
     cl.operands.emplace_back(arg);
     return true;
   }
-  static constexpr std::pair<std::string_view, Command> kCommands[] = {
-      {"check", Command::kCheck}, {"export", Command::kExport}, {"import", Command::kImport}};
+  static constexpr std::pair<std::string_view, Command> kCommands[] = {{"check", Command::kCheck},
+                                                                       {"export", Command::kExport},
+                                                                       {"import", Command::kImport},
+                                                                       {"serve", Command::kServe}};
   for (const auto& [name, command] : kCommands) {
     if (arg != name) continue;
     cl.command = command;
@@ -129,6 +145,46 @@ bool DataFolder(const CommandLine& cl, const char* data_env, std::filesystem::pa
   return true;
 }
 
+// A -d value of the form NAME=DIR, NAME letters, digits, - and _.
+bool NamedFolder(const std::string& value) {
+  const std::size_t eq = value.find('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 == value.size()) return false;
+  return value.substr(0, eq).find_first_not_of(
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+         std::string::npos;
+}
+
+// serve: the folders with their names, each checked as the data folder is.
+int RunServeCommand(const CommandLine& cl, const char* data_env, std::FILE* out, std::FILE* err) {
+  web::ServeOptions options;
+  if (!cl.listen.empty()) options.listen = cl.listen;
+  options.token_file = cl.token_file;
+  options.make_report = ReportPdf;
+  std::vector<std::string> given = cl.all_data;
+  if (given.empty()) given.emplace_back();
+  for (const std::string& value : given) {
+    CommandLine one;
+    std::string name;
+    if (!value.empty()) {
+      one.data_given = true;
+      one.data = value;
+      if (given.size() > 1 || NamedFolder(value)) {
+        name = value.substr(0, value.find('='));
+        one.data = value.substr(value.find('=') + 1);
+      }
+    }
+    std::filesystem::path dir;
+    std::string error;
+    if (!DataFolder(one, data_env, dir, error)) {
+      std::fprintf(err, "quillstock: %s\n", error.c_str());
+      return 2;
+    }
+    options.folders.emplace_back(name, dir);
+  }
+  // The view reads beside the terminal program and takes no lock of the folder.
+  return RunServeModule(options, out, err);
+}
+
 // The command's operands checked; the error line when they are wrong.
 std::string OperandError(const CommandLine& cl) {
   const std::vector<std::string>& ops = cl.operands;
@@ -138,8 +194,17 @@ std::string OperandError(const CommandLine& cl) {
   if (cl.dry_run && cl.command != Command::kImport) {
     return "--dry-run is for import only (try --help)";
   }
+  if (cl.serve_option && cl.command != Command::kServe) {
+    return "--listen and --token-file are for serve only (try --help)";
+  }
+  if (cl.all_data.size() > 1 && cl.command == Command::kServe) {
+    for (const std::string& d : cl.all_data) {
+      if (!NamedFolder(d)) return "serve: with several folders each is -d NAME=DIR";
+    }
+  }
   switch (cl.command) {
     case Command::kCheck:
+    case Command::kServe:
       if (!ops.empty()) return Unknown(ops[0]);
       return "";
     case Command::kExport:
@@ -236,6 +301,10 @@ ArgumentAction HandleArguments(int argc, const char* const argv[], const char* d
   }
   if (cl.command == Command::kHelp) {
     std::fputs(HelpText().c_str(), out);
+    return ArgumentAction::kExit;
+  }
+  if (cl.command == Command::kServe) {
+    status = RunServeCommand(cl, data_env, out, err);
     return ArgumentAction::kExit;
   }
   std::string error;

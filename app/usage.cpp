@@ -47,6 +47,15 @@ const UsageRow kCommandLineRows[] = {
      "export items: deleted slots too"},
     {S::kOption, "--dry-run", "import: list what would be added and changed; write nothing.",
      "import: say what would change; write nothing"},
+    {S::kOption, "--listen HOST:PORT",
+     "serve: the address and port to answer on; 127.0.0.1:8731 unless told, port 0 for any "
+     "free one. An address other than 127.0.0.x needs --token-file.",
+     "serve: where to answer; default 127.0.0.1:8731"},
+    {S::kOption, "--token-file FILE",
+     "serve: the sign-in token, the file's first line, at least 32 characters (openssl rand "
+     "-hex 16 makes one). A browser signs in once at /signin and keeps an HttpOnly, "
+     "SameSite=Strict cookie; other programs send Authorization: Bearer TOKEN.",
+     "serve: the sign-in token (at least 32 characters)"},
 
     {S::kCommand, "check",
      "reads every data file, changes none, and lists each problem on one line as \"FILE: "
@@ -98,6 +107,19 @@ const UsageRow kCommandLineRows[] = {
      "accepted file is written so that a power cut leaves the folder as it was before or as "
      "it is after; --dry-run writes and removes nothing.",
      "load CSV; nothing is written if a row is refused"},
+
+    {S::kCommand, "serve [-d [NAME=]DIR]... [--listen HOST:PORT] [--token-file FILE]",
+     "a read-only web view of the items, the reorder list, the open orders and the "
+     "suppliers, live beside the terminal program: a change committed at the terminal "
+     "shows on an open page within two seconds. It prints the address it serves at and runs "
+     "until Ctrl-C or SIGTERM; it never writes to a data folder and takes no lock of it. "
+     "Several folders are -d NAME=DIR each (a chain's shops side by side). Pages: /, "
+     "/items/STOCK_NUMBER, /reorder, /orders, /orders/N, /suppliers, /suppliers/N; JSON "
+     "under /api/ (items, orders, suppliers, reorder, version and each by its key); "
+     "downloads /items.csv, /items.json and the same for orders and suppliers, in the "
+     "export's columns, and the printed item reports as PDF (/reports/master.pdf, "
+     "/reports/master-without-cost.pdf, /reports/ytd.pdf). Only GET and HEAD are answered.",
+     "a read-only web view of the folder, live beside the terminal"},
 
     {S::kEnvironment, "QUILLSTOCK_DATA",
      "the data folder, when -d does not name one; the current directory when it is unset "
@@ -158,6 +180,9 @@ const UsageRow kOtherRows[] = {
      "a record file's new contents while an import replaces it whole. Every scratch file "
      "(these, JOURNAL.TMP and the HOLD files) is made anew, whatever was left under its name "
      "removed first, and takes the owner, group and mode of the file it replaces."},
+    {S::kFile, "CHANGES.SEQ",
+     "a counter each change makes odd while it is written and even once it is whole, so that "
+     "serve reads the files only between changes."},
     {S::kFile, "JOURNAL.DAT, JOURNAL.TMP",
      "a change of several records or files while it is written (JOURNAL.TMP until it is "
      "complete): a start after a crash finishes the change. One that fails its checksum is "

@@ -19,6 +19,7 @@
 #include "bench/open_order_flows.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
+#include "bench/web_bench.h"
 #include "console/console.h"
 #include "console/system.h"
 #include "model/data_files.h"
@@ -26,6 +27,7 @@
 #include "model/sort_stock_numbers.h"
 #include "program/program.h"
 #include "reports/item_report.h"
+#include "storage/change_counter.h"
 
 namespace qs::bench {
 namespace {
@@ -195,6 +197,18 @@ void BM_RefReportFileWork(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefReportFileWork)->Unit(benchmark::kMicrosecond);
+
+// What a commit adds for the readers beside the program: the change counter made odd and
+// even again.
+void BM_ChangeCounter(benchmark::State& state) {
+  const fs::path dir = TempFolder("counter");
+  for (auto _ : state) {
+    ChangeStarts(dir);
+    ChangeEnds(dir);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ChangeCounter)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration for the table.
 class Keeper : public benchmark::ConsoleReporter {
@@ -408,6 +422,40 @@ bool AddDayInTerminalRows(std::vector<Row>& rows, const std::string& keys, doubl
   return true;
 }
 
+// The web view: its item list against reading the files, many clients, its memory.
+void AddWebRows(std::vector<Row>& rows, std::map<std::string, double>& ns) {
+  if (ns.count("BM_ChangeCounter") != 0) {
+    rows.push_back({"A commit's change counter, made odd and even again: " +
+                        Format("%.1f us", ns["BM_ChangeCounter"] / 1e3),
+                    "", "under 1 ms, no flush",
+                    ns["BM_ChangeCounter"] < 1e6 ? "met (it is never flushed)" : "missed"});
+  }
+  const WebFigures f = MeasureWeb();
+  rows.push_back({"Web view, / for 1,000 items, the state in hand: " + Format("%.2f ms", f.page_ms),
+                  "the four record files read: " + Format("%.2f ms", f.read_ms), "under 10 ms",
+                  f.page_ms < 10 ? "met" : "missed"});
+  rows.push_back({"Web view, / for 1,000 items, the state read afresh first: " +
+                      Format("%.2f ms", f.page_fresh_ms),
+                  "", "under 10 ms", f.page_fresh_ms < 10 ? "met" : "missed"});
+  if (!f.started) {
+    rows.push_back({"Web view, serve", "", "starts", "missed: it did not start"});
+    return;
+  }
+  rows.push_back({"Web view, " +
+                      Format("%.0f clients at once, %.0f pages", static_cast<double>(f.clients),
+                             static_cast<double>(f.requests)) +
+                      " of 1,000 items: " + Format("%.0f errors", static_cast<double>(f.errors)),
+                  "", "no error", f.errors == 0 ? "met" : "missed"});
+  rows.push_back({"Web view, peak resident memory of serve: " + Format("%.2f MiB", f.peak_mib), "",
+                  "under 16 MiB", f.peak_mib < 16 ? "met" : "missed"});
+  const double change = f.key_cpu_served_us / f.key_cpu_alone_us - 1;
+  rows.push_back(
+      {"CPU per key, the real binary, while serve answers " +
+           Format("%.0f requests a second: %.1f us", f.served_per_second, f.key_cpu_served_us),
+       "the same day alone: " + Format("%.1f us", f.key_cpu_alone_us), "unchanged (within 10%)",
+       Format("%+.0f%%: ", change * 100) + (change < 0.10 ? "met" : "missed")});
+}
+
 }  // namespace
 }  // namespace qs::bench
 
@@ -456,6 +504,13 @@ int main(int argc, char** argv) {
                   r.result.c_str());
     }
   };
+  // --web: the web view's figures alone.
+  if (argc > 1 && std::string(argv[argc - 1]) == "--web") {
+    std::map<std::string, double> none;
+    AddWebRows(rows, none);
+    print_rows();
+    return 0;
+  }
   if (open_orders_only) {
     open_order_rows();
     print_rows();
@@ -473,6 +528,7 @@ int main(int argc, char** argv) {
   AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
+  AddWebRows(rows, keeper.ns);
   print_rows();
   return 0;
 }

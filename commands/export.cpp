@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "commands/columns.h"
 #include "commands/commands.h"
 #include "commands/export_rows.h"
+#include "commands/export_table.h"
 #include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
@@ -39,7 +42,11 @@ Cell WholeCell(long value) {
 
 class Exporter {
  public:
-  Exporter(const std::filesystem::path& dir, std::FILE* err) : folder_(dir), err_(err) {}
+  Exporter(const std::filesystem::path& dir, std::FILE* err)
+      : own_(std::in_place, dir), folder_(*own_), err_(err) {}
+  // Over a view read elsewhere (the web view's state), complaints kept in `complaints`.
+  Exporter(FolderView& folder, std::vector<std::string>& complaints)
+      : folder_(folder), err_(nullptr), complaints_(&complaints) {}
 
   // A record file's records; a file that cannot be read is a complaint and exports nothing.
   RecordReader Records(const char* name) {
@@ -137,14 +144,48 @@ class Exporter {
 
  private:
   void Complain(const std::string& what) {
-    std::fprintf(err_, "%s\n", what.c_str());
+    if (complaints_ != nullptr) {
+      complaints_->push_back(what);
+    } else {
+      std::fprintf(err_, "%s\n", what.c_str());
+    }
     complained_ = true;
   }
 
-  FolderView folder_;
+  std::optional<FolderView> own_;
+  FolderView& folder_;
   std::FILE* err_;
+  std::vector<std::string>* complaints_ = nullptr;
   bool complained_ = false;
 };
+
+// Keeps the rows instead of writing them.
+class TableWriter : public RowWriter {
+ public:
+  explicit TableWriter(std::vector<Row>& rows) : rows_(rows) {}
+  void Add(const Row& row) override { rows_.push_back(row); }
+  bool Finish(std::string& /*error*/) override { return true; }
+
+ private:
+  std::vector<Row>& rows_;
+};
+
+// What a writer puts out, as text.
+template <typename MakeWriter>
+std::string Written(const ExportTable& table, MakeWriter make) {
+  char* buf = nullptr;
+  std::size_t len = 0;
+  std::FILE* out = ::open_memstream(&buf, &len);
+  if (out == nullptr) return "";
+  std::unique_ptr<RowWriter> writer = make(out, *table.columns);
+  for (const Row& row : table.rows) writer->Add(row);
+  std::string error;
+  writer->Finish(error);
+  std::fclose(out);
+  std::string text(buf, len);
+  std::free(buf);
+  return text;
+}
 
 int CannotRun(std::FILE* err, const std::string& why) {
   std::fprintf(err, "quillstock: export: %s\n", why.c_str());
@@ -152,6 +193,35 @@ int CannotRun(std::FILE* err, const std::string& why) {
 }
 
 }  // namespace
+
+ExportTable ExportRows(FolderView& folder, ExportWhat what, bool all) {
+  ExportTable table;
+  Exporter exporter(folder, table.complaints);
+  TableWriter to(table.rows);
+  switch (what) {
+    case ExportWhat::kItems:
+      table.columns = &kItemColumns;
+      exporter.Items(all, to);
+      break;
+    case ExportWhat::kSuppliers:
+      table.columns = &kSupplierColumns;
+      exporter.Suppliers(to);
+      break;
+    case ExportWhat::kOrders:
+      table.columns = &kOrderColumns;
+      exporter.Orders(to);
+      break;
+  }
+  return table;
+}
+
+std::string ExportCsv(const ExportTable& table) {
+  return Written(table, CsvWriter);
+}
+
+std::string ExportJson(const ExportTable& table) {
+  return Written(table, JsonWriter);
+}
 
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
               std::FILE* out, std::FILE* err, WorkbookFactory workbook) {

@@ -30,12 +30,19 @@ std::string CannotRead(const Failure& failure) {
 RecordReader::RecordReader(const std::filesystem::path& path, std::int64_t length)
     : fd_(OpenFile(path, O_RDONLY, kCommandReadLocation)), length_(length) {}
 
+RecordReader::RecordReader(std::string bytes)
+    : length_(static_cast<std::int64_t>(bytes.size())),
+      window_(std::move(bytes)),
+      window_len_(window_.size()),
+      held_(true) {}
+
 RecordReader::RecordReader(RecordReader&& other) noexcept
     : fd_(other.fd_),
       length_(other.length_),
       window_(std::move(other.window_)),
       window_at_(other.window_at_),
-      window_len_(other.window_len_) {
+      window_len_(other.window_len_),
+      held_(other.held_) {
   other.fd_ = -1;
 }
 
@@ -47,6 +54,7 @@ RecordReader& RecordReader::operator=(RecordReader&& other) noexcept {
   window_ = std::move(other.window_);
   window_at_ = other.window_at_;
   window_len_ = other.window_len_;
+  held_ = other.held_;
   other.fd_ = -1;
   return *this;
 }
@@ -65,9 +73,9 @@ void RecordReader::Copy(std::int64_t at, void* to, std::size_t len) {
   auto* out = static_cast<char*>(to);
   // The length the file had when it was looked at bounds the scan, so the reads end
   // there even if the file grows.
-  while (len > 0 && fd_ >= 0 && at < length_) {
-    if (window_.empty() || at < window_at_ ||
-        at >= window_at_ + static_cast<std::int64_t>(kWindowLen)) {
+  while (len > 0 && (fd_ >= 0 || held_) && at < length_) {
+    if (!held_ && (window_.empty() || at < window_at_ ||
+                   at >= window_at_ + static_cast<std::int64_t>(kWindowLen))) {
       Fill(at);
     }
     auto from = static_cast<std::size_t>(at - window_at_);
@@ -121,6 +129,7 @@ RecordReader FolderView::Records(const std::string& name) {
   Probe(name);
   DataFile& f = files_[name];
   if (!f.exists || !f.problem.empty()) return {};
+  if (f.read) return RecordReader(f.bytes);
   try {
     return {dir_ / name, f.length};
   } catch (const Failure& failure) {

@@ -31,6 +31,9 @@ class RecordReader {
  public:
   RecordReader() = default;
   RecordReader(const std::filesystem::path& path, std::int64_t length);
+  // The records of bytes already read (a file taken into the view by Put, or read whole with
+  // others as one state): no file is opened.
+  explicit RecordReader(std::string bytes);
   RecordReader(RecordReader&& other) noexcept;
   RecordReader& operator=(RecordReader&& other) noexcept;
   RecordReader(const RecordReader&) = delete;
@@ -58,6 +61,7 @@ class RecordReader {
   std::string window_;
   std::int64_t window_at_ = 0;
   std::size_t window_len_ = 0;  // bytes of the file in the window
+  bool held_ = false;           // the window holds the whole file (no descriptor)
 };
 
 // A file bigger than this is no file the program keeps (32767 records of the longest
@@ -74,7 +78,8 @@ class FolderView {
   const DataFile& Probe(const std::string& name);
   // The same, with the whole file's bytes.
   const DataFile& File(const std::string& name);
-  // The records of a file that can be read; of none (every record zero bytes) otherwise.
+  // The records of a file that can be read; of none (every record zero bytes) otherwise. A
+  // file whose bytes are held (File, Put) is read from them, not from the folder again.
   RecordReader Records(const std::string& name);
   // Takes `file` as the file of that name from here on, in place of what the folder holds.
   void Put(const std::string& name, DataFile file) { files_[name] = std::move(file); }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "model/data_files.h"
+#include "storage/change_counter.h"
 #include "storage/file_io.h"
 #include "storage/journal.h"
 #include "storage/locations.h"
@@ -44,6 +45,8 @@ void FinishEarlierReset(Stock& stock) {
 void FinishCutOffChange(Stock& stock) {
   if (IsEarlierResetMarker(stock)) FinishEarlierReset(stock);
   FinishJournal(stock.dir);
+  // A program killed mid-commit left the readers' counter odd; its change is whole now.
+  ChangeEnds(stock.dir);
   stock.journal.set_finished();
 }
 

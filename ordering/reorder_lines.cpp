@@ -1,12 +1,9 @@
-// The reorder list's selection rule, its screen page and its printed page parts.
+// The reorder list's screen page and its printed page parts.
 #include "ordering/reorder_lines.h"
 
 #include <string>
 
 #include "console/console.h"
-#include "model/item_store.h"
-#include "model/number_field.h"
-#include "storage/locations.h"
 #include "storage/number_text.h"
 
 namespace qs {
@@ -27,22 +24,6 @@ void PutItemLine(LineWriter& out, const ItemRecord& item, const ItemDetailRecord
 }
 
 }  // namespace
-
-bool SelectForReorder(Stock& stock, RecordNumber slot, ItemDetailRecord& detail, ItemRecord& item,
-                      float& quantity) {
-  detail = ReadDetail(stock, slot);
-  const double on_hand = Number(detail.SOH);
-  const double level = Number(detail.ROL);
-  if (on_hand > level) return false;
-  item = ReadItem(stock, slot);
-  if (StatusOf(item) != ItemStatus::kActive) return false;
-  const double average = Number(detail.QTR);
-  // An item with neither a level nor an average is not kept in stock at all.
-  if (level == 0 && average == 0) return false;
-  quantity = SingleResult(average - on_hand, kReorderQuantityLocation);
-  if (quantity <= 0) quantity = 1;
-  return true;
-}
 
 void DrawReorderPage(System& sys) {
   sys.screen.Clear();

@@ -11,7 +11,9 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 
+#include "storage/change_counter.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
 
@@ -378,6 +380,8 @@ void Journal::Commit(const CommitLocations& where) {
 
 void Journal::CommitOutermost(const CommitLocations& where) {
   std::vector<JournalStep> steps;
+  // Odd while this commit writes to the folder, for the readers beside the program.
+  std::optional<ChangeWindow> counter;
   try {
     for (RecordFile* f : files_) {
       if (f->holding()) f->ForgetUnchangedHeld();
@@ -387,6 +391,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       for (RecordFile* f : files_) f->DropHeld(false);
       return;
     }
+    counter.emplace(dir_);
     // One record within a page and nothing else is whole by itself: written through as
     // before, without a journal.
     const JournalStep& first = steps.front();
@@ -413,6 +418,7 @@ void Journal::CommitOutermost(const CommitLocations& where) {
       for (RecordFile* f : files_) f->DropHeld(false);
       file_steps_.clear();
     } else {
+      if (counter) counter->NothingChanged();
       Abandon();
     }
     throw;

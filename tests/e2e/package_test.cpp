@@ -55,15 +55,16 @@ TEST(Package, InstallsTheProgramAndTheManPage) {
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package"), "quillstock\n");
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Section"), "misc\n");
   // The font the PDF pages embed, and the libraries of the modules (cairo's, CUPS's, the
-  // workbook's).
+  // workbook's, the web view's HTTP server).
   const std::string depends = Shell("dpkg-deb -f '" + deb.string() + "' Depends");
-  for (const char* package : {"fonts-dejavu-core", "libcairo2", "libcups2", "libxlsxwriter4"}) {
+  for (const char* package :
+       {"fonts-dejavu-core", "libcairo2", "libcups2", "libxlsxwriter4", "libmicrohttpd12"}) {
     EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
   }
   EXPECT_EQ(Shell("cd '" + root.string() +
                   "' && find usr/lib -name 'quillstock-*.so' | sort | "
                   "sed 's|.*/||'"),
-            "quillstock-cups.so\nquillstock-pdf.so\nquillstock-xlsx.so\n");
+            "quillstock-cups.so\nquillstock-pdf.so\nquillstock-web.so\nquillstock-xlsx.so\n");
   std::string maintainer = Shell("dpkg-deb -f '" + deb.string() + "' Maintainer");
   EXPECT_EQ(maintainer.find("localhost"), std::string::npos) << maintainer;
   EXPECT_NE(maintainer.find('@'), std::string::npos) << maintainer;

@@ -84,7 +84,11 @@ TEST_F(PrinterEndToEnd, AHeldBackPrinterShowsTheScreenThenAReaderThatLeavesIsThe
 TEST_F(PrinterEndToEnd, APdfFolderThatCannotBeWrittenIsThePrinterErrorAndTheProgramGoesOn) {
   WriteShop();
   Write("pdf", "a file where the folder should be");
-  ToMainMenu({}, "QUILLSTOCK_PRINTER=pdf:" + Path("pdf").string());
+  // On the real clock: the job looks for its font before it makes its folder, and the
+  // sanitizer build's leak check at exit does not survive libfaketime once fontconfig is in.
+  How how;
+  how.fake_clock = false;
+  ToMainMenu(how, "QUILLSTOCK_PRINTER=pdf:" + Path("pdf").string());
   StartMasterInventory();
   ExpectPrinterErrorThenMainMenu();
   Keys("6");

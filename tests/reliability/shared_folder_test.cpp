@@ -17,6 +17,7 @@
 
 #include "model/data_files.h"
 #include "model/resets.h"
+#include "storage/change_counter.h"
 #include "storage/folder_lock.h"
 #include "storage/record_file.h"
 #include "storage/records.h"
@@ -202,7 +203,8 @@ TEST_F(SharedFolder, CreatedFilesGetTheModeTheUmaskGives) {
                       return 0;
                     }),
               0);
-    for (const char* name : {kLockName, kInventName, kInvent2Name, kSupplierName, kOpenPoName}) {
+    for (const char* name :
+         {kLockName, kInventName, kInvent2Name, kSupplierName, kOpenPoName, kChangeCounterName}) {
       EXPECT_EQ(Octal(ModeOf(shop_ / name).perms), Octal(0666 & ~mask)) << name;
     }
   }

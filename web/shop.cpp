@@ -1,0 +1,84 @@
+// Building a shop's state for the pages.
+#include "web/shop.h"
+
+#include <algorithm>
+
+#include "commands/numbers.h"
+#include "model/data_files.h"
+#include "model/reorder_rule.h"
+#include "storage/failure.h"
+#include "web/snapshot.h"
+
+namespace qs::web {
+
+namespace {
+
+// The reorder list's scan: the item slots the start-up scan counts, and ten beyond, as the
+// screen's list reads them.
+std::vector<ReorderLine> ReorderLines(FolderView& view, const ExportTable& items) {
+  std::vector<ReorderLine> lines;
+  const DataFile& invent = view.File(kInventName);
+  const DataFile& invent2 = view.File(kInvent2Name);
+  if (!invent.problem.empty() || !invent2.problem.empty()) return lines;
+  FolderLimits limits = ReadLimits(view);
+  Stock index(view.dir());
+  ScanItemFile(invent.bytes, limits.known ? limits.capacity : 0, index);
+  const std::size_t slot_column = Column(items, "slot");
+  std::vector<std::size_t> row_of_slot;
+  for (std::size_t r = 0; r < items.rows.size(); ++r) {
+    auto slot = static_cast<std::size_t>(CellNumber(items.rows[r][slot_column]));
+    if (slot >= row_of_slot.size()) row_of_slot.resize(slot + 1, items.rows.size());
+    row_of_slot[slot] = r;
+  }
+  for (long slot = 1; slot <= index.ItemCount + 10; ++slot) {
+    if (static_cast<std::size_t>(slot) >= row_of_slot.size()) break;
+    const std::size_t row = row_of_slot[static_cast<std::size_t>(slot)];
+    if (row == items.rows.size()) continue;
+    float quantity = 0;
+    try {
+      if (ReorderRule(RecordAt<ItemRecord>(invent.bytes, slot),
+                      RecordAt<ItemDetailRecord>(invent2.bytes, slot), quantity)) {
+        lines.push_back({row, quantity});
+      }
+    } catch (const Failure&) {
+      // A number the program cannot read: the list at the terminal stops there too.
+      break;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::size_t Column(const ExportTable& table, const std::string& name) {
+  auto at = std::find(table.columns->begin(), table.columns->end(), name);
+  return static_cast<std::size_t>(at - table.columns->begin());
+}
+
+std::string CellText(const ExportCell& cell) {
+  if (cell.is_text) return cell.text;
+  return cell.number ? Decimal(cell) : "";
+}
+
+double CellNumber(const ExportCell& cell) {
+  return cell.number ? static_cast<double>(*cell.number) : 0.0;
+}
+
+Shop BuildShop(FolderView& view, const std::string& key) {
+  Shop shop;
+  shop.key = key;
+  shop.read = true;
+  shop.items = ExportRows(view, ExportWhat::kItems, false);
+  shop.orders = ExportRows(view, ExportWhat::kOrders, false);
+  shop.suppliers = ExportRows(view, ExportWhat::kSuppliers, false);
+  shop.reorder = ReorderLines(view, shop.items);
+  for (const char* name : {kInventName, kInvent2Name, kSupplierName, kOpenPoName, kMachineName}) {
+    const DataFile& f = view.File(name);
+    if (f.exists && f.problem.empty()) shop.files[name] = f.bytes;
+  }
+  const DataFile& history = view.File(kHistoryName);
+  if (history.exists && history.problem.empty()) shop.history = ReadHistory(history.bytes);
+  return shop;
+}
+
+}  // namespace qs::web

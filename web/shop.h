@@ -1,0 +1,42 @@
+// One folder's whole state as the web view shows it: the export's tables (the same columns
+// and readings as `export`), the reorder list by the reorder list's own rule, and the history
+// lines. Built once per state and shared, read-only, by every request.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "commands/columns.h"
+#include "commands/export_table.h"
+#include "commands/folder_view.h"
+#include "web/history_file.h"
+
+namespace qs::web {
+
+struct ReorderLine {
+  std::size_t item;  // index into Shop::items.rows
+  float quantity;
+};
+
+struct Shop {
+  std::string key;                             // the state's key: the pages' version and ETag
+  bool read = false;                           // false until a whole state has been read
+  ExportTable items{&kItemColumns, {}, {}};    // present items
+  ExportTable orders{&kOrderColumns, {}, {}};  // open order lines
+  ExportTable suppliers{&kSupplierColumns, {}, {}};
+  std::vector<ReorderLine> reorder;
+  HistoryLines history;
+  std::map<std::string, std::string> files;  // the record files and MACHINE.DAT, for reports
+};
+
+Shop BuildShop(FolderView& view, const std::string& key);
+
+// The index of a column of the table's columns (commands/columns.h).
+std::size_t Column(const ExportTable& table, const std::string& name);
+// A cell as text for a page: a text, a plain number, or empty.
+std::string CellText(const ExportCell& cell);
+// A cell's number, 0 when it has none.
+double CellNumber(const ExportCell& cell);
+
+}  // namespace qs::web
