@@ -76,10 +76,11 @@ fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }
 	@[ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DQS_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	@cmake --build build-fuzz -j $(JOBS)
-	@mkdir -p tests/fuzz/crashes/keys tests/fuzz/crashes/files tests/fuzz/crashes/csv
+	@mkdir -p tests/fuzz/crashes/keys tests/fuzz/crashes/files tests/fuzz/crashes/csv tests/fuzz/crashes/journal
 	build-fuzz/keys_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=tests/fuzz/crashes/keys/ tests/fuzz/keys_corpus
 	build-fuzz/files_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=tests/fuzz/crashes/files/ tests/fuzz/files_corpus
 	build-fuzz/csv_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=tests/fuzz/crashes/csv/ tests/fuzz/csv_corpus
+	build-fuzz/journal_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=tests/fuzz/crashes/journal/ tests/fuzz/journal_corpus
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -185,8 +185,10 @@ const UsageRow kOtherRows[] = {
      "serve reads the files only between changes."},
     {S::kFile, "JOURNAL.DAT, JOURNAL.TMP",
      "a change of several records or files while it is written (JOURNAL.TMP until it is "
-     "complete): a start after a crash finishes the change. One that fails its checksum is "
-     "left alone and shown on the error screen."},
+     "complete): a start after a crash finishes the change. One that fails its checks (its "
+     "checksum, its length, or a step no change of the program makes) is left alone: every "
+     "start and every change stop with error 72 until a person moves it out of the folder; "
+     "check says why."},
     {S::kFile, "INUSE.LCK",
      "locked while a program uses the folder, so a second one is refused; the lock goes "
      "with the program, the file may stay. On a folder that cannot be written check and "

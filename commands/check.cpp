@@ -6,6 +6,9 @@
 // a failure.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "model/stock.h"
 #include "storage/failure.h"
 #include "storage/journal.h"
+#include "storage/journal_rules.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -34,6 +38,22 @@ std::string Shown(std::string_view field) {
   std::size_t from = 0;
   while (from < field.size() && field[from] == ' ') ++from;
   return "'" + FieldText(field.substr(from)) + "'";
+}
+
+// A text that may hold names read from a file: every byte that is not printable ASCII shown
+// as \xNN, so none reaches the terminal as a control sequence.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    out += hex;
+  }
+  return out;
 }
 
 class Checker {
@@ -352,32 +372,43 @@ class Checker {
     }
   }
 
-  // A change's journal, and what the next start does with it.
+  // A change's journal, and what the next start does with it. The error screen has no room
+  // for words: how to be rid of a journal that cannot be trusted is said here.
   void JournalFiles() {
     const DataFile& journal = folder_.File(kJournalName);
+    const std::string stops =
+        "; every start stops with error 72, and every change with it, and nothing is acted on "
+        "until a person moves it out of the folder (keep it for whoever looks into the trouble)";
+    std::error_code error;
+    const auto length = std::filesystem::file_size(folder_.dir() / kJournalName, error);
     if (journal.exists && journal.problem == "not a plain file") {
       Problem(kJournalName,
               "a folder stands under the journal's name; every start stops with "
               "error 57 until it is removed");
+    } else if (journal.exists && !error && static_cast<std::int64_t>(length) > MaxJournalLength()) {
+      Problem(kJournalName, std::to_string(length) + " bytes, longer than any change" + stops);
     } else if (journal.exists && !journal.problem.empty()) {
       Problem(kJournalName, journal.problem);
     } else if (journal.exists) {
       std::vector<JournalStep> steps;
       switch (DecodeJournal(journal.bytes, steps)) {
-        case JournalCheck::kWhole:
-          Problem(kJournalName,
-                  "a change was cut off after it was committed; the next start "
-                  "finishes it");
+        case JournalCheck::kWhole: {
+          const std::string refusal = JournalRefusal(folder_.dir(), steps);
+          if (refusal.empty()) {
+            Problem(kJournalName,
+                    "a change was cut off after it was committed; the next start "
+                    "finishes it");
+          } else {
+            Problem(kJournalName, "asks for what no change of the program does (" +
+                                      Printable(refusal) + ")" + stops);
+          }
           break;
+        }
         case JournalCheck::kDamaged:
-          Problem(kJournalName,
-                  "fails its checksum or its layout; every start stops with error "
-                  "72 and acts on nothing until it is removed");
+          Problem(kJournalName, "fails its checksum or its layout" + stops);
           break;
         case JournalCheck::kUnknownVersion:
-          Problem(kJournalName,
-                  "written by a version this program does not know; every start "
-                  "stops with error 72 until it is removed");
+          Problem(kJournalName, "written by a version this program does not know" + stops);
           break;
       }
     }

@@ -4,6 +4,8 @@
 #include "maintenance/maintenance.h"
 #include "model/data_files.h"
 #include "model/order_number.h"
+#include "storage/failure.h"
+#include "storage/locations.h"
 
 namespace qs {
 
@@ -16,6 +18,10 @@ MaintenanceStep SaveSettings(System& sys, float po_number) {
   chk.CHKDATE = sys.TodayDate;
   chk.CHKCOUNT = static_cast<float>(sys.ItemCount);
   chk.CHKMENU = static_cast<float>(sys.MenuChoice);
+  // A journal that cannot be trusted is shown first, as every change shows it; then values
+  // a start-up cut short never read are not written over the folder's own.
+  sys.journal.FinishFirst();
+  if (sys.settings_unread) throw Failure(kBadFileNumber, kSettingsUnreadLocation);
   SaveSettingsFiles(sys, sys.machine, chk, po_number);
   return MaintenanceStep::kSaved;
 }

@@ -47,6 +47,8 @@ void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_ac
 }
 
 void CompactOpenOrders(Stock& stock) {
+  // Lines copied before a waiting journal is finished would put its changes out again.
+  stock.journal.FinishFirst();
   // A HOLD.DAT left from an earlier run is removed, so only the lines copied now are in it.
   DeleteFile(stock.File(kHoldName), kCompactionDeleteLocation);
   RecordFile hold;

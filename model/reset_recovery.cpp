@@ -43,6 +43,9 @@ void FinishEarlierReset(Stock& stock) {
 }  // namespace
 
 void FinishCutOffChange(Stock& stock) {
+  // Should this fail, no change is made until a finishing succeeds: a journal that cannot be
+  // trusted stays, and every change shows its error, until a person takes it away.
+  stock.journal.set_unfinished();
   if (IsEarlierResetMarker(stock)) FinishEarlierReset(stock);
   FinishJournal(stock.dir);
   // A program killed mid-commit left the readers' counter odd; its change is whole now.

@@ -68,6 +68,8 @@ void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
 // The new INVENT2.DAT is made whole in memory and put in place of the old one at once, so a
 // power cut leaves every old total or every new one, and the disk is flushed once, not per item.
 void ResetYearToDate(Stock& stock, const Progress& on_record) {
+  // The file is read after a waiting journal is finished, or not at all.
+  stock.journal.FinishFirst();
   std::string bytes = stock.invent2.ReadAll();
   ItemDetailRecord detail;
   for (RecordNumber source = 1; static_cast<float>(source) < stock.machine.CAPACITY; ++source) {

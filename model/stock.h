@@ -38,6 +38,9 @@ struct Stock {
   bool OpenOrdersCompacted = false;
   // Start-up or a re-initialisation has opened the record files (a start-up cut short has not).
   bool records_opened = false;
+  // A start-up stopped before it read CHK.DAT and MACHINE.DAT: `chk` and `machine` are not
+  // the folder's, and nothing may write them back.
+  bool settings_unread = false;
 
   std::filesystem::path File(const char* name) const { return dir / name; }
 };

@@ -38,10 +38,12 @@ std::string TimeText(int hour, int minute) {
 }
 
 void StartUp(System& sys) {
+  sys.settings_unread = true;
   FinishCutOffChange(sys);
   if (IsNewInstallation(sys)) NewInstallation(sys);
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));
+  sys.settings_unread = false;
   OpenRecordFiles(sys);
   sys.records_opened = true;
   ScanItemsCounted(sys);

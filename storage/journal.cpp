@@ -16,6 +16,7 @@
 #include "storage/change_counter.h"
 #include "storage/failure.h"
 #include "storage/file_io.h"
+#include "storage/journal_rules.h"
 
 namespace qs {
 
@@ -102,7 +103,8 @@ class OpenFiles {
   int Get(const std::string& name) {
     auto it = fds_.find(name);
     if (it != fds_.end()) return it->second;
-    int fd = OpenFile(dir_ / name, O_RDWR | O_CREAT, kJournalFinishLocation);
+    // A link put in the file's place after the journal was checked is not followed.
+    int fd = OpenFile(dir_ / name, O_RDWR | O_CREAT | O_NOFOLLOW, kJournalFinishLocation);
     fds_[name] = fd;
     return fd;
   }
@@ -248,6 +250,8 @@ bool FinishJournal(const std::filesystem::path& dir) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return false;
   if (!S_ISREG(st.st_mode)) throw Failure(kDeviceIoError, kJournalFolderLocation);
+  // Refused by its length before a byte of it is read: no change of the program is longer.
+  if (st.st_size > MaxJournalLength()) throw Failure(kDiskMediaError, kJournalTooLongLocation);
   std::vector<JournalStep> steps;
   switch (DecodeJournal(ReadWholeFile(path, kJournalFinishLocation), steps)) {
     case JournalCheck::kWhole:
@@ -257,6 +261,9 @@ bool FinishJournal(const std::filesystem::path& dir) {
     case JournalCheck::kUnknownVersion:
       throw Failure(kDiskMediaError, kJournalVersionLocation);
   }
+  // The whole journal is checked before its first step is done: one it could not have
+  // written leaves every file as it is, itself included.
+  if (!JournalRefusal(dir, steps).empty()) throw Failure(kDiskMediaError, kJournalRefusedLocation);
   OpenFiles files(dir);
   for (const JournalStep& step : steps) {
     if (step.kind != JournalStep::kWrite) {
@@ -281,14 +288,18 @@ Journal::Journal(const std::filesystem::path& dir, std::initializer_list<RecordF
   for (RecordFile* f : files_) f->set_journal(this);
 }
 
+void Journal::FinishFirst() {
+  if (!unfinished_) return;
+  // A change stopped after its commit is finished before another could put its journal in
+  // place of this one's; what the files' openings had read is read afresh. A journal that
+  // cannot be trusted fails here, again and again, until a person takes it away.
+  FinishJournal(dir_);
+  unfinished_ = false;
+  for (RecordFile* f : files_) f->Forget();
+}
+
 void Journal::Begin() {
-  if (depth_ == 0 && unfinished_) {
-    // A change stopped after its commit is finished before another could put its journal in
-    // place of this one's; what the files' openings had read is read afresh.
-    FinishJournal(dir_);
-    unfinished_ = false;
-    for (RecordFile* f : files_) f->Forget();
-  }
+  if (depth_ == 0) FinishFirst();
   if (depth_++ > 0) return;
   if (hold_ && !holding_signals_) {
     hold_(true);
@@ -306,6 +317,7 @@ void Journal::Release() {
 
 void Journal::Replace(const std::string& name, std::string bytes, int location) {
   if (!active()) {
+    FinishFirst();
     ReplaceFile(dir_ / name, bytes, location);
     return;
   }
@@ -338,9 +350,16 @@ std::vector<JournalStep> Journal::Steps() const {
 }
 
 void Journal::PutInPlace(const std::vector<JournalStep>& steps, int location) {
+  // The program never writes a journal it would refuse to finish (a file grown past what it
+  // keeps, a link in a data file's place): the change fails while nothing has changed.
+  std::string journal = EncodeJournal(steps);
+  if (static_cast<std::int64_t>(journal.size()) > MaxJournalLength()) {
+    throw Failure(kDiskMediaError, kJournalTooLongLocation);
+  }
+  if (!JournalRefusal(dir_, steps).empty()) throw Failure(kDiskMediaError, kJournalRefusedLocation);
   // Written as JOURNAL.TMP beside, flushed and renamed to JOURNAL.DAT; the folder is flushed
   // below, once the journal counts as unfinished.
-  ReplaceFile(dir_ / kJournalName, EncodeJournal(steps), location, false);
+  ReplaceFile(dir_ / kJournalName, journal, location, false);
   // From the rename on the change is made: should this flush fail, it is finished all the
   // same (at once after the error screen, or at the next start).
   unfinished_ = true;
@@ -390,6 +409,12 @@ void Journal::CommitOutermost(const CommitLocations& where) {
     if (steps.empty()) {
       for (RecordFile* f : files_) f->DropHeld(false);
       return;
+    }
+    // A journal this run did not leave (put in the folder while it ran) is never written over
+    // nor removed: it is finished first, or, one that cannot be trusted, fails this change.
+    if (JournalPending(dir_)) {
+      unfinished_ = true;
+      FinishFirst();
     }
     counter.emplace(dir_);
     // One record within a page and nothing else is whole by itself: written through as

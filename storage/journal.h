@@ -56,8 +56,10 @@ enum class JournalCheck { kWhole, kDamaged, kUnknownVersion };
 JournalCheck DecodeJournal(std::string_view bytes, std::vector<JournalStep>& steps);
 
 // Finishes a change cut off after its journal was in place, and removes a journal that never
-// was (JOURNAL.TMP). A journal that is a folder, fails its checksum or has an unknown version
-// is not acted on: it fails (57 or 72) and nothing is touched. True when a change was finished.
+// was (JOURNAL.TMP). A journal that is a folder, is longer than any change, fails its checksum,
+// has an unknown version or asks for a step no change of the program makes
+// (storage/journal_rules.h) is not acted on: it fails (57 or 72) and nothing is touched, the
+// journal included. True when a change was finished.
 bool FinishJournal(const std::filesystem::path& dir);
 // True when a journal waits to be finished.
 bool JournalPending(const std::filesystem::path& dir);
@@ -94,6 +96,12 @@ class Journal {
   // with the record files closed or forgotten afterwards.
   bool unfinished() const { return unfinished_; }
   void set_finished() { unfinished_ = false; }
+  // A journal may be in the folder that was not finished (start-up is about to look, or
+  // failed to): until one finishing succeeds, every change and every write of the folder
+  // finishes it first, and so fails while it cannot be trusted.
+  void set_unfinished() { unfinished_ = true; }
+  // Finishes the journal first when one is due (above); fails as FinishJournal does.
+  void FinishFirst();
 
  private:
   std::vector<JournalStep> Steps() const;

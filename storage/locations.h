@@ -36,6 +36,8 @@ inline constexpr int kJournalFinishLocation = 1063;   // a step done again at st
 inline constexpr int kJournalFolderLocation = 1064;   // a folder stands under its name
 inline constexpr int kJournalDamagedLocation = 1065;  // its checksum or its layout is wrong
 inline constexpr int kJournalVersionLocation = 1066;  // written by a version that is not known
+inline constexpr int kJournalRefusedLocation = 1067;  // a step no change of the program makes
+inline constexpr int kJournalTooLongLocation = 1068;  // longer than any change: not read
 // An import's record files, replaced whole through the journal.
 inline constexpr int kImportLocation = 1071;
 // A command reads a file whole (a data file, the file to import): its message names the file.
@@ -48,6 +50,9 @@ inline constexpr int kMachineLocation = 1111;
 inline constexpr int kMachineWriteLocation = 1112;
 inline constexpr int kLpoLocation = 1121;
 inline constexpr int kLpoWriteLocation = 1122;
+// Setup's save refused: start-up stopped before it read CHK.DAT and MACHINE.DAT, so the
+// values on the screen are not the folder's.
+inline constexpr int kSettingsUnreadLocation = 1131;
 
 inline constexpr int kScreenPositionLocation = 2001;  // a position outside the screen
 inline constexpr int kNumberReadLocation = 3001;      // a number too large for single precision
@@ -110,6 +115,8 @@ inline constexpr int kFixedLocations[] = {
     kJournalFolderLocation,
     kJournalDamagedLocation,
     kJournalVersionLocation,
+    kJournalRefusedLocation,
+    kJournalTooLongLocation,
     kImportLocation,
     kCommandReadLocation,
     kChkLocation,
@@ -118,6 +125,7 @@ inline constexpr int kFixedLocations[] = {
     kMachineWriteLocation,
     kLpoLocation,
     kLpoWriteLocation,
+    kSettingsUnreadLocation,
     kScreenPositionLocation,
     kNumberReadLocation,
     kPrinterOpenLocation,

@@ -134,8 +134,11 @@ void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
     return;
   }
   // A record across a page boundary can be torn by a power cut: it goes through the journal
-  // like a change of several records. Records within a page are whole by themselves.
-  if (journal_ != nullptr && offset / kPageLen != (end - 1) / kPageLen) {
+  // like a change of several records. Records within a page are whole by themselves. While a
+  // journal waits to be finished every write goes that way too, so the journal is finished
+  // first (or, one that cannot be trusted, fails the write).
+  if (journal_ != nullptr &&
+      (journal_->unfinished() || offset / kPageLen != (end - 1) / kPageLen)) {
     journal_->WriteOne(*this, first, records);
     return;
   }

@@ -1,10 +1,15 @@
 // Fuzz targets: the whole program in-process under a scripted key queue.
 #include "tests/fuzz/fuzz_targets.h"
 
+#include <sys/stat.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,8 +17,11 @@
 #include "commands/csv.h"
 #include "model/data_files.h"
 #include "program/program.h"
+#include "storage/failure.h"
 #include "storage/fault_seam.h"
 #include "storage/file_io.h"
+#include "storage/journal.h"
+#include "storage/journal_rules.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
 
@@ -65,6 +73,44 @@ bool SameRows(const std::vector<CsvRecord>& a, const std::vector<CsvRecord>& b) 
   return true;
 }
 
+// Every plain file of the folder by name, and whether anything else stands in it.
+std::map<std::string, std::string> Files(const std::filesystem::path& dir, bool& other) {
+  std::map<std::string, std::string> files;
+  other = false;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (!e.is_regular_file() || e.is_symlink()) {
+      other = true;
+      continue;
+    }
+    files[e.path().filename().string()] = ReadWholeFile(e.path(), 0);
+  }
+  return files;
+}
+
+void FinishOne(const std::string& journal) {
+  std::vector<JournalStep> steps;
+  const bool whole = DecodeJournal(journal, steps) == JournalCheck::kWhole;
+  if (whole && EncodeJournal(steps) != journal) std::abort();  // read otherwise than written
+  test::Rig rig;
+  Seed(rig);
+  rig.WriteBytes(kJournalName, journal);
+  const bool trusted = whole && JournalRefusal(rig.dir, steps).empty();
+  bool other = false;
+  const auto before = Files(rig.dir, other);
+  try {
+    FinishJournal(rig.dir);
+  } catch (const Failure&) {
+    // A journal refused has touched nothing; one trusted may meet a step that fails.
+    if (!trusted && Files(rig.dir, other) != before) std::abort();
+    return;
+  }
+  if (!trusted) std::abort();  // acted on a journal that should have been refused
+  for (const auto& [name, bytes] : Files(rig.dir, other)) {
+    if (before.count(name) == 0 && FindJournalFileRule(name) == nullptr) std::abort();
+  }
+  if (other) std::abort();
+}
+
 }  // namespace
 
 void RunCsv(const std::uint8_t* data, std::size_t size) {
@@ -97,6 +143,17 @@ void RunCsv(const std::uint8_t* data, std::size_t size) {
                 rig.Path("in.csv").string(), true, null, null);
   std::fclose(null);
   if (status != 0 && status != 1) std::abort();
+}
+
+void RunJournal(const std::uint8_t* data, std::size_t size) {
+  SetDurableWrites(false);
+  std::string journal(reinterpret_cast<const char*>(data), size);
+  FinishOne(journal);
+  if (journal.size() < 4) return;
+  const auto crc = static_cast<std::uint32_t>(::crc32(
+      0L, reinterpret_cast<const Bytef*>(journal.data()), static_cast<uInt>(journal.size() - 4)));
+  for (int i = 0; i < 4; ++i) journal[journal.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+  FinishOne(journal);
 }
 
 void RunKeys(const std::uint8_t* data, std::size_t size) {

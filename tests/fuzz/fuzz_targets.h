@@ -22,4 +22,10 @@ void RunFiles(const std::uint8_t* data, std::size_t size);
 // suppliers by the second byte) into a small shop must end with a status, write nothing.
 void RunCsv(const std::uint8_t* data, std::size_t size);
 
+// Arbitrary bytes as JOURNAL.DAT in a folder seeded as RunKeys's is, once as they are and
+// once with their last four bytes made the right checksum, so that the steps are read: a
+// journal that reads whole encodes back to the same bytes, and finishing it either does its
+// steps, leaving only files the journal may name, or refuses it with every file as it was.
+void RunJournal(const std::uint8_t* data, std::size_t size);
+
 }  // namespace qs::fuzz

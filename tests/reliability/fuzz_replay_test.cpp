@@ -51,10 +51,14 @@ TEST(FuzzReplay, FilesCorpus) {
 TEST(FuzzReplay, CsvCorpus) {
   Replay(fuzz::RunCsv, "csv_corpus");
 }
+TEST(FuzzReplay, JournalCorpus) {
+  Replay(fuzz::RunJournal, "journal_corpus");
+}
 TEST(FuzzReplay, CrashesFoundSoFar) {
   Replay(fuzz::RunKeys, "crashes/keys", true);
   Replay(fuzz::RunFiles, "crashes/files", true);
   Replay(fuzz::RunCsv, "crashes/csv", true);
+  Replay(fuzz::RunJournal, "crashes/journal", true);
 }
 
 }  // namespace

@@ -9,13 +9,20 @@
 #include <optional>
 #include <string>
 
+#include "maintenance/maintenance.h"
 #include "model/data_files.h"
+#include "model/item_store.h"
+#include "model/order_number.h"
+#include "model/reset_recovery.h"
+#include "model/resets.h"
 #include "program/program.h"
 #include "storage/change.h"
 #include "storage/failure.h"
 #include "storage/fault_seam.h"
 #include "storage/file_io.h"
+#include "storage/journal_rules.h"
 #include "storage/records.h"
+#include "tests/support/crafted_journals.h"
 #include "tests/support/crash_states.h"
 #include "tests/support/harness.h"
 #include "tests/support/reliability_shop.h"
@@ -31,9 +38,9 @@ using test::ReadFolder;
 using test::Rig;
 
 std::vector<JournalStep> EveryKind() {
-  return {JournalStep::Write(kInventName, 150, 256, std::string(25, 'N')),
-          JournalStep::Replace(kLpoName, "\"7\"\r\n\x1a"), JournalStep::Rename(kHoldName, "X.DAT"),
-          JournalStep::Delete(kOpenPoName)};
+  return {JournalStep::Write(kSupplierName, 110, 256, std::string(110, 'N')),
+          JournalStep::Replace(kLpoName, "\"7\"\r\n\x1a"),
+          JournalStep::Rename(kHold1Name, kInventName), JournalStep::Delete(kOpenPoName)};
 }
 
 bool SameSteps(const std::vector<JournalStep>& a, const std::vector<JournalStep>& b) {
@@ -79,16 +86,17 @@ struct Cut {
   FolderImage before, after;
   Cut() {
     before[kInventName] = Blocks(ItemBytes("OLD", 'A'));
-    before[kHoldName] = "hold";
+    before[kSupplierName] = Blocks(std::string(110, 'S'));
+    before[kHold1Name] = Blocks(ItemBytes("NEW", 'A'));
     before[kOpenPoName] = Blocks(std::string(31, 'L'));
     before[kLpoName] = "\"3\"\r\n\x1a";
     after = before;
     before[kJournalName] = EncodeJournal(EveryKind());
-    after[kInventName].resize(256, '\0');
-    after[kInventName].replace(150, 25, std::string(25, 'N'));
+    after[kSupplierName].resize(256, '\0');
+    after[kSupplierName].replace(110, 110, std::string(110, 'N'));
     after[kLpoName] = "\"7\"\r\n\x1a";
-    after["X.DAT"] = "hold";
-    after.erase(kHoldName);
+    after[kInventName] = before[kHold1Name];
+    after.erase(kHold1Name);
     after.erase(kOpenPoName);
   }
 };
@@ -188,6 +196,254 @@ struct Open {
     before = ReadFolder(rig.dir);
   }
 };
+
+// A folder beside the data folder, for what a link in it points at.
+struct Outside {
+  std::filesystem::path dir;
+  explicit Outside(const Rig& rig) : dir(rig.dir.string() + "-outside") {
+    std::filesystem::create_directory(dir);
+  }
+  ~Outside() { std::filesystem::remove_all(dir); }
+  std::string Target() const { return test::ReadFolder(dir)[test::kOutsideFile]; }
+};
+
+// A journal with a right checksum is checked whole against what the program's own changes
+// write before its first step: one that asks for anything else is the journal error, and
+// every file stays as it was (the journal, a link and the file it points at included), at
+// this start and the next.
+TEST(FinishJournal, AJournalNoChangeCouldHaveWrittenIsRefusedWithNothingTouched) {
+  for (const test::CraftedJournal& c : test::CraftedJournals()) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    Outside outside(rig);
+    test::LayShop(rig);
+    test::LayCraftedJournal(c, rig.dir, outside.dir);
+    const FolderImage before = ReadFolder(rig.dir);
+    for (int start = 0; start < 2; ++start) {
+      const std::size_t first_key = rig.io.screens_at_keys.size();
+      rig.Keys(" ");
+      rig.RunProgram();
+      ASSERT_GT(rig.io.screens_at_keys.size(), first_key);
+      const std::string& error = rig.io.screens_at_keys[first_key];
+      EXPECT_EQ(DumpRow(error, 3), "                   EXECUTION ERROR");
+      EXPECT_EQ(DumpRow(error, 14), ErrorRow(72, c.location));
+      EXPECT_TRUE(ReadFolder(rig.dir) == before);  // too long to show: a journal of 8 MiB
+      EXPECT_EQ(outside.Target(), test::kOutsideBytes);
+      CloseRecordFiles(rig.sys);
+    }
+    if (c.extra != test::CraftedJournal::kNothing) {
+      std::size_t links = 0;
+      for (const auto& e : std::filesystem::directory_iterator(rig.dir)) links += e.is_symlink();
+      EXPECT_EQ(links, 1u);
+    }
+  }
+}
+
+// What the program's own changes write passes, and one step further does not: the room past
+// a record file's end, the record boundaries, a text file's end, the names paired by renames.
+TEST(JournalRules, TheProgramsOwnStepsPassAndOneStepFurtherDoesNot) {
+  using S = JournalStep;
+  const std::string line(kOpenLineLen, 'L');
+  const std::string supplier(kSupplierLen, 'S');
+  // The shop's OPENPO.DAT is one block: a change may file lines up to 16 records past it.
+  const std::int64_t last_line = (128 + 16 * kOpenLineLen) / kOpenLineLen * kOpenLineLen;
+  struct Case {
+    const char* name;
+    std::vector<JournalStep> steps;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"an item record", {S::Write(kInventName, 100, 128, ItemBytes("N", 'A'))}, true},
+      {"an item record off the boundary",
+       {S::Write(kInventName, 101, 256, ItemBytes("N", 'A'))},
+       false},
+      {"two records in one step", {S::Write(kInventName, 0, 128, std::string(50, 'I'))}, true},
+      {"a part of a record", {S::Write(kInventName, 0, 128, std::string(24, 'I'))}, false},
+      {"supplier 32767",
+       {S::Write(kSupplierName, 32766LL * kSupplierLen, test::UpToBlocks(32767LL * kSupplierLen),
+                 supplier)},
+       true},
+      {"supplier 32768",
+       {S::Write(kSupplierName, 32767LL * kSupplierLen, test::UpToBlocks(32768LL * kSupplierLen),
+                 supplier)},
+       false},
+      {"an order line as far past the end as a change files one",
+       {S::Write(kOpenPoName, last_line - kOpenLineLen, test::UpToBlocks(last_line), line)},
+       true},
+      {"one line further",
+       {S::Write(kOpenPoName, last_line, test::UpToBlocks(last_line + kOpenLineLen), line)},
+       false},
+      {"a length past the room",
+       {S::Write(kOpenPoName, 0, test::UpToBlocks(last_line) + 128, line)},
+       false},
+      {"HISTORY.CSV appended twice, and its tail written again",
+       {S::Write("HISTORY.CSV", 2, 0, "b\n"), S::Write("HISTORY.CSV", 4, 6, "c\n"),
+        S::Write("HISTORY.CSV", 4, 0, "C\n")},
+       true},
+      {"HISTORY.CSV one byte past its end", {S::Write("HISTORY.CSV", 3, 0, "b\n")}, false},
+      {"HISTORY.CSV made longer than its bytes", {S::Write("HISTORY.CSV", 2, 8, "b\n")}, false},
+      {"HISTORY.CSV replaced", {S::Replace("HISTORY.CSV", "")}, false},
+      {"the open-order reset",
+       {S::Rename(kHold1Name, kInventName), S::Rename(kHold2Name, kInvent2Name),
+        S::Delete(kOpenPoName)},
+       true},
+      {"the reset once its renames were done: the scratch names are gone",
+       {S::Rename(kHold1Name, kInventName), S::Rename(kHold1Name, kInventName)},
+       true},
+      {"an item import", {S::Replace(kInventName, "i"), S::Replace(kInvent2Name, "d")}, true},
+      {"a supplier file longer than record numbers reach",
+       {S::Replace(kSupplierName, std::string(test::UpToBlocks(32767LL * kSupplierLen) + 1, 'S'))},
+       false},
+      {"setup's save",
+       {S::Replace(kChkName, "c"), S::Replace(kMachineName, "m"), S::Replace(kLpoName, "l")},
+       true},
+      {"a name with a lower-case letter", {S::Replace("Lpo.dat", "l")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    test::LayShop(rig);
+    rig.WriteBytes("HISTORY.CSV", "a\n");
+    rig.WriteBytes(kHold1Name, Blocks(ItemBytes("N", 'A')));
+    rig.WriteBytes(kHold2Name, Blocks(std::string(kDetailLen, 'D')));
+    EXPECT_EQ(JournalRefusal(rig.dir, c.steps).empty(), c.passes)
+        << JournalRefusal(rig.dir, c.steps);
+  }
+}
+
+// No journal the program writes is one it would refuse: a change whose journal would name a
+// link in a data file's place fails at its commit, with nothing changed and no journal left.
+TEST(Journal, AChangeItsOwnCheckWouldRefuseFailsWithNothingChanged) {
+  Rig rig;
+  Outside outside(rig);
+  test::LayShop(rig);
+  rig.Start();
+  std::ofstream(outside.dir / test::kOutsideFile) << test::kOutsideBytes;
+  std::filesystem::remove(rig.Path(kLpoName));
+  std::filesystem::create_symlink(outside.dir / test::kOutsideFile, rig.Path(kLpoName));
+  const FolderImage before = ReadFolder(rig.dir);
+  try {
+    SaveSettingsFiles(rig.sys, rig.sys.machine, rig.sys.chk, 9);
+    ADD_FAILURE() << "the save went through";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kDiskMediaError);
+    EXPECT_EQ(f.location(), kJournalRefusedLocation);
+  }
+  EXPECT_EQ(ReadFolder(rig.dir), before);
+  EXPECT_EQ(outside.Target(), test::kOutsideBytes);
+  EXPECT_TRUE(std::filesystem::is_symlink(rig.Path(kLpoName)));
+}
+
+// Nor one longer than it would read: a change of more records than any of the program's
+// (here 300,000 order lines) fails at its commit, the room it took given back.
+TEST(Journal, AChangeLongerThanAnyJournalReadFailsWithNothingChanged) {
+  Open o;
+  System& sys = o.rig.sys;
+  const std::string line = test::LineBytes(" 2", " 1", "4", 'A', "1");
+  try {
+    Change change(sys.journal);
+    for (RecordNumber n = 1; n <= 300000; ++n) sys.openpo.Write(n, line.data());
+    change.Commit();
+    ADD_FAILURE() << "the change went through";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kDiskMediaError);
+    EXPECT_EQ(f.location(), kJournalTooLongLocation);
+  }
+  EXPECT_TRUE(ReadFolder(o.rig.dir) == o.before);
+}
+
+// A journal that fails its checks stays until a person takes it away: every kind of change
+// made after the start that refused it shows the journal error and writes nothing; once it
+// is gone, changes are made again.
+TEST(FinishJournal, AJournalThatCannotBeTrustedStaysAndEveryChangeShowsItsError) {
+  std::string damaged = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  damaged[damaged.size() - 6] ^= 1;
+  const std::string item = ItemBytes("NEW", 'A');
+  const std::string detail = test::DetailBytes("NEW ONE", "1", "EA", "2", "3", "4", "5", "1");
+  struct Case {
+    const char* name;
+    std::function<void(System&)> change;
+  };
+  const Case cases[] = {
+      {"both records of a slot",
+       [&](System& sys) {
+         SlotRecords records;
+         std::memcpy(&records.item, item.data(), sizeof records.item);
+         std::memcpy(&records.detail, detail.data(), sizeof records.detail);
+         WriteSlot(sys, 2, records);
+       }},
+      {"one record written through", [&](System& sys) { sys.invent.Write(2, item.data()); }},
+      {"setup's save", [](System& sys) { SaveSettings(sys, 9); }},
+      {"the next order number by itself", [](System& sys) { WriteNextOrderNumber(sys, 9); }},
+      {"the compaction", [](System& sys) { CompactOpenOrders(sys); }},
+      {"the year-to-date reset", [](System& sys) { ResetYearToDate(sys, [](RecordNumber) {}); }},
+      {"the open-order reset", [](System& sys) { ResetOpenOrders(sys, [](RecordNumber) {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open o;
+    System& sys = o.rig.sys;
+    o.rig.WriteBytes(kJournalName, damaged);
+    EXPECT_THROW(FinishCutOffChange(sys), Failure);
+    const FolderImage before = ReadFolder(o.rig.dir);
+    try {
+      c.change(sys);
+      ADD_FAILURE() << "the change went through";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code(), kDiskMediaError);
+      EXPECT_EQ(f.location(), kJournalDamagedLocation);
+    }
+    EXPECT_EQ(ReadFolder(o.rig.dir), before);
+    // Taken away: the same change is made.
+    std::filesystem::remove(o.rig.Path(kJournalName));
+    if (!RecordFilesOpen(sys)) OpenRecordFiles(sys);
+    c.change(sys);
+    EXPECT_NE(ReadFolder(o.rig.dir), before);
+  }
+}
+
+// A journal put in the folder while the program runs is never written over by the next
+// change's: one that cannot be trusted fails the change and stays.
+TEST(Journal, AJournalPutInTheFolderDuringTheRunIsNeverWrittenOver) {
+  Open o;
+  System& sys = o.rig.sys;
+  std::string damaged = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  damaged[damaged.size() - 6] ^= 1;
+  o.rig.WriteBytes(kJournalName, damaged);
+  const FolderImage before = ReadFolder(o.rig.dir);
+  const std::string item = ItemBytes("NEW", 'A');
+  const std::string detail = test::DetailBytes("NEW ONE", "1", "EA", "2", "3", "4", "5", "1");
+  try {
+    Change change(sys.journal);
+    sys.invent.Write(2, item.data());
+    sys.invent2.Write(2, detail.data());
+    change.Commit();
+    ADD_FAILURE() << "the change went through";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kDiskMediaError);
+    EXPECT_EQ(f.location(), kJournalDamagedLocation);
+  }
+  EXPECT_EQ(ReadFolder(o.rig.dir), before);
+}
+
+// A start-up that stopped before it read CHK.DAT and MACHINE.DAT leaves setup's save nothing
+// true to write: it is refused, and the folder's installation values stay as they are.
+TEST(FinishJournal, SetupsSaveAfterAStartUpCutShortWritesNothing) {
+  Rig rig;
+  test::LayShop(rig);
+  std::filesystem::remove(rig.Path(kChkName));
+  const FolderImage before = ReadFolder(rig.dir);
+  rig.Keys(" 41Y.05\r9\rY3 7");
+  rig.RunProgram();
+  bool refused = false;
+  for (const std::string& screen : rig.io.screens_at_keys) {
+    refused = refused || DumpRow(screen, 14) == ErrorRow(52, kSettingsUnreadLocation);
+  }
+  EXPECT_TRUE(refused);
+  FolderImage after = ReadFolder(rig.dir);
+  EXPECT_EQ(after[kMachineName], before.at(kMachineName));
+  EXPECT_EQ(after[kLpoName], before.at(kLpoName));
+}
 
 TEST(Journal, HeldWritesAreReadBackAndReachTheFolderOnlyWhenCommitted) {
   for (bool commit : {true, false}) {

@@ -78,6 +78,8 @@ void TmuxSession::Launch(const How& how, const std::string& env) {
          << (how.file_size_limit > 0
                  ? "prlimit --fsize=" + std::to_string(how.file_size_limit) + " -- "
                  : std::string())
+         << (how.address_limit > 0 ? "prlimit --as=" + std::to_string(how.address_limit) + " -- "
+                                   : std::string())
          << (how.binary.empty() ? std::string(QS_BINARY) : how.binary)
          << (args_.empty() ? "" : " " + args_) << "'\n";
   if (how.job_control) script << "echo \"SUSPENDED $?\"\nread answer\nfg >/dev/null\n";

@@ -18,6 +18,7 @@ struct How {
   bool job_control = false;             // a shell that can suspend the program and bring it back
   std::string term = "xterm-256color";  // the TERM the program is given; empty: unset
   long file_size_limit = 0;             // bytes a file may grow to (ulimit -f); 0: none
+  long address_limit = 0;               // bytes of address space (ulimit -v); 0: none
   std::string binary{};                 // the program to run; empty: the one built
 };
 

@@ -6,6 +6,7 @@
 
 #include "commands/commands.h"
 #include "storage/journal.h"
+#include "storage/journal_rules.h"
 #include "storage/text_files.h"
 #include "tests/support/command_fixture.h"
 
@@ -92,6 +93,11 @@ std::string Machine(const std::string& first_line, const std::string& second_lin
   std::string bytes = first_line + "\r\n" + second_line + "\r\n\x1a";
   return test::Blocks(bytes);
 }
+
+// What check says of a journal the program will not act on: how a person is rid of it.
+const std::string kJournalStops =
+    "; every start stops with error 72, and every change with it, and nothing is acted on until "
+    "a person moves it out of the folder (keep it for whoever looks into the trouble)";
 
 TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
   struct Case {
@@ -223,10 +229,24 @@ TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
          r.WriteBytes("JOURNAL.DAT", journal);
          r.WriteBytes("JOURNAL.TMP", "");
        },
-       {"JOURNAL.DAT: fails its checksum or its layout; every start stops with error 72 and acts "
-        "on nothing until it is removed",
+       {"JOURNAL.DAT: fails its checksum or its layout" + kJournalStops,
         "JOURNAL.TMP: left by a change cut off before it was committed; the data files are as "
         "they were, and the next start removes it"}},
+      {"a journal that asks for what no change does, its names shown as printable text",
+       [](const test::Rig& r) {
+         r.WriteBytes("JOURNAL.DAT", EncodeJournal({JournalStep::Delete("\x1b]0;X\aSH")}));
+       },
+       {"JOURNAL.DAT: asks for what no change of the program does (names \\x1b]0;X\\x07SH, "
+        "which no change writes)" +
+        kJournalStops}},
+      {"a journal longer than any change",
+       [](const test::Rig& r) {
+         r.WriteBytes("JOURNAL.DAT", "QSJOURNL");
+         std::filesystem::resize_file(r.Path("JOURNAL.DAT"),
+                                      static_cast<std::uintmax_t>(MaxJournalLength() + 1));
+       },
+       {"JOURNAL.DAT: " + std::to_string(MaxJournalLength() + 1) +
+        " bytes, longer than any change" + kJournalStops}},
       {"a folder under the journal's name",
        [](const test::Rig& r) { std::filesystem::create_directory(r.Path("JOURNAL.DAT")); },
        {"JOURNAL.DAT: a folder stands under the journal's name; every start stops with error 57 "
