@@ -42,20 +42,10 @@ void FinishEarlierResetInMemory(FolderView& folder) {
   folder.Put(kResetMarkerName, DataFile{});
 }
 
-// A journal the program could not have written (longer than any data file it keeps, or a
-// step beyond one) is one it cannot trust.
-void Untrusted() {
-  throw Failure(kDiskMediaError, kJournalDamagedLocation);
-}
-
 void WriteInMemory(FolderView& folder, const JournalStep& step) {
   DataFile file = folder.File(step.name);
   if (!file.problem.empty()) throw Failure(kDeviceIoError, kJournalFinishLocation);
-  if (step.offset < 0 || step.offset > kLargestDataFile || step.length < 0 ||
-      step.length > kLargestDataFile ||
-      step.offset + static_cast<std::int64_t>(step.bytes.size()) > kLargestDataFile) {
-    Untrusted();
-  }
+  // The journal's checks have held every step within what the program's changes write.
   auto at = static_cast<std::size_t>(step.offset);
   std::size_t end = std::max(at + step.bytes.size(), static_cast<std::size_t>(step.length));
   if (file.bytes.size() < end) file.bytes.resize(end, '\0');
@@ -64,20 +54,9 @@ void WriteInMemory(FolderView& folder, const JournalStep& step) {
 }
 
 void FinishJournalInMemory(FolderView& folder, const std::filesystem::path& dir) {
-  const std::filesystem::path path = dir / kJournalName;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return;
-  if (!S_ISREG(st.st_mode)) throw Failure(kDeviceIoError, kJournalFolderLocation);
-  if (st.st_size > kLargestDataFile) Untrusted();
+  // Read and checked as the real run's start would, so a journal it refuses is refused here.
   std::vector<JournalStep> steps;
-  switch (DecodeJournal(ReadWholeFile(path, kJournalFinishLocation), steps)) {
-    case JournalCheck::kWhole:
-      break;
-    case JournalCheck::kDamaged:
-      throw Failure(kDiskMediaError, kJournalDamagedLocation);
-    case JournalCheck::kUnknownVersion:
-      throw Failure(kDiskMediaError, kJournalVersionLocation);
-  }
+  if (!ReadPendingJournal(dir, steps)) return;
   for (const JournalStep& step : steps) {
     switch (step.kind) {
       case JournalStep::kWrite:

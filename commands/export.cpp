@@ -227,6 +227,16 @@ int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat fo
               std::FILE* out, std::FILE* err, WorkbookFactory workbook) {
   // The files would be those of before a change committed but not finished.
   if (JournalPending(dir) || IsEarlierResetMarker(Stock(dir))) {
+    try {
+      std::vector<JournalStep> steps;
+      ReadPendingJournal(dir, steps);
+    } catch (const Failure& failure) {
+      // A start would refuse it too: starting again does not help, removing it does.
+      return CannotRun(err, "a change was cut off and its journal cannot be trusted (error " +
+                                std::to_string(failure.code()) + " at " +
+                                std::to_string(failure.location()) +
+                                "); quillstock check says how to be rid of it");
+    }
     return CannotRun(err, "a change was cut off before it was finished; start quillstock in " +
                               dir.string() + " once to finish it");
   }

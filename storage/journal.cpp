@@ -242,17 +242,13 @@ bool JournalPending(const std::filesystem::path& dir) {
   return FileExists(dir / kJournalName);
 }
 
-bool FinishJournal(const std::filesystem::path& dir) {
-  // Never renamed into place, so never committed: the change did not happen.
-  if (FileExists(dir / kJournalTempName))
-    DeleteFile(dir / kJournalTempName, kJournalFinishLocation);
+bool ReadPendingJournal(const std::filesystem::path& dir, std::vector<JournalStep>& steps) {
   const std::filesystem::path path = dir / kJournalName;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return false;
   if (!S_ISREG(st.st_mode)) throw Failure(kDeviceIoError, kJournalFolderLocation);
   // Refused by its length before a byte of it is read: no change of the program is longer.
   if (st.st_size > MaxJournalLength()) throw Failure(kDiskMediaError, kJournalTooLongLocation);
-  std::vector<JournalStep> steps;
   switch (DecodeJournal(ReadWholeFile(path, kJournalFinishLocation), steps)) {
     case JournalCheck::kWhole:
       break;
@@ -264,6 +260,15 @@ bool FinishJournal(const std::filesystem::path& dir) {
   // The whole journal is checked before its first step is done: one it could not have
   // written leaves every file as it is, itself included.
   if (!JournalRefusal(dir, steps).empty()) throw Failure(kDiskMediaError, kJournalRefusedLocation);
+  return true;
+}
+
+bool FinishJournal(const std::filesystem::path& dir) {
+  // Never renamed into place, so never committed: the change did not happen.
+  if (FileExists(dir / kJournalTempName))
+    DeleteFile(dir / kJournalTempName, kJournalFinishLocation);
+  std::vector<JournalStep> steps;
+  if (!ReadPendingJournal(dir, steps)) return false;
   OpenFiles files(dir);
   for (const JournalStep& step : steps) {
     if (step.kind != JournalStep::kWrite) {

@@ -61,6 +61,10 @@ JournalCheck DecodeJournal(std::string_view bytes, std::vector<JournalStep>& ste
 // (storage/journal_rules.h) is not acted on: it fails (57 or 72) and nothing is touched, the
 // journal included. True when a change was finished.
 bool FinishJournal(const std::filesystem::path& dir);
+// The steps of the journal waiting in `dir`, checked as FinishJournal checks them before it
+// does any: a journal that is a folder, too long, damaged, of an unknown version or refused
+// fails as it does there. False when none waits. Reads only.
+bool ReadPendingJournal(const std::filesystem::path& dir, std::vector<JournalStep>& steps);
 // True when a journal waits to be finished.
 bool JournalPending(const std::filesystem::path& dir);
 

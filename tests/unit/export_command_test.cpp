@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/commands.h"
+#include "storage/journal.h"
 #include "tests/support/command_fixture.h"
 
 namespace qs {
@@ -130,13 +131,20 @@ TEST(ExportCommand, WaitsForACutOffChangeToBeFinished) {
   test::Rig rig;
   rig.Install();
   test::WriteShop(rig);
-  rig.WriteBytes("JOURNAL.DAT", "");
+  rig.WriteBytes("JOURNAL.DAT", EncodeJournal({JournalStep::Replace("LPO.DAT", "9\r\n")}));
   CommandRun run = Export(rig, ExportWhat::kItems, ExportFormat::kCsv);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "quillstock: export: a change was cut off before it was finished; start quillstock "
             "in " +
                 rig.dir.string() + " once to finish it\n");
+  EXPECT_EQ(run.status, 2);
+  // One a start would refuse: starting again would not help.
+  rig.WriteBytes("JOURNAL.DAT", "");
+  run = Export(rig, ExportWhat::kItems, ExportFormat::kCsv);
+  EXPECT_EQ(run.err,
+            "quillstock: export: a change was cut off and its journal cannot be trusted (error 72 "
+            "at 1065); quillstock check says how to be rid of it\n");
   EXPECT_EQ(run.status, 2);
 }
 

@@ -9,6 +9,7 @@
 #include "items/items.h"
 #include "storage/journal.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/crafted_journals.h"
 
 namespace qs {
 namespace {
@@ -539,6 +540,31 @@ TEST(ImportCommand, ADryRunWritesNothingAndAnswersAsTheRealRun) {
     EXPECT_EQ(test::FolderState(rig.dir), before) << c.what;
     CommandRun real = Import(rig, ImportWhat::kItems, csv);
     EXPECT_EQ(real.out, c.plan + "\n") << c.what << real.err;
+  }
+}
+
+// A journal the program could not have written is refused by the dry run as by the real run,
+// never applied in memory to answer what would change; neither touches the folder.
+TEST(ImportCommand, ADryRunRefusesACraftedJournalAsTheRealRunDoes) {
+  const std::string csv = "stock_number,cost\nBOLT-10,13\n";
+  for (const test::CraftedJournal& c : test::CraftedJournals()) {
+    SCOPED_TRACE(c.name);
+    test::Rig rig;
+    rig.Install();
+    test::WriteShop(rig);
+    std::filesystem::create_directory(rig.Path("outside"));
+    test::LayCraftedJournal(c, rig.dir, rig.Path("outside"));
+    rig.WriteBytes("in.csv", csv);
+    auto before = test::FolderState(rig.dir);
+    CommandRun dry = Capture([&](std::FILE* out, std::FILE* err) {
+      return RunImport(rig.dir, ImportWhat::kItems, rig.Path("in.csv").string(), true, out, err);
+    });
+    EXPECT_EQ(test::FolderState(rig.dir), before);
+    CommandRun real = Import(rig, ImportWhat::kItems, csv);
+    EXPECT_EQ(test::FolderState(rig.dir), before);
+    EXPECT_NE(real.status, 0) << real.out;
+    EXPECT_EQ(dry.status, real.status) << dry.out << dry.err;
+    EXPECT_EQ(dry.err, real.err);
   }
 }
 
