@@ -220,14 +220,20 @@ void PrinterPort::Open() {
     may_block_ = true;
     return;
   }
+  // The default file is a name of the data folder, which others may write: a link put there
+  // is the printer's error, not a way to append reports to a file elsewhere. A destination
+  // the user set is theirs, links and all.
+  const bool in_folder = destination_ == kDefaultPrinterFile;
   struct stat st {};
-  if (::stat(destination_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+  if ((in_folder ? ::lstat(destination_.c_str(), &st) : ::stat(destination_.c_str(), &st)) == 0 &&
+      S_ISFIFO(st.st_mode)) {
     OpenFifo();
     may_block_ = true;
     return;
   }
   do {
-    fd_ = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(destination_.c_str(),
+                 O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (in_folder ? O_NOFOLLOW : 0), 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
   if (::fstat(fd_, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode))) may_block_ = true;

@@ -197,7 +197,9 @@ const UsageRow kOtherRows[] = {
      "each text file's new contents, written beside it and renamed over it."},
     {S::kFile, "INVENT.TMP, INVENT2.TMP, SUPPLIER.TMP",
      "a record file's new contents while an import (or the year-to-date reset, INVENT2.TMP) "
-     "replaces it whole."},
+     "replaces it whole. Every scratch file (these, JOURNAL.TMP and the HOLD files) is made "
+     "anew, whatever was left under its name removed first, and takes the owner, group and "
+     "mode of the file it replaces."},
     {S::kFile, "HISTORY.CSV",
      "one line for each item every change touches, added in the same change as the records "
      "(CSV in UTF-8: time, date, change, stock_number, on_hand_before, on_hand_after, "
@@ -216,7 +218,12 @@ const UsageRow kOtherRows[] = {
     {S::kFile, "INUSE.LCK",
      "locked while a program uses the folder, so a second one is refused; the lock goes "
      "with the program, the file may stay. On a folder that cannot be written check and "
-     "export go without it."},
+     "export go without it. It is locked both ways, with fcntl(2) and with "
+     "flock(2): a script that holds it with flock(1) keeps the program out, "
+     "and flock -n on it fails while the program runs. Files the program makes get the mode "
+     "the umask gives, so a folder shared by a group (2775, umask 002) stays shared. No file "
+     "of the folder is used through a symbolic link: a data file that is one is the error of "
+     "that file, write protected (70)."},
     {S::kFile, "HOLD.DAT", "scratch copy of the open orders while closed lines are removed."},
     {S::kFile, "HOLD1.DAT, HOLD2.DAT",
      "the new item files while the open purchase-order reset writes them."},
@@ -275,6 +282,9 @@ const UsageRow kOtherRows[] = {
      "lists every change to the item BOLT-10 since the first of December."},
     {S::kExample, "quillstock -d /srv/shop export items --as-of 2026-12-31",
      "lists each item's quantity on hand as it stood at the end of the year."},
+    {S::kExample, "flock /srv/shop/INUSE.LCK tar -czf shop.tar.gz -C /srv shop",
+     "backs the folder up while no program can use it: it waits for a running program to "
+     "end, and a program started meanwhile is refused; flock -n gives up at once instead."},
 };
 
 }  // namespace

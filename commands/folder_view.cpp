@@ -94,8 +94,14 @@ const DataFile& FolderView::Probe(const std::string& name) {
   DataFile& f = files_[name];
   std::filesystem::path path = dir_ / name;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return f;
+  // The name itself, not what a link under it points to: the program uses no file through a
+  // link, so neither does a check or an import.
+  if (::lstat(path.c_str(), &st) != 0) return f;
   f.exists = true;
+  if (S_ISLNK(st.st_mode)) {
+    f.problem = "a symbolic link, which the program does not use";
+    return f;
+  }
   f.length = st.st_size;
   if (!S_ISREG(st.st_mode)) {
     f.problem = "not a plain file";

@@ -52,7 +52,8 @@ void CompactOpenOrders(Stock& stock) {
   // A HOLD.DAT left from an earlier run is removed, so only the lines copied now are in it.
   DeleteFile(stock.File(kHoldName), kCompactionDeleteLocation);
   RecordFile hold;
-  hold.Open(stock.File(kHoldName), kOpenLineLen, kHoldFile);
+  // Made anew with the open-order file's owner, group and mode, which it takes over.
+  hold.OpenFresh(stock.File(kHoldName), kOpenLineLen, kHoldFile, stock.openpo);
   hold.set_sync_each_write(false);
   // The open lines go into the copy a few thousand at a time, not in a call each.
   constexpr std::size_t kRunLen = 4096 * kOpenLineLen;

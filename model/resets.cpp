@@ -36,8 +36,9 @@ void WriteScratchCopies(Stock& stock, const Progress& on_copy, std::vector<Histo
   DeleteFile(stock.File(kHold2Name), kResetDeleteHold2Location);
   RecordFile hold1;
   RecordFile hold2;
-  hold1.Open(stock.File(kHold1Name), kItemLen, kHold1File);
-  hold2.Open(stock.File(kHold2Name), kDetailLen, kHold2File);
+  // Made anew, each with the owner, group and mode of the item file it is put in place of.
+  hold1.OpenFresh(stock.File(kHold1Name), kItemLen, kHold1File, stock.invent);
+  hold2.OpenFresh(stock.File(kHold2Name), kDetailLen, kHold2File, stock.invent2);
   hold1.set_sync_each_write(false);
   hold2.set_sync_each_write(false);
   ItemRecord item;

@@ -24,7 +24,7 @@ std::uint64_t Decode(const std::array<unsigned char, 8>& bytes) {
 template <typename Next>
 void Update(const std::filesystem::path& dir, int create, Next next) {
   const std::filesystem::path path = dir / kChangeCounterName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | create, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | create, 0666);
   if (fd < 0) return;
   std::array<unsigned char, 8> bytes{};
   std::uint64_t value = 0;

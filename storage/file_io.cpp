@@ -68,6 +68,7 @@ int FailureCodeForErrno(int err) {
     case EROFS:
     case EACCES:
     case EPERM:
+    case ELOOP:  // a symbolic link in the folder: the program will not use the name
       return kWriteProtected;
     case ENOENT:
     case ENOTDIR:
@@ -102,12 +103,14 @@ void SetDurableWrites(bool on) {
   g_durable = on;
 }
 
-int OpenFile(const std::filesystem::path& path, int flags, int location) {
+namespace {
+
+int OpenTraced(const std::filesystem::path& path, int flags, int location) {
   Step(location);
   const bool created = g_trace != nullptr && (flags & O_CREAT) != 0 && !FileExists(path);
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) Fail(location);
   if (g_trace != nullptr) {
@@ -116,6 +119,53 @@ int OpenFile(const std::filesystem::path& path, int flags, int location) {
     if ((flags & O_TRUNC) != 0) Trace(TracedOp::kTruncate, path);
   }
   return fd;
+}
+
+}  // namespace
+
+int OpenFile(const std::filesystem::path& path, int flags, int location) {
+  // O_NONBLOCK only so that a FIFO under the name cannot keep the open waiting: it is refused
+  // below, and a plain file does not heed the flag.
+  int fd = OpenTraced(path, flags | O_NOFOLLOW | O_NONBLOCK, location);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    CloseFile(fd);
+    errno = EISDIR;  // not a plain file: as a folder under the name fails
+    Fail(location);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+int OpenFreshFile(const std::filesystem::path& path, int flags, int location) {
+  DiscardFile(path);
+  return OpenFile(path, flags | O_CREAT | O_EXCL, location);
+}
+
+namespace {
+
+// The plain file a replacement goes over, when there is one. A link there is not followed:
+// the replacement takes the link's place and what it points to stays as it was.
+bool OldFile(const std::filesystem::path& path, struct stat& st) {
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void GiveOwnerAndMode(const struct stat& st, int to) {
+  // Only root may give a file away; anybody may give it a group of their own. What cannot be
+  // kept is left as the folder gives it (its group, when the folder is set-group-ID).
+  if (::fchown(to, st.st_uid, st.st_gid) != 0) {
+    int kept = ::fchown(to, static_cast<uid_t>(-1), st.st_gid);
+    (void)kept;  // the group is not one of this user's
+  }
+  int mode_kept = ::fchmod(to, st.st_mode & 0777);
+  (void)mode_kept;  // this process made the file: it may always set its mode
+}
+
+}  // namespace
+
+void KeepOwnerAndMode(int from, int to) {
+  struct stat st {};
+  if (::fstat(from, &st) == 0) GiveOwnerAndMode(st, to);
 }
 
 void CloseFile(int fd) {
@@ -229,7 +279,7 @@ void DiscardFile(const std::filesystem::path& path) {
 
 bool FileExists(const std::filesystem::path& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 void SyncFolder(const std::filesystem::path& folder, int location) {
@@ -269,8 +319,11 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
                  bool flush_folder) {
   std::filesystem::path temp = path;
   temp.replace_extension(".TMP");
-  int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC, location);
+  struct stat old {};
+  const bool had_old = OldFile(path, old);
+  int fd = OpenFreshFile(temp, O_WRONLY, location);
   try {
+    if (had_old) GiveOwnerAndMode(old, fd);
     WriteAt(fd, bytes.data(), bytes.size(), 0, location);
     SyncFile(fd, location);
   } catch (...) {

@@ -13,7 +13,21 @@ namespace qs {
 enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
 
 // Thin wrappers; each throws Failure(code, location) on error.
+//
+// Every name OpenFile opens is a name of the data folder, which anybody who can write
+// there can change: a symbolic link under it is refused (the error of that file: write
+// protected, code 70), so nothing is read or written through a link and nothing is created where
+// a dangling one points; anything but a plain file (a FIFO, a device, a folder) is refused as
+// well, without waiting on it. A file created gets the mode the umask gives for 0666, as
+// the folder's other programs' files do.
 int OpenFile(const std::filesystem::path& path, int flags, int location);
+// Creates a scratch file anew (O_CREAT and O_EXCL are added to `flags`): what is left under
+// the name (a stale copy, a link) is removed first, and the name must then be free, so no
+// scratch file is ever written through what somebody put there.
+int OpenFreshFile(const std::filesystem::path& path, int flags, int location);
+// Gives the file `to` the owner, group and permissions of `from` (a file it replaces), as
+// far as this process may: a shop whose operators share a group keeps its files shared.
+void KeepOwnerAndMode(int from, int to);
 void CloseFile(int fd);
 // Closes a file whose name has gone (renamed over) on a thread of its own: the last close of
 // a large file frees its blocks and its cached pages, which costs about as much as writing it
@@ -35,17 +49,19 @@ std::int64_t FileLength(int fd, int location);
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, int location);
 // Removes a file; a file that is not there is not an error.
 void DeleteFile(const std::filesystem::path& path, int location);
+// Whether the name is taken in the folder (a link counts, dangling or not).
 bool FileExists(const std::filesystem::path& path);
 // Removes a scratch file after a failure, quietly: it is not a step that can fail on its own
 // (a full disk still lets a file go), and what is left is cleared at the next start.
 void DiscardFile(const std::filesystem::path& path);
 void SyncFolder(const std::filesystem::path& folder, int location);
 
-// Reads a whole file (FileNotFound when missing).
+// Reads a whole file of the data folder (FileNotFound when missing).
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
-// Replaces a file as a whole: written beside it, flushed, renamed over it, folder flushed,
-// so a power cut leaves the old file or the new one. A caller that flushes the folder itself
-// afterwards (a change replacing several) can leave that out.
+// Replaces a file as a whole: written beside it (a fresh scratch file with the old file's
+// owner, group and mode), flushed, renamed over it, folder flushed, so a power cut leaves
+// the old file or the new one. A link under the name is replaced, never followed. A caller that
+// flushes the folder itself afterwards (a change replacing several) can leave that out.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
                  bool flush_folder = true);
 

@@ -29,6 +29,19 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
   length_ = FileLength(fd_, Location(kOpenOp));
 }
 
+void RecordFile::OpenFresh(const std::filesystem::path& path, int length, int id,
+                           const RecordFile& like) {
+  Close();
+  id_ = id;
+  len_ = length;
+  path_ = path;
+  max_record_ = INT64_MAX / len_ - 1;
+  fd_ = OpenFreshFile(path, O_RDWR, Location(kOpenOp));
+  if (like.fd_ >= 0) KeepOwnerAndMode(like.fd_, fd_);
+  SyncFolder(path.parent_path(), Location(kOpenOp));
+  length_ = 0;
+}
+
 void RecordFile::Close() {
   holding_ = false;
   held_.clear();
@@ -258,7 +271,8 @@ void RecordFile::ReplaceAll(std::string_view bytes) {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(kReplaceWriteOp));
   std::filesystem::path temp = path_;
   temp.replace_extension(".TMP");
-  int fd = OpenFile(temp, O_RDWR | O_CREAT | O_TRUNC, Location(kReplaceWriteOp));
+  int fd = OpenFreshFile(temp, O_RDWR, Location(kReplaceWriteOp));
+  KeepOwnerAndMode(fd_, fd);
   try {
     WriteAt(fd, bytes.data(), bytes.size(), 0, Location(kReplaceWriteOp));
     SyncFile(fd, Location(kReplaceWriteOp));

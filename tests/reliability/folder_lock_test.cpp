@@ -89,5 +89,50 @@ TEST(FolderLock, ASecondProgramIsRefusedWhileTheFirstRunsAndAllowedAfterItEndsOr
   fs::remove(link);
 }
 
+// A script holds the folder with flock(1), as the manual page shows, and the program holds
+// it against such a script.
+TEST(FolderLock, AFlockLockKeepsTheProgramOutAndTheProgramKeepsFlockOut) {
+  if (!Have("flock")) GTEST_SKIP() << "flock(1) is not installed (apt-get install util-linux)";
+  Rig rig;
+  LayShop(rig);
+  const std::string lock = (rig.dir / kLockName).string();
+  const std::string in_use =
+      "quillstock: the data folder " + fs::canonical(rig.dir).string() + " is in use by";
+  {
+    // An earlier run's number is in the file, but no program of ours holds the folder.
+    FolderLock earlier = FolderLock::Acquire(rig.dir);
+    ASSERT_TRUE(earlier.held());
+  }
+  const std::string held = Shell("flock -n '" + lock + "' sh -c \"'" QS_BINARY "' -d '" +
+                                 rig.dir.string() + "' check 2>&1; echo status \\$?\"");
+  EXPECT_EQ(held, in_use + " another program\nstatus 2\n");
+  EXPECT_EQ(Shell("flock -n '" + lock + "' sh -c \"cd '" + rig.dir.string() +
+                  "' && '" QS_BINARY "' </dev/null 2>&1; echo status \\$?\""),
+            in_use + " another program\nstatus 1\n");
+
+  PtyProcess program(QS_BINARY, rig.dir);
+  ASSERT_TRUE(program.Drain(20000, "Correct")) << program.output();
+  EXPECT_EQ(Shell("flock -n '" + lock + "' true; echo status $?"), "status 1\n");
+  program.Send("Y");
+  ASSERT_TRUE(program.Drain(20000, "MAIN"));
+  program.Send("7");
+  ASSERT_TRUE(WIFEXITED(program.Wait(20000)));
+  EXPECT_EQ(Shell("flock -n '" + lock + "' true; echo status $?"), "status 0\n");
+}
+
+// The process number goes over the last one in place, at a fixed width, so the file is never
+// cut short first; a longer leftover after the line end is not read.
+TEST(FolderLock, TheProcessNumberIsWrittenAtAFixedWidthOverWhatWasThere) {
+  Rig rig;
+  rig.WriteBytes(kLockName, "123456789012345678901234567890\n");
+  FolderLock lock = FolderLock::Acquire(rig.dir);
+  ASSERT_TRUE(lock.held());
+  char line[16];
+  std::snprintf(line, sizeof line, "%10d\n", static_cast<int>(::getpid()));
+  EXPECT_EQ(rig.Bytes(kLockName).substr(0, 11), line);
+  FolderLock second = FolderLock::Acquire(rig.dir);
+  EXPECT_EQ(second.holder(), ::getpid());
+}
+
 }  // namespace
 }  // namespace qs::test
