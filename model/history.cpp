@@ -261,6 +261,28 @@ class LineReader {
     on_line_(number_, line_);
   }
 
+  // The rows ending in `chunk`; the part after its last line end waits in `carry`.
+  void Chunk(std::string_view chunk, std::string& carry) {
+    std::size_t start = 0;
+    for (std::size_t lf = chunk.find('\n'); lf != std::string_view::npos;
+         lf = chunk.find('\n', start)) {
+      if (carry.empty()) {
+        Row(chunk.substr(start, lf - start));
+      } else {
+        carry.append(chunk.substr(start, lf - start));
+        Row(carry);
+        carry.clear();
+      }
+      start = lf + 1;
+    }
+    carry.append(chunk.substr(start));
+  }
+
+  // Room reserved and never used is zero bytes after the last line end.
+  void End(const std::string& carry) {
+    if (carry.find_first_not_of('\0') != std::string::npos) Row(carry);
+  }
+
  private:
   const HistoryRowSplitter& split_;
   const HistoryVisitor& on_line_;
@@ -297,20 +319,7 @@ bool ReadHistory(const std::filesystem::path& file, const HistoryRowSplitter& sp
       const std::size_t got = ReadAt(fd, buf.data(), buf.size(), at, kHistoryReadLocation);
       if (got == 0) break;
       at += static_cast<std::int64_t>(got);
-      std::string_view chunk(buf.data(), got);
-      std::size_t start = 0;
-      for (std::size_t lf = chunk.find('\n'); lf != std::string_view::npos;
-           lf = chunk.find('\n', start)) {
-        if (carry.empty()) {
-          reader.Row(chunk.substr(start, lf - start));
-        } else {
-          carry.append(chunk.substr(start, lf - start));
-          reader.Row(carry);
-          carry.clear();
-        }
-        start = lf + 1;
-      }
-      carry.append(chunk.substr(start));
+      reader.Chunk(std::string_view(buf.data(), got), carry);
     }
   } catch (const Failure& failure) {
     CloseFile(fd);
@@ -318,9 +327,16 @@ bool ReadHistory(const std::filesystem::path& file, const HistoryRowSplitter& sp
     return false;
   }
   CloseFile(fd);
-  // Room reserved and never used is zero bytes after the last line end.
-  if (carry.find_first_not_of('\0') != std::string::npos) reader.Row(carry);
+  reader.End(carry);
   return true;
+}
+
+void ReadHistoryBytes(std::string_view bytes, const HistoryRowSplitter& split,
+                      const HistoryVisitor& on_line, const HistoryComplaint& on_bad) {
+  LineReader reader(split, on_line, on_bad);
+  std::string carry;
+  reader.Chunk(bytes, carry);
+  reader.End(carry);
 }
 
 }  // namespace qs

@@ -98,6 +98,9 @@ using HistoryComplaint = std::function<void(long line_number, const std::string&
 bool ReadHistory(const std::filesystem::path& file, const HistoryRowSplitter& split,
                  const HistoryVisitor& on_line, const HistoryComplaint& on_bad, bool& missing,
                  std::string& why);
+// The same reading of the file's bytes held whole (a state read between two commits).
+void ReadHistoryBytes(std::string_view bytes, const HistoryRowSplitter& split,
+                      const HistoryVisitor& on_line, const HistoryComplaint& on_bad);
 // The meaning of one row's fields; false with the reason when they mean no change.
 bool ParseHistoryFields(const std::vector<std::string>& fields, HistoryLine& line,
                         std::string& why);

@@ -257,11 +257,12 @@ bool ItemPage(const PageContext& page, const std::string& stock_number, std::str
   }
   body += Table("Open order lines", {"Order", "Date", "Supplier", "Quantity"}, lines);
   std::vector<std::vector<std::string>> history;
-  for (const HistoryLine* line : LinesOf(shop.history, stock_number)) {
+  for (const HistoryLine* line : LinesOf(shop, stock_number)) {
     std::vector<std::string> cells;
-    for (const char* column : {"time", "date", "change", "on_hand_before", "on_hand_after",
-                               "quantity", "order_number", "supplier", "detail"}) {
-      cells.push_back(Escape(line->Get(column)));
+    const std::vector<std::string> texts = HistoryCells(*line);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      // The stock number is the page's own.
+      if (std::string_view(kHistoryColumns[i]) != "stock_number") cells.push_back(Escape(texts[i]));
     }
     history.push_back(std::move(cells));
   }

@@ -132,11 +132,10 @@ Response Api(const PageContext& page, const std::string& path) {
     std::vector<ExportRow> item = RowsWhere(shop.items, "stock_number", rest);
     if (item.empty()) return Text(404, "No such item.");
     nlohmann::ordered_json history = nlohmann::ordered_json::array();
-    for (const HistoryLine* line : LinesOf(shop.history, rest)) {
+    for (const HistoryLine* line : LinesOf(shop, rest)) {
       nlohmann::ordered_json object = nlohmann::ordered_json::object();
-      for (std::size_t i = 0; i < kHistoryColumns.size(); ++i) {
-        object[kHistoryColumns[i]] = line->fields[i];
-      }
+      const std::vector<std::string> fields = HistoryCells(*line);
+      for (std::size_t i = 0; i < kHistoryColumnCount; ++i) object[kHistoryColumns[i]] = fields[i];
       history.push_back(object);
     }
     const std::string slot = CellText(item[0][Column(shop.items, "slot")]);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "commands/history_reading.h"
 #include "commands/numbers.h"
 #include "model/data_files.h"
 #include "model/reorder_rule.h"
@@ -64,6 +65,30 @@ double CellNumber(const ExportCell& cell) {
   return cell.number ? static_cast<double>(*cell.number) : 0.0;
 }
 
+std::vector<const HistoryLine*> LinesOf(const Shop& shop, std::string_view stock_number) {
+  std::vector<const HistoryLine*> found;
+  for (auto it = shop.history.rbegin(); it != shop.history.rend(); ++it) {
+    if (it->stock_number == stock_number) found.push_back(&*it);
+  }
+  return found;
+}
+
+std::vector<std::string> HistoryCells(const HistoryLine& line) {
+  const auto number = [](const std::optional<double>& value) {
+    return value ? HistoryNumber(*value) : std::string();
+  };
+  return {line.time,
+          line.date,
+          std::string(HistoryKindName(line.change)),
+          line.stock_number,
+          number(line.on_hand_before),
+          number(line.on_hand_after),
+          number(line.quantity),
+          line.order_number,
+          line.supplier,
+          line.detail};
+}
+
 Shop BuildShop(FolderView& view, const std::string& key) {
   Shop shop;
   shop.key = key;
@@ -77,7 +102,13 @@ Shop BuildShop(FolderView& view, const std::string& key) {
     if (f.exists && f.problem.empty()) shop.files[name] = f.bytes;
   }
   const DataFile& history = view.File(kHistoryName);
-  if (history.exists && history.problem.empty()) shop.history = ReadHistory(history.bytes);
+  // A line that means no change is left out here; reporting it is the business of `check`.
+  if (history.exists && history.problem.empty()) {
+    ReadHistoryBytes(
+        history.bytes, SplitHistoryRow,
+        [&shop](long /*line_number*/, const HistoryLine& line) { shop.history.push_back(line); },
+        [](long /*line_number*/, const std::string& /*why*/) {});
+  }
   return shop;
 }
 

@@ -5,12 +5,13 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/columns.h"
 #include "commands/export_table.h"
 #include "commands/folder_view.h"
-#include "web/history_file.h"
+#include "model/history.h"
 
 namespace qs::web {
 
@@ -26,7 +27,7 @@ struct Shop {
   ExportTable orders{&kOrderColumns, {}, {}};  // open order lines
   ExportTable suppliers{&kSupplierColumns, {}, {}};
   std::vector<ReorderLine> reorder;
-  HistoryLines history;
+  std::vector<HistoryLine> history;          // oldest first
   std::map<std::string, std::string> files;  // the record files and MACHINE.DAT, for reports
 };
 
@@ -38,5 +39,10 @@ std::size_t Column(const ExportTable& table, const std::string& name);
 std::string CellText(const ExportCell& cell);
 // A cell's number, 0 when it has none.
 double CellNumber(const ExportCell& cell);
+
+// The history lines of one stock number, newest first.
+std::vector<const HistoryLine*> LinesOf(const Shop& shop, std::string_view stock_number);
+// A history line's fields as the file writes them, in the order of kHistoryColumns.
+std::vector<std::string> HistoryCells(const HistoryLine& line);
 
 }  // namespace qs::web

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "commands/commands.h"
+#include "model/history.h"
 #include "storage/change_counter.h"
 #include "storage/journal.h"
 #include "tests/support/command_fixture.h"
@@ -173,6 +175,35 @@ TEST(WebPages, HostileTextsAreShownAsText) {
   EXPECT_NE(list.find("&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
   EXPECT_NE(list.find("&quot;&#39;&gt;&lt;img src=x onerror=1&gt;"), std::string::npos);
   EXPECT_NE(list.find("CAF\xC3\xA9-1"), std::string::npos);
+}
+
+TEST(WebPages, AnItemsHistoryIsItsGoodLinesNewestFirst) {
+  test::Rig rig;
+  test::WriteHostileShop(rig);
+  // BELL's two lines around another item's, one line that means no change (a control
+  // character in its detail), a field quoted for its comma, and room a cut-off change left.
+  rig.WriteBytes("HISTORY.CSV",
+                 HistoryHeader() +
+                     "2026-12-01T09:00:00+00:00,12/01/26,new_item,BELL,,100,,,3,\n"
+                     "2026-12-01T09:05:00+00:00,12/01/26,receipt,Plain,0,5,5,,3,\n"
+                     "2026-12-02T10:00:00+00:00,12/02/26,removal,BELL,100,97.5,2.5,,,\x1b[2J\n"
+                     "2026-12-03T11:00:00+00:00,12/03/26,receipt,BELL,100,110,10,4,3,\"a, b\"\n" +
+                     std::string(40, '\0'));
+  web::Shops shops = test::ShopsOf(rig.dir);
+  const nlohmann::json answer = nlohmann::json::parse(Get(shops, "/api/items/BELL").body);
+  const nlohmann::json expected = nlohmann::json::parse(R"([
+    {"time": "2026-12-03T11:00:00+00:00", "date": "12/03/26", "change": "receipt",
+     "stock_number": "BELL", "on_hand_before": "100", "on_hand_after": "110", "quantity": "10",
+     "order_number": "4", "supplier": "3", "detail": "a, b"},
+    {"time": "2026-12-01T09:00:00+00:00", "date": "12/01/26", "change": "new_item",
+     "stock_number": "BELL", "on_hand_before": "", "on_hand_after": "100", "quantity": "",
+     "order_number": "", "supplier": "3", "detail": ""}])");
+  EXPECT_EQ(answer["history"], expected);
+  const std::string page = Get(shops, "/items/BELL").body;
+  const std::size_t newest = page.find("<td>a, b</td>");
+  ASSERT_NE(newest, std::string::npos);
+  EXPECT_LT(newest, page.find("<td>new_item</td>"));
+  EXPECT_EQ(page.find("removal"), std::string::npos);
 }
 
 TEST(WebPages, TheListIsSearchedFilteredAndSorted) {
