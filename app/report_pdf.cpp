@@ -1,4 +1,4 @@
-// The item reports as PDF.
+// The printed reports as PDF.
 #include "app/report_pdf.h"
 
 #include <stdlib.h>
@@ -12,9 +12,11 @@
 #include "app/terminal.h"
 #include "console/system.h"
 #include "model/data_files.h"
+#include "ordering/reorder_report.h"
 #include "reports/item_report.h"
 #include "storage/failure.h"
 #include "storage/text_files.h"
+#include "suppliers/suppliers.h"
 
 namespace qs {
 
@@ -74,7 +76,7 @@ bool ReportPdf(const std::map<std::string, std::string>& files, const std::strin
     cost = 'N';
   } else if (report == "ytd") {
     kind = ReportKind::kYearToDate;
-  } else if (report != "master") {
+  } else if (report != "master" && report != "reorder" && report != "suppliers") {
     return false;
   }
   PrivateFolder folder;
@@ -93,7 +95,13 @@ bool ReportPdf(const std::map<std::string, std::string>& files, const std::strin
     std::snprintf(today, sizeof today, "%02d/%02d/%02d", now.month % 100, now.day % 100,
                   now.year % 100);
     sys.TodayDate = today;
-    PrintItemReport(sys, kind, cost);
+    if (report == "reorder") {
+      PrintReorderReport(sys, sys.printer);
+    } else if (report == "suppliers") {
+      PrintSupplierListing(sys, {});
+    } else {
+      PrintItemReport(sys, kind, cost);
+    }
     CloseRecordFiles(sys);
     Paper paper = Paper::kLetter;
     PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper);

@@ -1,6 +1,7 @@
-// The printed item reports as PDF for the web view: the report code runs as it runs at the
-// printer, on a private copy of a whole state of the folder, with its printed bytes made into
-// a PDF through the PDF module. The data folder itself is never opened.
+// The printed reports (the item reports, the reorder list, the supplier master listing) as
+// PDF for the web view: the report code runs as it runs at the printer, on a private copy of
+// a whole state of the folder, its printed bytes made into a PDF through the PDF module. The
+// data folder itself is never opened.
 #pragma once
 
 #include <map>
@@ -8,8 +9,8 @@
 
 namespace qs {
 
-// `report` "master", "master-without-cost" or "ytd"; `files` the record files and MACHINE.DAT
-// by name. False with nothing in `pdf` when the report cannot be made.
+// `report` "master", "master-without-cost", "ytd", "reorder" or "suppliers"; `files` the record
+// files and MACHINE.DAT by name. False with nothing in `pdf` when the report cannot be made.
 bool ReportPdf(const std::map<std::string, std::string>& files, const std::string& report,
                std::string& pdf);
 

@@ -40,13 +40,12 @@ void ShowReorderLine(System& sys, const ItemRecord& item, const ItemDetailRecord
   PutItemLine(sys.screen, item, detail, quantity);
 }
 
-void PrintReorderLine(System& sys, const ItemRecord& item, const ItemDetailRecord& detail,
+void PrintReorderLine(Printer& printer, const ItemRecord& item, const ItemDetailRecord& detail,
                       float quantity) {
-  PutItemLine(sys.printer, item, detail, quantity);
+  PutItemLine(printer, item, detail, quantity);
 }
 
-void PrintReorderHeading(System& sys) {
-  Printer& p = sys.printer;
+void PrintReorderHeading(Printer& p) {
   p.EmptyLines(3);
   p.Tab(25);
   p.Line("STOCK ITEMS AT REORDER LEVEL");

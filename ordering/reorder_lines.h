@@ -2,6 +2,7 @@
 // page and the item line on screen and printer, and the printer heading.
 #pragma once
 
+#include "console/printer.h"
 #include "console/system.h"
 #include "model/reorder_rule.h"
 #include "storage/records.h"
@@ -14,8 +15,8 @@ inline constexpr int kReorderHeadingLines = 7;
 void DrawReorderPage(System& sys);
 void ShowReorderLine(System& sys, const ItemRecord& item, const ItemDetailRecord& detail,
                      float quantity);
-void PrintReorderLine(System& sys, const ItemRecord& item, const ItemDetailRecord& detail,
+void PrintReorderLine(Printer& printer, const ItemRecord& item, const ItemDetailRecord& detail,
                       float quantity);
-void PrintReorderHeading(System& sys);
+void PrintReorderHeading(Printer& printer);
 
 }  // namespace qs

@@ -1,11 +1,12 @@
 // The reorder list: every active item at or below its reorder level with the quantity to
-// order, on the screen in pages of 15 and, when asked for, on the printer in 66-line pages.
+// order, on the screen in pages of 15 and, when asked for, on the printer (reorder_report.*).
 // It only reads the item files, then leads on into purchase-order creation.
 #include <string>
 
 #include "console/console.h"
 #include "ordering/ordering.h"
 #include "ordering/reorder_lines.h"
+#include "ordering/reorder_report.h"
 #include "storage/records.h"
 
 namespace qs {
@@ -13,9 +14,6 @@ namespace qs {
 namespace {
 
 constexpr int kScreenPageItems = 15;
-constexpr int kPrinterPageLines = 66;
-// Heading plus 43 items: the page is then finished with empty lines.
-constexpr int kPrinterFullPage = 50;
 
 bool AskHardcopy(System& sys) {
   sys.screen.Clear();
@@ -34,11 +32,10 @@ void AwaitAlignedPrinter(System& sys) {
 
 OrderStep ReorderList(System& sys) {
   const bool hardcopy = AskHardcopy(sys);
-  int printed_lines = 0;
+  ReorderReport report(sys.printer);
   if (hardcopy) {
     AwaitAlignedPrinter(sys);
-    PrintReorderHeading(sys);
-    printed_lines = kReorderHeadingLines;
+    report.Start();
   }
   int screen_items = 0;
   bool listed = false;
@@ -49,14 +46,7 @@ OrderStep ReorderList(System& sys) {
     float quantity = 0;
     if (!SelectForReorder(sys, slot, detail, item, quantity)) continue;
     ShowReorderLine(sys, item, detail, quantity);
-    if (hardcopy) {
-      PrintReorderLine(sys, item, detail, quantity);
-      if (++printed_lines == kPrinterFullPage) {
-        sys.printer.EmptyLines(kPrinterPageLines - kPrinterFullPage);
-        PrintReorderHeading(sys);
-        printed_lines = kReorderHeadingLines;
-      }
-    }
+    if (hardcopy) report.Line(item, detail, quantity);
     listed = true;
     if (++screen_items < kScreenPageItems) continue;
     sys.screen.Beep();
@@ -67,18 +57,14 @@ OrderStep ReorderList(System& sys) {
   }
   sys.screen.LineBreak();
   if (!listed) {
-    if (hardcopy) sys.printer.End();
+    if (hardcopy) report.Finish(false);
     WriteAt(sys, sys.screen.row(), 23, " THERE ARE NO ITEMS TO BE ORDERED ");
     Pause(sys, kMessagePause);
     return OrderStep::kOrderMenu;
   }
   sys.screen.Beep();
   WriteAt(sys, 23, 34, "  RETURN  ");
-  if (hardcopy) {
-    // The paper is left standing at the top of the next page.
-    sys.printer.EmptyLines(kPrinterPageLines - printed_lines);
-    sys.printer.End();
-  }
+  if (hardcopy) report.Finish(true);
   ReturnPause(sys);
   return OrderStep::kCreateOrders;
 }

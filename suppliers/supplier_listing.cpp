@@ -22,13 +22,10 @@ void DrawListingPage(System& sys) {
   Write(sys, SupplierRule(), true);
 }
 
-// From `number` on, the next supplier in use; false when the numbers ran out.
-bool FindNextInUse(System& sys, long& number, SupplierRecord& rec) {
-  for (; static_cast<float>(number) <= sys.machine.SUPPMAX; ++number) {
-    rec = ReadSupplier(sys, number);
-    if (InUse(rec)) return true;
-  }
-  return false;
+void ShowProgress(System& sys, long number, const SupplierRecord& rec) {
+  WriteNumber(sys, static_cast<float>(number));
+  sys.screen.Tab(6);
+  Write(sys, Field(rec.SNAME), true);
 }
 
 void ShowCompletion(System& sys) {
@@ -61,27 +58,21 @@ std::array<std::string, 3> SupplierBlock(long number, const SupplierRecord& rec)
 
 SupplierStep SupplierMasterListing(System& sys) {
   const bool hard_copy = AskHardCopy(sys) == 'Y';
-  long number = 1;
-  int page = 1;
-  int shown = 0;
-  bool printed = false;
   DrawListingPage(sys);
+  if (hard_copy) {
+    const SupplierPrinting progress{
+        [&sys](long number, const SupplierRecord& rec) { ShowProgress(sys, number, rec); },
+        [&sys] { DrawListingPage(sys); }};
+    // The numbers ran out on the last page: back without a completion message.
+    if (PrintSupplierListing(sys, progress)) return SupplierStep::kSearch;
+    ShowCompletion(sys);
+    return SupplierStep::kSearch;
+  }
+  long number = 1;
+  int shown = 0;
   for (;;) {
     SupplierRecord rec;
     if (!FindNextInUse(sys, number, rec)) break;
-    if (hard_copy) {
-      PrintSupplierPage(sys, number, page);
-      printed = true;
-      // The numbers ran out on this page: back without a completion message.
-      if (static_cast<float>(number) >= sys.machine.SUPPMAX) {
-        sys.printer.End();
-        return SupplierStep::kSearch;
-      }
-      ++page;
-      ++number;
-      DrawListingPage(sys);
-      continue;
-    }
     if (shown == kBlocksPerScreen) {
       if (QuitAtPause(sys)) return SupplierStep::kSearch;
       shown = 0;
@@ -92,7 +83,6 @@ SupplierStep SupplierMasterListing(System& sys) {
     ++shown;
     ++number;
   }
-  if (printed) sys.printer.End();
   ShowCompletion(sys);
   return SupplierStep::kSearch;
 }

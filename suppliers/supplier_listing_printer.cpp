@@ -1,5 +1,5 @@
-// The printed supplier master listing: one page of 66 lines at a time, its heading, the
-// blocks, the progress lines on the screen and the empty lines that finish the page.
+// The printed supplier master listing: pages of 66 lines, each its heading, the blocks and
+// the empty lines that finish it. What the screen shows meanwhile is the caller's.
 #include "console/company_heading.h"
 #include "console/console.h"
 #include "storage/number_text.h"
@@ -27,26 +27,49 @@ void PrintHeading(System& sys, int page) {
   p.Line(SupplierRule());
 }
 
-void ShowProgress(System& sys, long number, const SupplierRecord& rec) {
-  WriteNumber(sys, static_cast<float>(number));
-  sys.screen.Tab(6);
-  Write(sys, Field(rec.SNAME), true);
-}
-
 }  // namespace
 
-void PrintSupplierPage(System& sys, long& number, int page) {
+// The listing of one page from `number` on. On return `number` is where the page stopped:
+// the last supplier printed when the page filled, else past SUPPMAX.
+void PrintSupplierPage(System& sys, long& number, int page, const SupplierPrinting& progress) {
   PrintHeading(sys, page);
   int lines = 0;
   for (; static_cast<float>(number) <= sys.machine.SUPPMAX; ++number) {
     const SupplierRecord rec = ReadSupplier(sys, number);
     if (!InUse(rec)) continue;
     for (const std::string& line : SupplierBlock(number, rec)) sys.printer.Line(line);
-    ShowProgress(sys, number, rec);
+    if (progress.printed) progress.printed(number, rec);
     lines += 3;
     if (lines >= kPageFull) break;
   }
   sys.printer.EmptyLines(kBodyLines - lines);
+}
+
+bool FindNextInUse(Stock& stock, long& number, SupplierRecord& rec) {
+  for (; static_cast<float>(number) <= stock.machine.SUPPMAX; ++number) {
+    rec = ReadSupplier(stock, number);
+    if (InUse(rec)) return true;
+  }
+  return false;
+}
+
+bool PrintSupplierListing(System& sys, const SupplierPrinting& progress) {
+  long number = 1;
+  bool printed = false;
+  for (int page = 1;; ++page) {
+    SupplierRecord rec;
+    if (!FindNextInUse(sys, number, rec)) break;
+    PrintSupplierPage(sys, number, page, progress);
+    printed = true;
+    if (static_cast<float>(number) >= sys.machine.SUPPMAX) {
+      sys.printer.End();
+      return true;
+    }
+    ++number;
+    if (progress.next_page) progress.next_page();
+  }
+  if (printed) sys.printer.End();
+  return false;
 }
 
 }  // namespace qs

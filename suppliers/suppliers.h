@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "console/system.h"
@@ -57,9 +58,18 @@ std::array<std::string, 3> SupplierBlock(long number, const SupplierRecord& rec)
 // 79 dashes: the rule under titles and between blocks.
 std::string SupplierRule();
 
-// The printed listing of one page from `number` on: heading, blocks and the empty lines
-// that make up 66 lines. On return `number` is where the page stopped: the last supplier
-// printed when the page filled, else past SUPPMAX.
-void PrintSupplierPage(System& sys, long& number, int page);
+// From `number` on, the next supplier in use; false when the numbers ran out.
+bool FindNextInUse(Stock& stock, long& number, SupplierRecord& rec);
+
+// What the screen does while the listing prints (either may be empty): each supplier as it
+// is printed, and between two pages.
+struct SupplierPrinting {
+  std::function<void(long number, const SupplierRecord& rec)> printed;
+  std::function<void()> next_page;
+};
+
+// The printed supplier master listing, every page of it, to the printer's end. True when
+// the numbers ran out on the last page (the listing then ends without its completion).
+bool PrintSupplierListing(System& sys, const SupplierPrinting& progress);
 
 }  // namespace qs

@@ -86,6 +86,7 @@ std::string ReorderPage(const PageContext& page) {
                   {"Stock number", "Description", "On hand", "Reorder level", "Quantity to order"},
                   rows);
   }
+  body += ReportDownloads(page, "reorder");
   return PageFrame(page, "Items to reorder", body);
 }
 

@@ -71,21 +71,44 @@ std::string Money(double value) {
   return text;
 }
 
+namespace {
+
+// The printed reports each page offers as PDF: the pages the printer would have on paper.
+struct PrintedReport {
+  const char* page;
+  const char* report;
+  const char* label;
+};
+constexpr PrintedReport kPrintedReports[] = {
+    {"items", "master", "Master inventory list (PDF)"},
+    {"items", "master-without-cost", "Master inventory list without cost (PDF)"},
+    {"items", "ytd", "Year-to-date totals (PDF)"},
+    {"reorder", "reorder", "Items at reorder level (PDF)"},
+    {"suppliers", "suppliers", "Supplier master listing (PDF)"}};
+
+std::string ReportLinks(const PageContext& page, const std::string& what) {
+  std::string html;
+  if (!page.shops.make_report) return html;
+  for (const auto& [on, report, label] : kPrintedReports) {
+    if (what != on) continue;
+    html += std::string(" <a href=\"") + Link(page, std::string("/reports/") + report + ".pdf") +
+            "\" download>" + label + "</a>";
+  }
+  return html;
+}
+
+}  // namespace
+
 std::string Downloads(const PageContext& page, const std::string& what) {
   std::string html = "<p class=\"downloads\">Download: <a href=\"" +
                      Link(page, "/" + what + ".csv") + "\" download>CSV</a> <a href=\"" +
                      Link(page, "/" + what + ".json") + "\" download>JSON</a>";
-  if (what == "items" && page.shops.make_report) {
-    const std::pair<const char*, const char*> kReports[] = {
-        {"master", "Master inventory list (PDF)"},
-        {"master-without-cost", "Master inventory list without cost (PDF)"},
-        {"ytd", "Year-to-date totals (PDF)"}};
-    for (const auto& [report, label] : kReports) {
-      html += std::string(" <a href=\"") + Link(page, std::string("/reports/") + report + ".pdf") +
-              "\" download>" + label + "</a>";
-    }
-  }
-  return html + "</p>\n";
+  return html + ReportLinks(page, what) + "</p>\n";
+}
+
+std::string ReportDownloads(const PageContext& page, const std::string& what) {
+  const std::string links = ReportLinks(page, what);
+  return links.empty() ? links : "<p class=\"downloads\">Download:" + links + "</p>\n";
 }
 
 }  // namespace qs::web

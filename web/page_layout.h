@@ -34,5 +34,7 @@ std::string Money(double value);
 
 // The download links of a table ("items", "orders", "suppliers").
 std::string Downloads(const PageContext& page, const std::string& what);
+// The printed reports of a page without tables of its own to download (the reorder page).
+std::string ReportDownloads(const PageContext& page, const std::string& what);
 
 }  // namespace qs::web

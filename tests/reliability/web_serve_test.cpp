@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -15,8 +17,11 @@
 #include "model/item_store.h"
 #include "model/number_field.h"
 #include "model/open_orders.h"
+#include "ordering/ordering.h"
 #include "storage/change.h"
+#include "suppliers/suppliers.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/pdf_pages.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/web_client.h"
 #include "tests/support/web_fixture.h"
@@ -137,6 +142,72 @@ TEST(WebServe, TheItemReportsComeAsThePrinterWouldHaveThemInPdf) {
   EXPECT_EQ(HttpGet(serve.port, "/reports/other.pdf").status, 404);
   EXPECT_EQ(test::StopServe(serve), 0) << serve.line;
   EXPECT_EQ(test::FolderState(rig.dir), before);
+}
+
+// The screens' hardcopies of the reorder list and the supplier master listing, two pages each,
+// and the web view's PDFs of the same folder: page for page the same lines.
+TEST(WebServe, TheReorderListAndSupplierListingAreThePagesTheScreensPrint) {
+  test::Rig rig;
+  rig.Install();
+  std::string items, details, suppliers;
+  // 50 items below their reorder level (a page holds 43) and one above it.
+  for (int i = 1; i <= 51; ++i) {
+    items += test::ItemBytes("STK" + std::to_string(i), 'A');
+    details += test::DetailBytes("PART " + std::to_string(i), "1.00", "EA", "2.00",
+                                 i == 51 ? "90" : "1", "5", "2", std::to_string(i % 7 + 1));
+  }
+  // 20 suppliers in use (a page holds 17), one deleted between them.
+  for (int n = 1; n <= 21; ++n) {
+    test::SupplierText t{
+        "SUPPLIER " + std::to_string(n), "1 MILL RD", "TOLEDO", "43601", "555-0101",
+        "A-" + std::to_string(n)};
+    if (n == 9) t.stat = 'D';
+    suppliers += test::SupplierBytes(t);
+  }
+  rig.WriteBytes("INVENT.DAT", test::Blocks(items));
+  rig.WriteBytes("INVENT2.DAT", test::Blocks(details));
+  rig.WriteBytes("SUPPLIER.DAT", test::Blocks(suppliers));
+  rig.Start();
+  // The web view prints with today's date.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char today[16];
+  std::snprintf(today, sizeof today, "%02d/%02d/%02d", (local.tm_mon + 1) % 100,
+                local.tm_mday % 100, local.tm_year % 100);
+  rig.sys.TodayDate = today;
+
+  struct Case {
+    const char* report;
+    std::string keys;
+    std::function<void(System&)> flow;
+  };
+  const Case cases[] = {
+      {"reorder", "Y\r" + std::string(8, '\r'), [](System& s) { ReorderList(s); }},
+      {"suppliers", "Y\r", [](System& s) { SupplierMasterListing(s); }},
+  };
+  test::ServeProcess serve = test::StartServe({"-d", rig.dir.string()});
+  ASSERT_GT(serve.pid, 0) << serve.line;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    rig.io.printed.clear();
+    rig.Keys(c.keys);
+    rig.Run(c.flow);
+    const std::vector<test::Page> paper = test::PaperPages(rig.io.printed);
+    ASSERT_EQ(paper.size(), 2U);
+    test::HttpAnswer a = HttpGet(serve.port, std::string("/reports/") + c.report + ".pdf");
+    ASSERT_EQ(a.status, 200) << a.head;
+    const std::filesystem::path pdf = rig.dir.string() + "." + c.report + ".pdf";
+    std::ofstream(pdf, std::ios::binary) << a.body;
+    const std::vector<test::Page> grid = test::PdfGrid(pdf);
+    std::filesystem::remove(pdf);
+    EXPECT_EQ(grid, paper);
+  }
+  const std::string reorder = HttpGet(serve.port, "/reorder").body;
+  EXPECT_NE(reorder.find("href=\"/reports/reorder.pdf\""), std::string::npos) << reorder;
+  const std::string listing = HttpGet(serve.port, "/suppliers").body;
+  EXPECT_NE(listing.find("href=\"/reports/suppliers.pdf\""), std::string::npos) << listing;
+  EXPECT_EQ(test::StopServe(serve), 0) << serve.line;
 }
 
 TEST(WebServe, ARequestTrickledInOverTheTimeLimitIsRefused) {
