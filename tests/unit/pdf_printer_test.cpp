@@ -39,7 +39,6 @@ using test::Page;
 using test::PaperPages;
 using test::PdfGrid;
 using test::PdfPages;
-using test::Trimmed;
 using test::Words;
 
 int PageCount(const fs::path& pdf) {
