@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "app/arguments.h"
-#include "app/charset.h"
-#include "app/pdf_writer.h"
-#include "app/printer_port.h"
-#include "app/terminal.h"
-#include "app/terminal_caps.h"
+#include "cli/arguments.h"
 #include "console/system.h"
+#include "os/folder_lock.h"
+#include "printer/pdf_writer.h"
+#include "printer/printer_port.h"
 #include "program/program.h"
-#include "storage/folder_lock.h"
+#include "terminal/charset.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_caps.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // blocks, the progress lines on the screen and the empty lines that finish the page.
 #include "console/company_heading.h"
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -1,6 +1,6 @@
 // The terminal back end's pure parts: the PC character glyphs, key decoding, frame rendering
 // against the previous frame, and the settings read from the environment.
-#include "app/terminal.h"
+#include "terminal/terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/charset.h"
-#include "app/frame_render.h"
-#include "app/key_decoder.h"
-#include "app/printer_port.h"
 #include "console/io.h"
 #include "console/screen.h"
-#include "storage/cp437.h"
+#include "printer/printer_port.h"
+#include "terminal/charset.h"
+#include "terminal/frame_render.h"
+#include "terminal/key_decoder.h"
 #include "tests/support/vt_screen.h"
+#include "text/cp437.h"
 
 namespace qs {
 namespace {
