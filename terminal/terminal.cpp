@@ -29,12 +29,6 @@ long long MonotonicUs() {
   return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-Paper PaperFromEnvironment() {
-  Paper paper = Paper::kLetter;
-  PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper);  // refused at start when unknown
-  return paper;
-}
-
 }  // namespace
 
 long TurnMicroseconds(const char* setting, std::string& error) {
@@ -68,12 +62,12 @@ ClockReading LocalClock(long long seconds_since_epoch) {
           tm.tm_min,         tm.tm_sec,     tm.tm_gmtoff};
 }
 
-Terminal::Terminal(TerminalCaps caps, Charset charset, long turn_us)
+Terminal::Terminal(TerminalCaps caps, Charset charset, long turn_us,
+                   std::string printer_destination, Paper paper)
     : caps_(std::move(caps)),
       charset_(std::move(charset)),
       turn_us_(turn_us),
-      printer_(PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), PaperFromEnvironment(),
-               [this] { return Now(); }) {
+      printer_(std::move(printer_destination), paper, [this] { return Now(); }) {
   printer_.OnWait([this] { Show(); });
   printer_.OnSignalHold([this](bool hold) { HoldSignals(hold); });
 }

@@ -43,8 +43,10 @@ ClockReading LocalClock(long long seconds_since_epoch);
 class Terminal : public Io {
  public:
   // A terminal of the type `caps` describes, in the locale's `charset`, with pauses of
-  // `turn_us` microseconds a turn.
-  Terminal(TerminalCaps caps, Charset charset, long turn_us);
+  // `turn_us` microseconds a turn, printing to `printer_destination` on `paper` (settings
+  // already checked by the caller).
+  Terminal(TerminalCaps caps, Charset charset, long turn_us,
+           std::string printer_destination = kDefaultPrinterFile, Paper paper = Paper::kLetter);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

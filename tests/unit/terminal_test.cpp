@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -523,6 +525,33 @@ TEST(TerminalPause, SleepsTheTurnsSet) {
               static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
   EXPECT_GE(ms, 30.0);
   EXPECT_LT(ms, 1000.0);
+}
+
+// The printer settings are the ones main checked and handed in; the environment, read once
+// at start, is not read again behind them.
+TEST(TerminalPrinter, PrintsWhereItIsTold) {
+  char folder_name[] = "/tmp/qs-terminal-printer-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder_name), nullptr);
+  const std::filesystem::path folder = folder_name;
+  const char* old = std::getenv("QUILLSTOCK_PRINTER");
+  std::string saved = old ? old : "";
+  ::setenv("QUILLSTOCK_PRINTER", (folder / "FROM-ENV.TXT").c_str(), 1);
+  {
+    Terminal terminal(Caps("xterm-256color"), Charset(), 1000, (folder / "TOLD.TXT").string(),
+                      Paper::kA4);
+    terminal.PrinterWrite("LINE\r\n");
+    terminal.PrinterEnd();
+  }
+  if (old) {
+    ::setenv("QUILLSTOCK_PRINTER", saved.c_str(), 1);
+  } else {
+    ::unsetenv("QUILLSTOCK_PRINTER");
+  }
+  std::ifstream told(folder / "TOLD.TXT", std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(told)), {});
+  EXPECT_EQ(printed, "LINE\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "FROM-ENV.TXT"));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Clock, LocalTime) {
