@@ -64,7 +64,14 @@ int main(int argc, char* argv[]) {
                         paper);
   qs::System sys(&terminal, ".");
   if (!terminal.Start(&sys.screen)) return Refuse("standard input and output must be a terminal");
-  qs::RunProgram(sys);
+  try {
+    qs::RunProgram(sys);
+  } catch (const qs::TerminalGone&) {
+    // The run ends where it stands: a printer command's end is not awaited nor a job filed
+    // for a terminal nobody is at, so the files and the printer are left as a hang-up leaves
+    // them.
+    std::exit(1);
+  }
   terminal.Stop();
   return 0;
 }

@@ -195,7 +195,7 @@ void Terminal::ReadInput() {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // The terminal has gone (hung up or closed): nobody is left to answer.
   Stop();
-  std::exit(1);
+  throw TerminalGone{};
 }
 
 void Terminal::Emit(const std::string& bytes) {

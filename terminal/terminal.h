@@ -40,6 +40,10 @@ PauseLength PauseFor(long turns, long turn_us);
 // The local date and time of a moment.
 ClockReading LocalClock(long long seconds_since_epoch);
 
+// Thrown by `ReadKey` when the terminal has gone (hung up or closed), after the terminal has
+// been given back: nobody is left to answer, and the run ends with status 1.
+struct TerminalGone {};
+
 class Terminal : public Io {
  public:
   // A terminal of the type `caps` describes, in the locale's `charset`, with pauses of

@@ -2,7 +2,9 @@
 // against the previous frame, and the settings read from the environment.
 #include "terminal/terminal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <clocale>
@@ -552,6 +554,29 @@ TEST(TerminalPrinter, PrintsWhereItIsTold) {
   EXPECT_EQ(printed, "LINE\r\n");
   EXPECT_FALSE(std::filesystem::exists(folder / "FROM-ENV.TXT"));
   std::filesystem::remove_all(folder);
+}
+
+// A terminal that has gone (its input at an end) is given back and reported to the caller,
+// which ends the run; the key reader itself ends nothing.
+TEST(TerminalGoneAway, ReadingAKeyReportsIt) {
+  const int saved_in = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved_in, 0);
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(nothing, 0);
+  ASSERT_EQ(::dup2(nothing, STDIN_FILENO), STDIN_FILENO);
+  ::close(nothing);
+  bool reported = false;
+  {
+    Terminal terminal(Caps("xterm-256color"), Charset(), 1000);
+    try {
+      terminal.ReadKey();
+    } catch (const TerminalGone&) {
+      reported = true;
+    }
+  }
+  ::dup2(saved_in, STDIN_FILENO);
+  ::close(saved_in);
+  EXPECT_TRUE(reported);
 }
 
 TEST(Clock, LocalTime) {
