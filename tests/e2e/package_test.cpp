@@ -36,21 +36,21 @@ TEST(Package, InstallsTheProgramAndTheManPage) {
     if (e.path().extension() == ".deb") deb = e.path();
   }
   ASSERT_FALSE(deb.empty()) << built;
-  EXPECT_EQ(deb.filename().string().rfind("quillstock_1.0.0_", 0), 0u) << deb;
+  EXPECT_EQ(deb.filename().string().rfind("quillstock_1.1.0_", 0), 0u) << deb;
 
   fs::path root = tmp / "root";
   EXPECT_EQ(Shell("dpkg -x '" + deb.string() + "' '" + root.string() + "' 2>&1; echo $?"), "0\n");
   EXPECT_EQ(Shell("'" + (root / "usr/bin/quillstock").string() + "' --version </dev/null 2>&1"),
-            "quillstock 1.0.0\n");
+            "quillstock 1.1.0\n");
   std::string man =
       Shell("gzip -dc '" + (root / "usr/share/man/man1/quillstock.1.gz").string() + "'");
   EXPECT_EQ(man.substr(0, man.find('\n')), std::string(".TH QUILLSTOCK 1 ") + QS_RELEASE_DATE +
-                                               " \"quillstock 1.0.0\" \"User Commands\"");
+                                               " \"quillstock 1.1.0\" \"User Commands\"");
   fs::path doc = root / "usr/share/doc/quillstock";
   EXPECT_EQ(Shell("head -1 '" + (doc / "copyright").string() + "'"),
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n");
   EXPECT_EQ(Shell("gzip -dc '" + (doc / "changelog.gz").string() + "' | head -1"),
-            "quillstock (1.0.0) unstable; urgency=medium\n");
+            "quillstock (1.1.0) unstable; urgency=medium\n");
   EXPECT_TRUE(fs::exists(doc / "guide.md"));
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package"), "quillstock\n");
   EXPECT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Section"), "misc\n");
@@ -96,7 +96,7 @@ TEST(Package, MakeInstallAndUninstallUnderAStagingRoot) {
     EXPECT_TRUE(fs::exists(stage / "opt/shop" / file)) << file;
   }
   EXPECT_EQ(Shell("'" + (stage / "opt/shop/bin/quillstock").string() + "' --version"),
-            "quillstock 1.0.0\n");
+            "quillstock 1.1.0\n");
   // The PDF module in the program's private folder under lib/.
   const std::string module =
       Shell("cd '" + (stage / "opt/shop").string() + "' && find lib -name quillstock-pdf.so");

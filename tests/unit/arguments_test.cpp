@@ -37,7 +37,7 @@ std::string RunWith(const std::string& args, const std::string& before = "") {
 }
 
 TEST(Arguments, VersionIsOneLineAndNeedsNoTerminal) {
-  EXPECT_EQ(RunWith("--version"), "quillstock 1.0.0\n||0\n");
+  EXPECT_EQ(RunWith("--version"), "quillstock 1.1.0\n||0\n");
 }
 
 TEST(Arguments, HelpIsAShortUsageAndNeedsNoTerminal) {
@@ -50,7 +50,7 @@ TEST(Arguments, HelpIsAShortUsageAndNeedsNoTerminal) {
     EXPECT_NE(r.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(RunWith("-h"), r);
-  EXPECT_EQ(RunWith("-V"), "quillstock 1.0.0\n||0\n");
+  EXPECT_EQ(RunWith("-V"), "quillstock 1.1.0\n||0\n");
 }
 
 // Two installed folders, A and B, and the summary line check prints for the folder it read.

@@ -104,7 +104,7 @@ TEST(Usage, TheManualPageRendersEverySectionDatedWithTheRelease) {
   fs::path page = fs::path(QS_BUILD_DIR) / "doc" / "quillstock.1";
   std::string roff = ReadFile(page);
   EXPECT_EQ(roff.substr(0, roff.find('\n')), std::string(".TH QUILLSTOCK 1 ") + QS_RELEASE_DATE +
-                                                 " \"quillstock 1.0.0\" \"User Commands\"");
+                                                 " \"quillstock 1.1.0\" \"User Commands\"");
   std::string shown =
       Shell("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l '" + page.string() + "' 2>&1 | col -b");
   std::size_t at = 0;
