@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "app/arguments.h"
-#include "app/charset.h"
-#include "app/pdf_writer.h"
-#include "app/printer_port.h"
-#include "app/terminal.h"
-#include "app/terminal_caps.h"
+#include "cli/arguments.h"
 #include "console/system.h"
+#include "os/folder_lock.h"
+#include "printer/pdf_writer.h"
+#include "printer/printer_port.h"
 #include "program/program.h"
-#include "storage/folder_lock.h"
+#include "terminal/charset.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_caps.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ int main(int argc, char* argv[]) {
   long turn_us = qs::TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"), error);
   if (turn_us < 0) return Refuse(error);
   // Settings that could only go wrong later, and then quietly, are refused before anything.
-  std::string problem =
-      qs::PrinterDestinationProblem(qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER")), ".");
+  std::string printer = qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER"));
+  std::string problem = qs::PrinterDestinationProblem(printer, ".");
   if (!problem.empty()) return Refuse(problem);
-  qs::Paper paper;
+  qs::Paper paper = qs::Paper::kLetter;
   if (!qs::PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper)) {
     return Refuse("QUILLSTOCK_PAPER must be letter or a4");
   }
@@ -60,10 +60,18 @@ int main(int argc, char* argv[]) {
   }
   std::optional<qs::TerminalCaps> caps = qs::LoadTerminalCaps(std::getenv("TERM"), error);
   if (!caps) return Refuse(error);
-  qs::Terminal terminal(std::move(*caps), qs::Charset::FromLocale(), turn_us);
+  qs::Terminal terminal(std::move(*caps), qs::Charset::FromLocale(), turn_us, std::move(printer),
+                        paper);
   qs::System sys(&terminal, ".");
   if (!terminal.Start(&sys.screen)) return Refuse("standard input and output must be a terminal");
-  qs::RunProgram(sys);
+  try {
+    qs::RunProgram(sys);
+  } catch (const qs::TerminalGone&) {
+    // The run ends where it stands: a printer command's end is not awaited nor a job filed
+    // for a terminal nobody is at, so the files and the printer are left as a hang-up leaves
+    // them.
+    std::exit(1);
+  }
   terminal.Stop();
   return 0;
 }

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/pdf_writer.h"
-#include "app/printer_port.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
 #include "bench/history_flows.h"
@@ -26,6 +24,8 @@
 #include "model/data_files.h"
 #include "model/item_store.h"
 #include "model/sort_stock_numbers.h"
+#include "printer/pdf_writer.h"
+#include "printer/printer_port.h"
 #include "program/program.h"
 #include "reports/item_report.h"
 #include "storage/change_counter.h"

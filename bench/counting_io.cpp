@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "storage/cp437.h"
+#include "text/cp437.h"
 
 namespace qs::bench {
 

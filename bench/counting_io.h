@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame_render.h"
 #include "console/io.h"
 #include "console/screen.h"
+#include "terminal/frame_render.h"
 
 namespace qs::bench {
 

@@ -25,10 +25,10 @@
 #include "model/item_status.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
-#include "storage/failure.h"
 #include "storage/journal.h"
 #include "storage/journal_rules.h"
 #include "storage/records.h"
+#include "text/failure.h"
 
 namespace qs {
 

@@ -10,10 +10,10 @@
 
 #include "model/data_files.h"
 #include "model/reset_recovery.h"
-#include "storage/failure.h"
-#include "storage/file_io.h"
+#include "os/file_io.h"
 #include "storage/journal.h"
-#include "storage/locations.h"
+#include "text/failure.h"
+#include "text/locations.h"
 
 namespace qs {
 

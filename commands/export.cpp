@@ -22,9 +22,9 @@
 #include "commands/pc_text.h"
 #include "model/data_files.h"
 #include "model/reset_recovery.h"
-#include "storage/failure.h"
 #include "storage/journal.h"
 #include "storage/records.h"
+#include "text/failure.h"
 
 namespace qs {
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "model/data_files.h"
-#include "storage/failure.h"
-#include "storage/file_io.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "os/file_io.h"
 #include "storage/text_files.h"
+#include "text/failure.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -29,13 +29,13 @@
 #include "model/number_field.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
+#include "os/file_io.h"
 #include "storage/change.h"
-#include "storage/failure.h"
-#include "storage/file_io.h"
 #include "storage/journal.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
 #include "storage/records.h"
+#include "text/failure.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

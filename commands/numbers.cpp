@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "storage/failure.h"
-#include "storage/number_text.h"
+#include "text/failure.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -1,9 +1,9 @@
-// PC characters and UTF-8, through the one glyph table of storage/cp437.
+// PC characters and UTF-8, through the one glyph table of text/cp437.
 #include "commands/pc_text.h"
 
 #include <cstdio>
 
-#include "storage/cp437.h"
+#include "text/cp437.h"
 
 namespace qs {
 

@@ -1,6 +1,6 @@
 // The clock of a command's run: the moment and the date its history lines carry. The screen
 // program takes both from its Io; a command, which has no operator to confirm a date, from
-// the system clock, read here and nowhere else below app/.
+// the system clock, read here and nowhere else below terminal/ and printer/.
 #pragma once
 
 #include "model/stock.h"

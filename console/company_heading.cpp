@@ -1,7 +1,7 @@
 // The company's address block of the printed reports.
 #include "console/company_heading.h"
 
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

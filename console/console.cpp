@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

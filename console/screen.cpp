@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "storage/failure.h"
-#include "storage/locations.h"
+#include "text/failure.h"
+#include "text/locations.h"
 
 namespace qs {
 

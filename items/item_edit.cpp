@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "items/items.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

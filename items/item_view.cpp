@@ -2,7 +2,7 @@
 // and the choice of delete, edit or back to the search.
 #include "console/console.h"
 #include "items/items.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include "maintenance/maintenance.h"
 #include "model/data_files.h"
 #include "model/order_number.h"
-#include "storage/file_io.h"
+#include "os/file_io.h"
 
 namespace qs {
 

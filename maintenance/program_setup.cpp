@@ -1,7 +1,7 @@
 // Program setup: the tax rate and the next purchase-order number shown, and typed anew.
 #include "console/console.h"
 #include "maintenance/maintenance.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -4,8 +4,8 @@
 #include "maintenance/maintenance.h"
 #include "model/data_files.h"
 #include "model/order_number.h"
-#include "storage/failure.h"
-#include "storage/locations.h"
+#include "text/failure.h"
+#include "text/locations.h"
 
 namespace qs {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "model/item_status.h"
-#include "storage/file_io.h"
-#include "storage/locations.h"
+#include "os/file_io.h"
 #include "storage/records.h"
+#include "text/locations.h"
 
 namespace qs {
 

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "storage/cp437.h"
-#include "storage/failure.h"
-#include "storage/file_io.h"
-#include "storage/locations.h"
+#include "os/file_io.h"
+#include "text/cp437.h"
+#include "text/failure.h"
+#include "text/locations.h"
 
 namespace qs {
 

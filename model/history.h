@@ -4,7 +4,7 @@
 // read back here, one parsed line at a time, for every reader of the history.
 //
 // The file is RFC 4180 in UTF-8 with LF line ends and a header row. PC characters of a field
-// go out as their glyphs (storage/cp437), so no field ever holds a line end and every line of
+// go out as their glyphs (text/cp437), so no field ever holds a line end and every line of
 // the file is one row.
 #pragma once
 

@@ -6,9 +6,9 @@
 
 #include "model/number_field.h"
 #include "storage/change.h"
-#include "storage/failure.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "text/failure.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "storage/number_text.h"
 #include "storage/records.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -2,10 +2,10 @@
 #include "model/order_number.h"
 
 #include "model/data_files.h"
+#include "os/file_io.h"
 #include "storage/change.h"
-#include "storage/file_io.h"
-#include "storage/locations.h"
 #include "storage/text_files.h"
+#include "text/locations.h"
 
 namespace qs {
 

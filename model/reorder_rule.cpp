@@ -4,8 +4,8 @@
 #include "model/item_status.h"
 #include "model/item_store.h"
 #include "model/number_field.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include "model/data_files.h"
+#include "os/file_io.h"
 #include "storage/change_counter.h"
-#include "storage/file_io.h"
 #include "storage/journal.h"
-#include "storage/locations.h"
 #include "storage/text_files.h"
+#include "text/locations.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include "model/number_field.h"
 #include "model/open_orders.h"
 #include "ordering/ordering.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -2,9 +2,9 @@
 // verification pass, which commit the order.
 #include "model/open_orders.h"
 #include "ordering/purchase_order.h"
-#include "storage/failure.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "text/failure.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -10,7 +10,7 @@
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
 #include "ordering/ordering.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

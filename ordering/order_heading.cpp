@@ -1,6 +1,6 @@
 // The heading block of every page of a printed purchase order: exactly 17 lines.
 #include "ordering/purchase_order.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

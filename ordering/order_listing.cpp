@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "model/open_orders.h"
 #include "ordering/purchase_order.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

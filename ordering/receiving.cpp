@@ -6,7 +6,7 @@
 #include "model/data_files.h"
 #include "ordering/ordering.h"
 #include "ordering/receiving_state.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

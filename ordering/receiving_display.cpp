@@ -10,8 +10,8 @@
 #include "model/open_orders.h"
 #include "model/supplier_store.h"
 #include "ordering/receiving_state.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

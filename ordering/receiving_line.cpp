@@ -6,8 +6,8 @@
 #include "model/item_store.h"
 #include "model/open_orders.h"
 #include "ordering/receiving_state.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -4,9 +4,9 @@
 #include "console/console.h"
 #include "model/data_files.h"
 #include "model/order_number.h"
+#include "os/file_io.h"
 #include "program/program.h"
-#include "storage/file_io.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

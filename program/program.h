@@ -10,8 +10,8 @@
 #include "ordering/ordering.h"
 #include "removal/removal.h"
 #include "reports/item_report.h"
-#include "storage/failure.h"
 #include "suppliers/suppliers.h"
+#include "text/failure.h"
 
 namespace qs {
 

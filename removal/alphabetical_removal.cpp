@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "model/sort_stock_numbers.h"
 #include "removal/removal.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

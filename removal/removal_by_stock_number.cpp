@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "removal/removal.h"
-#include "storage/locations.h"
-#include "storage/number_text.h"
+#include "text/locations.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "removal/removal.h"
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -9,8 +9,8 @@
 #include "model/item_store.h"
 #include "model/number_field.h"
 #include "model/sort_stock_numbers.h"
-#include "storage/number_text.h"
 #include "storage/records.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -14,10 +14,10 @@
 #include <map>
 #include <optional>
 
+#include "os/file_io.h"
 #include "storage/change_counter.h"
-#include "storage/failure.h"
-#include "storage/file_io.h"
 #include "storage/journal_rules.h"
+#include "text/failure.h"
 
 namespace qs {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/locations.h"
 #include "storage/record_file.h"
+#include "text/locations.h"
 
 namespace qs {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/file_io.h"
+#include "os/file_io.h"
 #include "storage/journal.h"
 
 namespace qs {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "storage/failure.h"
-#include "storage/locations.h"
+#include "text/failure.h"
+#include "text/locations.h"
 
 namespace qs {
 

@@ -1,10 +1,10 @@
 // The text files' one format: writing, reading, and the three files built on it.
 #include "storage/text_files.h"
 
-#include "storage/failure.h"
-#include "storage/file_io.h"
-#include "storage/number_text.h"
+#include "os/file_io.h"
 #include "storage/record_file.h"
+#include "text/failure.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/locations.h"
+#include "text/locations.h"
 
 namespace qs {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -2,8 +2,8 @@
 // their pause, and the completion message. The printed pages are in
 // supplier_listing_printer.cpp.
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
+#include "text/number_text.h"
 
 namespace qs {
 

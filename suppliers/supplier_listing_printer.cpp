@@ -2,8 +2,8 @@
 // the empty lines that finish it. What the screen shows meanwhile is the caller's.
 #include "console/company_heading.h"
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
+#include "text/number_text.h"
 
 namespace qs {
 

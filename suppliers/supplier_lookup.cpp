@@ -1,8 +1,8 @@
 // The supplier listing screen: the search prompt, the rules that turn the search text into
 // the next step, and the lookup of the searched supplier number.
 #include "console/console.h"
-#include "storage/number_text.h"
 #include "suppliers/suppliers.h"
+#include "text/number_text.h"
 
 namespace qs {
 

@@ -9,8 +9,8 @@
 
 #include "console/system.h"
 #include "model/supplier_store.h"
-#include "storage/locations.h"
 #include "storage/records.h"
+#include "text/locations.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/usage.h"
+#include "cli/usage.h"
 
 int main(int argc, char* argv[]) {
   std::string what = argc > 1 ? argv[1] : "";

@@ -7,7 +7,7 @@
 #include "commands/numbers.h"
 #include "model/data_files.h"
 #include "model/reorder_rule.h"
-#include "storage/failure.h"
+#include "text/failure.h"
 #include "web/snapshot.h"
 
 namespace qs::web {

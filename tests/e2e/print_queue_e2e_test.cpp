@@ -24,13 +24,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/printer_port.h"
-#include "storage/cp437.h"
-#include "storage/failure.h"
-#include "storage/locations.h"
+#include "printer/printer_port.h"
 #include "tests/support/harness.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/tmux_session.h"
+#include "text/cp437.h"
+#include "text/failure.h"
+#include "text/locations.h"
 
 namespace qs {
 namespace {

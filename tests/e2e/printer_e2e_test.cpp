@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/pdf_writer.h"
+#include "printer/pdf_writer.h"
 #include "tests/support/harness.h"
 #include "tests/support/tmux_session.h"
 

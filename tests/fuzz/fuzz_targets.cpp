@@ -16,14 +16,14 @@
 #include "commands/commands.h"
 #include "commands/csv.h"
 #include "model/data_files.h"
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "program/program.h"
-#include "storage/failure.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
 #include "storage/journal.h"
 #include "storage/journal_rules.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
+#include "text/failure.h"
 
 namespace qs::fuzz {
 

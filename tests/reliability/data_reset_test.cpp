@@ -16,15 +16,15 @@
 #include "model/data_files.h"
 #include "model/item_store.h"
 #include "model/reset_recovery.h"
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "program/program.h"
-#include "storage/failure.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
 #include "storage/journal.h"
 #include "storage/records.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

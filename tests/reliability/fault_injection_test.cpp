@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "program/program.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
 #include "tests/support/crash_states.h"
 #include "tests/support/flow_keys.h"
 #include "tests/support/reliability_shop.h"

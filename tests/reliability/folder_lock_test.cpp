@@ -1,6 +1,6 @@
 // One program per data folder: the lock in-process, and a second real program refused while
 // the first runs (by another path too), allowed once it has ended or been killed.
-#include "storage/folder_lock.h"
+#include "os/folder_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

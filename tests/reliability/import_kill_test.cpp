@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "commands/commands.h"
+#include "os/fault_seam.h"
 #include "program/program.h"
-#include "storage/fault_seam.h"
 #include "tests/support/command_fixture.h"
 #include "tests/support/crash_states.h"
 

@@ -15,17 +15,17 @@
 #include "model/order_number.h"
 #include "model/reset_recovery.h"
 #include "model/resets.h"
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "program/program.h"
 #include "storage/change.h"
-#include "storage/failure.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
 #include "storage/journal_rules.h"
 #include "storage/records.h"
 #include "tests/support/crafted_journals.h"
 #include "tests/support/crash_states.h"
 #include "tests/support/harness.h"
 #include "tests/support/reliability_shop.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

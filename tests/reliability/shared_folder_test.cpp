@@ -17,8 +17,8 @@
 
 #include "model/data_files.h"
 #include "model/resets.h"
+#include "os/folder_lock.h"
 #include "storage/change_counter.h"
-#include "storage/folder_lock.h"
 #include "storage/record_file.h"
 #include "storage/records.h"
 #include "storage/text_files.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "storage/number_text.h"
 #include "storage/records.h"
 #include "tests/support/item_fixture.h"
+#include "text/number_text.h"
 
 namespace qs {
 namespace {

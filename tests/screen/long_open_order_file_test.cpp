@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ordering/ordering.h"
-#include "storage/failure.h"
 #include "storage/records.h"
 #include "tests/support/order_fixtures.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

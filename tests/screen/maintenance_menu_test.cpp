@@ -8,10 +8,10 @@
 #include "console/console.h"
 #include "model/data_files.h"
 #include "program/program.h"
-#include "storage/failure.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

@@ -8,12 +8,12 @@
 #include "model/open_orders.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "program/program.h"
-#include "storage/failure.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
 #include "storage/text_files.h"
 #include "tests/support/order_fixtures.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

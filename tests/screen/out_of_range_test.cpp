@@ -9,9 +9,9 @@
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
 #include "removal/removal.h"
-#include "storage/failure.h"
 #include "tests/support/harness.h"
 #include "tests/support/order_fixtures.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

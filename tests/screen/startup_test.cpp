@@ -4,9 +4,9 @@
 #include "console/console.h"
 #include "model/data_files.h"
 #include "program/program.h"
-#include "storage/failure.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

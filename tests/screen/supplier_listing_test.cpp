@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "program/program.h"
-#include "storage/failure.h"
 #include "tests/support/harness.h"
 #include "tests/support/supplier_fixture.h"
+#include "text/failure.h"
 
 namespace qs::test {
 namespace {

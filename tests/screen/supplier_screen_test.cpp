@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "program/program.h"
-#include "storage/failure.h"
 #include "tests/support/harness.h"
 #include "tests/support/saved_screen.h"
 #include "tests/support/supplier_fixture.h"
+#include "text/failure.h"
 
 namespace qs::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "model/data_files.h"
 #include "storage/journal.h"
 #include "storage/journal_rules.h"
-#include "storage/locations.h"
 #include "tests/support/harness.h"
+#include "text/locations.h"
 
 namespace qs::test {
 

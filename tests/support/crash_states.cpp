@@ -13,9 +13,9 @@
 #include "commands/history_reading.h"
 #include "model/data_files.h"
 #include "model/history.h"
-#include "storage/number_text.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
+#include "text/number_text.h"
 
 namespace qs::test {
 

@@ -1,5 +1,5 @@
 // The states a crash can leave a data folder in, built from the file operations a flow made
-// (traced through the seam of storage/file_io.h), and the check that the program, started on
+// (traced through the seam of os/file_io.h), and the check that the program, started on
 // each, reaches the main menu with a folder that means the state before the flow or after it.
 //
 // The disk is taken to behave as ext4 in its default ordered mode: creations, renames,
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/fault_seam.h"
+#include "os/fault_seam.h"
 
 namespace qs::test {
 

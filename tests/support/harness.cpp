@@ -11,9 +11,9 @@
 #include "console/console.h"
 #include "model/data_files.h"
 #include "program/program.h"
-#include "storage/failure.h"
 #include "storage/records.h"
 #include "storage/text_files.h"
+#include "text/failure.h"
 
 namespace qs::test {
 

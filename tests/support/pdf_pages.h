@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "storage/cp437.h"
 #include "tests/support/harness.h"
 #include "tests/support/tmux_session.h"
+#include "text/cp437.h"
 
 namespace qs::test {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "storage/cp437.h"
+#include "text/cp437.h"
 
 namespace qs::test {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "storage/cp437.h"
+#include "text/cp437.h"
 
 namespace qs::test {
 

@@ -12,11 +12,11 @@
 
 #include "model/data_files.h"
 #include "ordering/ordering.h"
-#include "storage/failure.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

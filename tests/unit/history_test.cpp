@@ -15,8 +15,8 @@
 #include "model/item_store.h"
 #include "model/open_orders.h"
 #include "model/resets.h"
-#include "storage/failure.h"
 #include "tests/support/command_fixture.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

@@ -1,8 +1,8 @@
 // The operator's page of failure locations lists every location the program can show, and
 // every location the code passes is one of the named ones: the names are read from
-// storage/locations.h itself and the program's sources are searched for a location written
+// text/locations.h itself and the program's sources are searched for a location written
 // as a number or worked out by arithmetic, so a new one cannot slip past the page.
-#include "storage/locations.h"
+#include "text/locations.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ std::vector<std::string> UnnamedLocations(const std::string& text) {
 
 TEST(Locations, ThePageListsEveryNamedOneAndNoOther) {
   const std::string page = Read(kRoot / "docs" / "locations.md");
-  const std::map<std::string, int> named = NamedLocations(Read(kRoot / "storage" / "locations.h"));
+  const std::map<std::string, int> named = NamedLocations(Read(kRoot / "text" / "locations.h"));
   ASSERT_FALSE(page.empty());
   ASSERT_GT(named.size(), 40u) << "the header's definitions were not read";
   const std::set<int> listed = ListedNumbers(page);
@@ -101,7 +101,7 @@ TEST(Locations, ThePageListsEveryNamedOneAndNoOther) {
 }
 
 TEST(Locations, TheListOfFixedOnesHoldsEveryNamedOne) {
-  const std::map<std::string, int> named = NamedLocations(Read(kRoot / "storage" / "locations.h"));
+  const std::map<std::string, int> named = NamedLocations(Read(kRoot / "text" / "locations.h"));
   const std::set<int> fixed(std::begin(kFixedLocations), std::end(kFixedLocations));
   for (const auto& [name, number] : named) EXPECT_TRUE(fixed.count(number)) << name;
 }

@@ -11,9 +11,9 @@
 #include "model/open_orders.h"
 #include "model/order_number.h"
 #include "model/resets.h"
-#include "storage/failure.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

@@ -1,5 +1,5 @@
 // Number text, number reading and print masks against the reference tables in tests/data.
-#include "storage/number_text.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/failure.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "app/printer_port.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "printer/printer_port.h"
 #include "program/program.h"
-#include "storage/cp437.h"
-#include "storage/failure.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/pdf_pages.h"
 #include "tests/support/tmux_session.h"
+#include "text/cp437.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

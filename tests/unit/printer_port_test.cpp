@@ -1,6 +1,6 @@
 // The printer port's destinations: an appended file, a device, a piped command, and the
 // failure each kind of trouble gives.
-#include "app/printer_port.h"
+#include "printer/printer_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <sstream>
 
-#include "storage/failure.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

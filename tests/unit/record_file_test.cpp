@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "model/data_files.h"
-#include "storage/failure.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
-#include "storage/number_text.h"
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "storage/records.h"
 #include "tests/support/harness.h"
+#include "text/failure.h"
+#include "text/number_text.h"
 
 namespace qs {
 namespace {

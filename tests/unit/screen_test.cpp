@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "storage/failure.h"
 #include "tests/support/harness.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "app/charset.h"
-#include "app/terminal.h"
-#include "app/terminal_caps.h"
 #include "console/screen.h"
+#include "terminal/charset.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_caps.h"
 
 namespace qs {
 namespace {

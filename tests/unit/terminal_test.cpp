@@ -1,26 +1,30 @@
 // The terminal back end's pure parts: the PC character glyphs, key decoding, frame rendering
 // against the previous frame, and the settings read from the environment.
-#include "app/terminal.h"
+#include "terminal/terminal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/charset.h"
-#include "app/frame_render.h"
-#include "app/key_decoder.h"
-#include "app/printer_port.h"
 #include "console/io.h"
 #include "console/screen.h"
-#include "storage/cp437.h"
+#include "printer/printer_port.h"
+#include "terminal/charset.h"
+#include "terminal/frame_render.h"
+#include "terminal/key_decoder.h"
 #include "tests/support/vt_screen.h"
+#include "text/cp437.h"
 
 namespace qs {
 namespace {
@@ -523,6 +527,56 @@ TEST(TerminalPause, SleepsTheTurnsSet) {
               static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
   EXPECT_GE(ms, 30.0);
   EXPECT_LT(ms, 1000.0);
+}
+
+// The printer settings are the ones main checked and handed in; the environment, read once
+// at start, is not read again behind them.
+TEST(TerminalPrinter, PrintsWhereItIsTold) {
+  char folder_name[] = "/tmp/qs-terminal-printer-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder_name), nullptr);
+  const std::filesystem::path folder = folder_name;
+  const char* old = std::getenv("QUILLSTOCK_PRINTER");
+  std::string saved = old ? old : "";
+  ::setenv("QUILLSTOCK_PRINTER", (folder / "FROM-ENV.TXT").c_str(), 1);
+  {
+    Terminal terminal(Caps("xterm-256color"), Charset(), 1000, (folder / "TOLD.TXT").string(),
+                      Paper::kA4);
+    terminal.PrinterWrite("LINE\r\n");
+    terminal.PrinterEnd();
+  }
+  if (old) {
+    ::setenv("QUILLSTOCK_PRINTER", saved.c_str(), 1);
+  } else {
+    ::unsetenv("QUILLSTOCK_PRINTER");
+  }
+  std::ifstream told(folder / "TOLD.TXT", std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(told)), {});
+  EXPECT_EQ(printed, "LINE\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "FROM-ENV.TXT"));
+  std::filesystem::remove_all(folder);
+}
+
+// A terminal that has gone (its input at an end) is given back and reported to the caller,
+// which ends the run; the key reader itself ends nothing.
+TEST(TerminalGoneAway, ReadingAKeyReportsIt) {
+  const int saved_in = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved_in, 0);
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(nothing, 0);
+  ASSERT_EQ(::dup2(nothing, STDIN_FILENO), STDIN_FILENO);
+  ::close(nothing);
+  bool reported = false;
+  {
+    Terminal terminal(Caps("xterm-256color"), Charset(), 1000);
+    try {
+      terminal.ReadKey();
+    } catch (const TerminalGone&) {
+      reported = true;
+    }
+  }
+  ::dup2(saved_in, STDIN_FILENO);
+  ::close(saved_in);
+  EXPECT_TRUE(reported);
 }
 
 TEST(Clock, LocalTime) {

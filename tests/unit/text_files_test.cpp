@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "model/data_files.h"
-#include "storage/failure.h"
-#include "storage/fault_seam.h"
-#include "storage/file_io.h"
+#include "os/fault_seam.h"
+#include "os/file_io.h"
 #include "tests/support/harness.h"
+#include "text/failure.h"
 
 namespace qs {
 namespace {

@@ -1,6 +1,6 @@
 // The usage written once: --help, the manual page and the README's summary all come from
 // the usage table, and every setting the program reads is in it.
-#include "app/usage.h"
+#include "cli/usage.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,9 @@ TEST(Usage, EverySettingTheProgramReadsIsInTheTable) {
   }
   const std::regex getenv_call("getenv\\(\"([A-Z_]+)\"\\)");
   int seen = 0;
-  for (const char* folder : {"app", "program", "console", "model", "storage", "items", "ordering",
-                             "removal", "reports", "suppliers", "maintenance"}) {
+  for (const char* folder :
+       {"app", "cli", "terminal", "printer", "program", "console", "model", "storage", "os", "text",
+        "items", "ordering", "removal", "reports", "suppliers", "maintenance"}) {
     fs::path dir = fs::path(QS_SOURCE_DIR) / folder;
     if (!fs::exists(dir)) continue;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {

@@ -1,0 +1,59 @@
+// Finding the PDF pages' font through fontconfig. The match is checked before cairo sees it:
+// a machine without fonts (a server installed bare) matches nothing, or a face with no file,
+// and a proportional face would break the printer's columns.
+#include "printer/pdf_font.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include "text/failure.h"
+#include "text/locations.h"
+
+namespace qs {
+
+namespace {
+
+// A face drawn from a file, one advance for every character.
+bool Monospaced(FcPattern* match) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || file == nullptr ||
+      *file == '\0') {
+    return false;
+  }
+  int spacing = FC_PROPORTIONAL;
+  if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch) return false;
+  return spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
+}
+
+cairo_font_face_t* FindFace() {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
+  if (pattern == nullptr) return nullptr;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return nullptr;
+  cairo_font_face_t* face = nullptr;
+  if (Monospaced(match)) {
+    // cairo takes its own reference to the pattern.
+    face = cairo_ft_font_face_create_for_pattern(match);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      face = nullptr;
+    }
+  }
+  FcPatternDestroy(match);
+  return face;
+}
+
+}  // namespace
+
+cairo_font_face_t* MonospaceFace() {
+  static cairo_font_face_t* face = nullptr;
+  if (face == nullptr) face = FindFace();
+  if (face == nullptr) throw Failure(kDeviceFault, kPdfFontLocation);
+  return face;
+}
+
+}  // namespace qs
