@@ -9,6 +9,7 @@ the page to show it and prints SEEN with the milliseconds it took. Any failed ch
 the run with status 1 and a line saying what was wrong.
 """
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -35,9 +36,16 @@ def column(driver, n):
 
 
 def main():
-    port, shots = sys.argv[1], sys.argv[2]
-    base = "http://127.0.0.1:%s" % port
+    # The browser's profile is a folder of its own, gone with the run however it ends.
     profile = tempfile.mkdtemp(prefix="quillstock-chromium-")
+    try:
+        drive(sys.argv[1], sys.argv[2], profile)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def drive(port, shots, profile):
+    base = "http://127.0.0.1:%s" % port
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
