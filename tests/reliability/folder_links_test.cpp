@@ -64,16 +64,6 @@ class Outside {
   fs::path dir_;
 };
 
-std::string FileBytes(const fs::path& path) {
-  std::string bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  char buf[4096];
-  std::size_t n;
-  while (f != nullptr && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  if (f != nullptr) std::fclose(f);
-  return bytes;
-}
-
 bool IsLink(const fs::path& path) {
   std::error_code ec;
   return fs::is_symlink(path, ec);

@@ -88,16 +88,6 @@ int Program(const std::vector<std::string>& args, const fs::path& err) {
   return 97;
 }
 
-std::string Text(const fs::path& path) {
-  std::string bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  char buf[4096];
-  std::size_t n;
-  while (f != nullptr && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  if (f != nullptr) std::fclose(f);
-  return bytes;
-}
-
 class SharedFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -147,9 +137,9 @@ TEST_F(SharedFolder, TwoOperatorsOfTheGroupTakeTurns) {
                     return 0;
                   }),
             0);
-  EXPECT_EQ(Import(kAnna, "ANNA-1"), 0) << Text(err_);
+  EXPECT_EQ(Import(kAnna, "ANNA-1"), 0) << FileBytes(err_);
   // Bert imports over the item files Anna's import made, under the lock file she made.
-  EXPECT_EQ(Import(kBert, "BERT-1"), 0) << Text(err_);
+  EXPECT_EQ(Import(kBert, "BERT-1"), 0) << FileBytes(err_);
   // Anna's screen program: the lock, each record file opened for writing, the run's record.
   EXPECT_EQ(RunAs(kAnna, 002,
                   [&] {
@@ -165,9 +155,9 @@ TEST_F(SharedFolder, TwoOperatorsOfTheGroupTakeTurns) {
                     return 0;
                   }),
             0);
-  EXPECT_EQ(Import(kBert, "BERT-2"), 0) << Text(err_);
-  EXPECT_EQ(Import(kAnna, "ANNA-2"), 0) << Text(err_);
-  const std::string items = Text(shop_ / kInventName);
+  EXPECT_EQ(Import(kBert, "BERT-2"), 0) << FileBytes(err_);
+  EXPECT_EQ(Import(kAnna, "ANNA-2"), 0) << FileBytes(err_);
+  const std::string items = FileBytes(shop_ / kInventName);
   for (const char* stock : {"ANNA-1", "BERT-1", "BERT-2", "ANNA-2"}) {
     EXPECT_NE(items.find(stock), std::string::npos) << stock;
   }
@@ -191,7 +181,7 @@ TEST_F(SharedFolder, CreatedFilesGetTheModeTheUmaskGives) {
                       return Program({"-d", shop_.string(), "import", "items", csv}, err_);
                     }),
               0)
-        << Text(err_);
+        << FileBytes(err_);
     ASSERT_EQ(RunAs(kAnna, mask,
                     [&] {
                       try {
@@ -237,7 +227,7 @@ TEST_F(SharedFolder, AFileReplacedWholeKeepsItsOwnerGroupAndMode) {
                            return Program({"-d", rig_.dir.string(), "import", "items", csv}, err_);
                          }),
                    0)
-             << Text(err_);
+             << FileBytes(err_);
        }},
   };
   for (const Replacement& r : replacements) {

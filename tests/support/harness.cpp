@@ -98,7 +98,11 @@ void Rig::RunProgram() {
 }
 
 std::string Rig::Bytes(const std::string& name) const {
-  std::ifstream in(dir / name, std::ios::binary);
+  return FileBytes(dir / name);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();

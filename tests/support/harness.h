@@ -119,5 +119,7 @@ std::vector<std::string> PrintedLines(const std::string& printed);
 std::string FromCol(int col, const std::string& text);
 // Pads to whole 128-byte blocks with zero bytes.
 std::string Blocks(std::string bytes);
+// A file's whole bytes; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
 
 }  // namespace qs::test
