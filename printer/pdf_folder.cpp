@@ -84,7 +84,7 @@ std::string PdfFolderJob::Finish() {
     std::snprintf(number, sizeof number, "%02d", n);
     std::string name = stem_ + number + ".pdf";
     std::string path = dir_ + "/" + name;
-    int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (held < 0 && errno == EEXIST) continue;
     if (held < 0) throw Failure(kDeviceFault, kPrinterWriteLocation);
     ::close(held);

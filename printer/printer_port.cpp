@@ -226,7 +226,7 @@ void PrinterPort::Open() {
   struct stat st {};
   if ((in_folder ? ::lstat(destination_.c_str(), &st) : ::stat(destination_.c_str(), &st)) == 0 &&
       S_ISFIFO(st.st_mode)) {
-    OpenFifo();
+    OpenFifo(in_folder ? O_NOFOLLOW : 0);
     may_block_ = true;
     return;
   }
@@ -238,12 +238,13 @@ void PrinterPort::Open() {
   if (::fstat(fd_, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode))) may_block_ = true;
 }
 
-void PrinterPort::OpenFifo() {
+void PrinterPort::OpenFifo(int follow) {
   // A blocking open would wait for ever for a reader that never comes: the open is tried
   // without blocking until one is there or the wait is over.
   const long long give_up = MonotonicNs() + kFifoReaderWaitMs * 1000000LL;
   for (;;) {
-    fd_ = ::open(destination_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // The FIFO seen by lstat may be a link by now: in the data folder it is not followed.
+    fd_ = ::open(destination_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | follow);
     if (fd_ >= 0) break;
     if (errno != ENXIO && errno != EINTR) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
     if (MonotonicNs() >= give_up) throw Failure(kDeviceTimeout, kPrinterOpenLocation);

@@ -72,7 +72,8 @@ class PrinterPort {
   void Open();
   void OpenPdfJob();
   void EndPdfJob();
-  void OpenFifo();
+  // `follow` is O_NOFOLLOW for a name of the data folder, 0 for a destination the user set.
+  void OpenFifo(int follow);
   void StartCommand();
   // Closes whatever is open; with a command, returns its wait status (or -1).
   int Close();

@@ -374,9 +374,7 @@ TEST_F(PrintQueueEndToEnd, ACupsPdfQueueMakesAPdfAndAMissingQueueIsThePrinterErr
   ToMainMenu({},
              "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=\"|lp -d nosuchqueue\"");
   StartMasterInventory();
-  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
-  Keys(" ");
-  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExpectPrinterErrorThenMainMenu();
   ExitProgram();
 }
 
@@ -460,18 +458,14 @@ TEST_F(PrintQueueEndToEnd, AMissingQueueARefusedJobAndAStoppedSchedulerAreThePri
   how.fake_clock = false;
   ToMainMenu(how, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:nosuchqueue");
   StartMasterInventory();
-  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
-  Keys(" ");
-  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExpectPrinterErrorThenMainMenu();
   ExitProgram();
 
   scheduler_.Stop();
   EXPECT_EQ(failure("cups:shop"), std::make_pair(24, kPrintQueueLocation));
   ToMainMenu(how, "CUPS_SERVER=" + scheduler_.Socket() + " QUILLSTOCK_PRINTER=cups:shop");
   StartMasterInventory();
-  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
-  Keys(" ");
-  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExpectPrinterErrorThenMainMenu();
   ExitProgram();
 }
 

@@ -41,11 +41,6 @@ class PrinterEndToEnd : public test::TmuxTest {
   }
   // The start of the names of PDF files printed now: "YYYY-MM-DD-HHMM-".
   static std::string Stem() { return test::Shell("date +%Y-%m-%d-%H%M-").substr(0, 16); }
-  void ExpectPrinterErrorThenMainMenu() {
-    ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
-    Keys(" ");
-    ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
-  }
 };
 
 TEST_F(PrinterEndToEnd, AHeldBackPrinterShowsTheScreenThenAReaderThatLeavesIsThePrinterError) {

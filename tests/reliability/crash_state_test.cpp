@@ -25,6 +25,21 @@ FolderImage Shop() {
   return ReadFolder(rig.dir);
 }
 
+// Each flow run from the main menu on the shop (the date confirmed first, the exit last), and
+// every state a crash could leave tried: more than the two ends, none wrong. The states tried.
+long CheckFlows(const FolderImage& shop, const std::vector<CrashFlow>& flows) {
+  long total = 0;
+  for (const CrashFlow& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    CrashReport report = CheckCrashStates(shop, "Y" + flow.keys + "7");
+    total += report.states;
+    std::printf("%-20s %ld states, %zu wrong\n", flow.name, report.states, report.wrong.size());
+    EXPECT_GT(report.states, 2);
+    for (std::size_t i = 0; i < report.wrong.size() && i < 5; ++i) ADD_FAILURE() << report.wrong[i];
+  }
+  return total;
+}
+
 TEST(CrashStates, EveryFlowThatWritesLeavesTheStateBeforeOrAfter) {
   const std::vector<CrashFlow> flows = {
       {"receipt, full", ReceiptKeys("4")},
@@ -43,15 +58,7 @@ TEST(CrashStates, EveryFlowThatWritesLeavesTheStateBeforeOrAfter) {
       {"year-to-date reset", YearToDateResetKeys()},
   };
   const FolderImage shop = Shop();
-  long total = 0;
-  for (const CrashFlow& flow : flows) {
-    SCOPED_TRACE(flow.name);
-    CrashReport report = CheckCrashStates(shop, "Y" + flow.keys + "7");
-    total += report.states;
-    std::printf("%-20s %ld states, %zu wrong\n", flow.name, report.states, report.wrong.size());
-    EXPECT_GT(report.states, 2);
-    for (std::size_t i = 0; i < report.wrong.size() && i < 5; ++i) ADD_FAILURE() << report.wrong[i];
-  }
+  const long total = CheckFlows(shop, flows);
   std::printf("%ld crash states\n", total);
 }
 
@@ -67,13 +74,7 @@ TEST(CrashStates, AHistoryThatHoldsLinesTakesEachChangesLinesWhole) {
   shop[kHistoryName] = HistoryHeader() +
                        "2026-12-20T17:00:00+00:00,12/20/26,removal,GONE,3,1,2,,,\n" +
                        std::string(40, '\0');
-  for (const CrashFlow& flow : flows) {
-    SCOPED_TRACE(flow.name);
-    CrashReport report = CheckCrashStates(shop, "Y" + flow.keys + "7");
-    std::printf("%-20s %ld states, %zu wrong\n", flow.name, report.states, report.wrong.size());
-    EXPECT_GT(report.states, 2);
-    for (std::size_t i = 0; i < report.wrong.size() && i < 5; ++i) ADD_FAILURE() << report.wrong[i];
-  }
+  CheckFlows(shop, flows);
 }
 
 // 60 items and 37 suppliers: detail record 56 (bytes 4070 to 4143 of INVENT2.DAT) and
@@ -104,13 +105,7 @@ TEST(CrashStates, ARecordAcrossAPageIsNeverLeftTorn) {
       {"new supplier 38", SupplierEntryKeys("38")},
   };
   const FolderImage shop = LargeShop();
-  for (const CrashFlow& flow : flows) {
-    SCOPED_TRACE(flow.name);
-    CrashReport report = CheckCrashStates(shop, "Y" + flow.keys + "7");
-    std::printf("%-20s %ld states, %zu wrong\n", flow.name, report.states, report.wrong.size());
-    EXPECT_GT(report.states, 2);
-    for (std::size_t i = 0; i < report.wrong.size() && i < 5; ++i) ADD_FAILURE() << report.wrong[i];
-  }
+  CheckFlows(shop, flows);
 }
 
 TEST(CrashStates, TheNewInstallationIsWholeOrAskedForAgain) {

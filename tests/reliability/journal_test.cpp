@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -144,6 +145,27 @@ std::string ErrorRow(int code, int location) {
 
 // A journal that cannot be trusted is not acted on: the error screen says where, and every
 // file, the journal too, stays as it was, at this start and the next.
+
+// Two starts on the folder as it stands: each shows the error screen with `error_row` on row
+// 14, and every file stays as it was (compared whole, not shown: a journal may be 8 MiB);
+// `also` checks more after each start.
+void StartsShowTheErrorWithNothingTouched(Rig& rig, const std::string& error_row,
+                                          const std::function<void()>& also = {}) {
+  const FolderImage before = ReadFolder(rig.dir);
+  for (int start = 0; start < 2; ++start) {
+    const std::size_t first_key = rig.io.screens_at_keys.size();
+    rig.Keys(" ");
+    rig.RunProgram();
+    ASSERT_GT(rig.io.screens_at_keys.size(), first_key);
+    const std::string& error = rig.io.screens_at_keys[first_key];
+    EXPECT_EQ(DumpRow(error, 3), "                   EXECUTION ERROR");
+    EXPECT_EQ(DumpRow(error, 14), error_row);
+    EXPECT_TRUE(ReadFolder(rig.dir) == before);
+    if (also) also();
+    CloseRecordFiles(rig.sys);
+  }
+}
+
 TEST(FinishJournal, AJournalThatCannotBeTrustedChangesNothing) {
   std::string good = EncodeJournal({JournalStep::Delete(kOpenPoName)});
   std::string damaged = good;
@@ -170,18 +192,7 @@ TEST(FinishJournal, AJournalThatCannotBeTrustedChangesNothing) {
     } else {
       rig.WriteBytes(kJournalName, c.journal);
     }
-    FolderImage before = ReadFolder(rig.dir);
-    for (int start = 0; start < 2; ++start) {
-      const std::size_t first_key = rig.io.screens_at_keys.size();
-      rig.Keys(" ");
-      rig.RunProgram();
-      ASSERT_GT(rig.io.screens_at_keys.size(), first_key);
-      const std::string& error = rig.io.screens_at_keys[first_key];
-      EXPECT_EQ(DumpRow(error, 3), "                   EXECUTION ERROR");
-      EXPECT_EQ(DumpRow(error, 14), c.error_row);
-      EXPECT_EQ(ReadFolder(rig.dir), before);
-      CloseRecordFiles(rig.sys);
-    }
+    StartsShowTheErrorWithNothingTouched(rig, c.error_row);
     EXPECT_TRUE(std::filesystem::exists(rig.Path(kJournalName) / "INSIDE") == (c.journal == "/"));
   }
 }
@@ -218,19 +229,8 @@ TEST(FinishJournal, AJournalNoChangeCouldHaveWrittenIsRefusedWithNothingTouched)
     Outside outside(rig);
     test::LayShop(rig);
     test::LayCraftedJournal(c, rig.dir, outside.dir);
-    const FolderImage before = ReadFolder(rig.dir);
-    for (int start = 0; start < 2; ++start) {
-      const std::size_t first_key = rig.io.screens_at_keys.size();
-      rig.Keys(" ");
-      rig.RunProgram();
-      ASSERT_GT(rig.io.screens_at_keys.size(), first_key);
-      const std::string& error = rig.io.screens_at_keys[first_key];
-      EXPECT_EQ(DumpRow(error, 3), "                   EXECUTION ERROR");
-      EXPECT_EQ(DumpRow(error, 14), ErrorRow(72, c.location));
-      EXPECT_TRUE(ReadFolder(rig.dir) == before);  // too long to show: a journal of 8 MiB
-      EXPECT_EQ(outside.Target(), test::kOutsideBytes);
-      CloseRecordFiles(rig.sys);
-    }
+    StartsShowTheErrorWithNothingTouched(rig, ErrorRow(72, c.location),
+                                         [&] { EXPECT_EQ(outside.Target(), test::kOutsideBytes); });
     if (c.extra != test::CraftedJournal::kNothing) {
       std::size_t links = 0;
       for (const auto& e : std::filesystem::directory_iterator(rig.dir)) links += e.is_symlink();

@@ -223,6 +223,12 @@ void TmuxTest::StartMasterInventory() {
   Keys("\r");
 }
 
+void TmuxTest::ExpectPrinterErrorThenMainMenu() {
+  ASSERT_TRUE(WaitFor("PRINTER ERROR, MAKE SURE YOUR PRINTER IS ON!")) << Screen();
+  Keys(" ");
+  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+}
+
 void TmuxTest::OrderOneLine(const std::string& answers, const std::string& stock,
                             const std::string& quantity) {
   ASSERT_TRUE(WaitFor("DO YOU WANT TO DISPLAY COST FOR EACH ITEM  ?")) << Screen();

@@ -108,6 +108,8 @@ class TmuxTest : public ::testing::Test {
   void ExitProgram();
   // From the main menu: the master inventory list with costs, started at the printer.
   void StartMasterInventory();
+  // The printer's error, answered, and the main menu after it.
+  void ExpectPrinterErrorThenMainMenu();
   // From the question whether to show costs: a purchase order of one line, `quantity` of
   // `stock`, where `answers` answers both questions and names the supplier ("NN3"); completed
   // with "E" and left with "Q", back at the order/receive menu.

@@ -35,6 +35,18 @@ void Shop(Rig& rig) {
   rig.Start();
 }
 
+// Every line of the folder's history as the model's reader gives it; a bad line fails the test.
+std::vector<HistoryLine> ReadLines(const Rig& rig) {
+  std::vector<HistoryLine> read;
+  bool missing = true;
+  std::string why;
+  EXPECT_TRUE(ReadFolderHistory(
+      rig.dir, [&](long, const HistoryLine& line) { read.push_back(line); },
+      [](long n, const std::string& w) { ADD_FAILURE() << n << ": " << w; }, missing, why))
+      << why;
+  return read;
+}
+
 // The file's lines after the header, without the time and date every one of them carries.
 std::vector<std::string> Lines(const Rig& rig) {
   std::vector<std::string> lines;
@@ -147,14 +159,9 @@ TEST(History, AStockNumberOfAnyPcCharactersReadsBackExactly) {
   // One line of the file each, whatever the bytes.
   std::string bytes = rig.Bytes(kHistoryName);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2);
-  std::vector<HistoryLine> read;
-  bool missing = true;
-  std::string why;
-  ASSERT_TRUE(ReadFolderHistory(
-      rig.dir, [&](long, const HistoryLine& line) { read.push_back(line); },
-      [](long n, const std::string& w) { ADD_FAILURE() << n << ": " << w; }, missing, why));
+  const std::vector<HistoryLine> read = ReadLines(rig);
   ASSERT_EQ(read.size(), 1U);
-  std::string pc;
+  std::string pc, why;
   ASSERT_TRUE(Utf8ToPc(read[0].stock_number, pc, why));
   EXPECT_EQ(pc, number);
   // The history command finds it by the text it shows.
@@ -179,12 +186,7 @@ TEST(History, AnImportWritesALineForEachItemItChanges) {
     return RunImport(rig.dir, ImportWhat::kItems, file, false, out, err);
   });
   ASSERT_EQ(run.status, 0) << run.err;
-  std::vector<HistoryLine> read;
-  bool missing = true;
-  std::string why;
-  ASSERT_TRUE(ReadFolderHistory(
-      rig.dir, [&](long, const HistoryLine& line) { read.push_back(line); },
-      [](long n, const std::string& w) { ADD_FAILURE() << n << ": " << w; }, missing, why));
+  const std::vector<HistoryLine> read = ReadLines(rig);
   std::vector<std::string> lines;
   for (const HistoryLine& line : read) {
     std::string text = FormatHistoryLine(line);
