@@ -1,8 +1,10 @@
 // The tmux session the end-to-end tests drive the program through.
 #include "tests/support/tmux_session.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,9 +53,29 @@ std::string TmuxSession::Tmux(const std::string& args) const {
   return Shell("tmux -u -L " + socket_ + " " + args + " 2>/dev/null");
 }
 
+// libfaketime names the shared memory and semaphore it makes in each process by the process
+// number, and a process killed by a test never removes them: once the numbers wrap, a new
+// program given a dead one's number cannot make its own and ends at once ("shm_open failed:
+// File exists"). Those of processes that are gone are removed before each start.
+static void RemoveDeadFakeClocks() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
+    const std::string name = entry.path().filename().string();
+    for (const char* prefix : {"faketime_shm_", "sem.faketime_sem_"}) {
+      const std::string p = prefix;
+      if (name.compare(0, p.size(), p) != 0) continue;
+      const long pid = std::strtol(name.c_str() + p.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        std::filesystem::remove(entry.path(), ec);
+      }
+    }
+  }
+}
+
 // libfaketime preloaded by hand: the faketime wrapper's semaphores collide when many tests
 // start it at once, and the program then runs as the shell's own child.
 static std::string FakeClock() {
+  RemoveDeadFakeClocks();
   for (const char* lib : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                           "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
                           "/usr/lib/faketime/libfaketime.so.1"}) {
