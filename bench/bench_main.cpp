@@ -487,7 +487,7 @@ int main(int argc, char** argv) {
   using namespace qs::bench;
   // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
   // open-order flows alone; --startup: the start-up figure alone; --history: the history
-  // commands alone.
+  // commands alone; --memory: the day in the real binary alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
   if (argc > 1 && std::string(argv[argc - 1]) == "--startup") {
@@ -498,6 +498,16 @@ int main(int argc, char** argv) {
         {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
          "(for comparison)", ""});
     for (const Row& r : startup) {
+      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                  r.result.c_str());
+    }
+    return 0;
+  }
+  // --memory: the day in the real binary alone, its CPU per key and both peak memory figures.
+  if (argc > 1 && std::string(argv[argc - 1]) == "--memory") {
+    std::vector<Row> memory;
+    if (!AddDayInTerminalRows(memory, kDayScript, 0)) return 1;
+    for (const Row& r : memory) {
       std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
                   r.result.c_str());
     }
