@@ -480,6 +480,36 @@ void AddWebRows(std::vector<Row>& rows, std::map<std::string, double>& ns) {
        Format("%+.0f%%: ", change * 100) + (change < 0.10 ? "met" : "missed")});
 }
 
+// The rows of a table without its heading, as the single-figure runs print them.
+void PrintBareRows(const std::vector<Row>& rows) {
+  for (const Row& r : rows) {
+    std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                r.result.c_str());
+  }
+}
+
+// --startup: the start-up figure alone.
+int StartupAlone() {
+  std::vector<Row> startup;
+  double start_cpu_us = 0;
+  if (!AddStartupRows(startup, start_cpu_us)) return 1;
+  startup.push_back(
+      {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
+       "(for comparison)", ""});
+  PrintBareRows(startup);
+  return 0;
+}
+
+// --memory: the day in the real binary alone: its bytes, CPU per key and both peak memory
+// figures (the start-up's CPU, which it reports beside them, is not measured here).
+int MemoryAlone() {
+  std::vector<Row> rows;
+  if (!AddDayInTerminalRows(rows, kDayScript, 0)) return 1;
+  std::erase_if(rows, [](const Row& r) { return r.figure.rfind("CPU of start-up", 0) == 0; });
+  PrintBareRows(rows);
+  return 0;
+}
+
 }  // namespace
 }  // namespace qs::bench
 
@@ -490,29 +520,8 @@ int main(int argc, char** argv) {
   // commands alone; --memory: the day in the real binary alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
-  if (argc > 1 && std::string(argv[argc - 1]) == "--startup") {
-    std::vector<Row> startup;
-    double start_cpu_us = 0;
-    if (!AddStartupRows(startup, start_cpu_us)) return 1;
-    startup.push_back(
-        {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
-         "(for comparison)", ""});
-    for (const Row& r : startup) {
-      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                  r.result.c_str());
-    }
-    return 0;
-  }
-  // --memory: the day in the real binary alone, its CPU per key and both peak memory figures.
-  if (argc > 1 && std::string(argv[argc - 1]) == "--memory") {
-    std::vector<Row> memory;
-    if (!AddDayInTerminalRows(memory, kDayScript, 0)) return 1;
-    for (const Row& r : memory) {
-      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                  r.result.c_str());
-    }
-    return 0;
-  }
+  if (argc > 1 && std::string(argv[argc - 1]) == "--startup") return StartupAlone();
+  if (argc > 1 && std::string(argv[argc - 1]) == "--memory") return MemoryAlone();
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
   const bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
