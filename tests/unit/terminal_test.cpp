@@ -149,6 +149,28 @@ TEST(Charset, TheLocaleIsReadAndThenLeftAsTheCLocale) {
   EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
 }
 
+TEST(Charset, TheLocaleIsReadOnlyWhenACharacterNeedsIt) {
+  const char* old = std::getenv("LC_ALL");
+  std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  Charset c = Charset::FromLocale();
+  // Printable ASCII is itself in every locale's charset: drawing it reads no locale.
+  EXPECT_EQ(c.Glyph('A'), "A");
+  EXPECT_EQ(c.Glyph('~'), "~");
+  ::setenv("LC_ALL", "C", 1);
+  Charset copy = c;
+  EXPECT_EQ(c.Glyph(177), "#");
+  EXPECT_FALSE(c.utf8());
+  EXPECT_EQ(c.codeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(copy.Typed(0xE9), -1);
+  if (old) {
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+}
+
 // The capabilities of a terminal type from terminfo, loaded once.
 const TerminalCaps& Caps(const char* term) {
   static std::map<std::string, TerminalCaps> loaded;
