@@ -1,16 +1,16 @@
 # How the terminal program is linked so that it reaches its title screen quickly. Every
 # shared library costs each start an open, its mappings, page faults and the symbol lookups
-# of `-z now`; the dynamic loader then maps only the C library and libgcc's unwinder. zlib,
-# terminfo and the maths library are linked in from Debian's own archives (zlib1g-dev,
-# libncurses-dev, libc6-dev); the modules, the tests and the sanitizer builds keep the shared
-# ones. Unused sections are dropped and the relative relocations packed (DT_RELR), so the
-# loader reads fewer pages; the hardening (PIE, RELRO, BIND_NOW, fortified calls) stays.
+# of `-z now`. zlib (of which the program uses only crc32, for the journal) and the maths
+# library (round and the rounding mode) are linked in from Debian's own archives (zlib1g-dev,
+# libc6-dev); the dynamic loader then maps terminfo, libgcc's unwinder and the C library. The
+# modules, the tests and the sanitizer builds keep the shared libraries. Unused sections are
+# dropped and the relative relocations packed (DT_RELR), so the loader reads fewer pages; the
+# hardening (PIE, RELRO, BIND_NOW, fortified calls) stays.
 #
 # A layer names a library through qs_program_archive(): the shared library for whatever links
 # the layer, the archive for a target whose QS_STATIC_DEPS property is on (the program).
 
 find_library(QS_ZLIB_ARCHIVE NAMES libz.a)
-find_library(QS_TINFO_ARCHIVE NAMES libtinfo.a)
 find_library(QS_LIBM_ARCHIVE NAMES libm.a)
 
 set(QS_PROGRAM_ARCHIVES "$<BOOL:$<TARGET_PROPERTY:QS_STATIC_DEPS>>")
