@@ -153,16 +153,18 @@ TEST(Charset, TheLocaleIsReadOnlyWhenACharacterNeedsIt) {
   const char* old = std::getenv("LC_ALL");
   std::string saved = old ? old : "";
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  Charset c = Charset::FromLocale();
+  const Charset c = Charset::FromLocale();
+  const Charset typed = Charset::FromLocale();
   // Printable ASCII is itself in every locale's charset: drawing it reads no locale.
   EXPECT_EQ(c.Glyph('A'), "A");
   EXPECT_EQ(c.Glyph('~'), "~");
   ::setenv("LC_ALL", "C", 1);
-  Charset copy = c;
   EXPECT_EQ(c.Glyph(177), "#");
   EXPECT_FALSE(c.utf8());
   EXPECT_EQ(c.codeset(), "ANSI_X3.4-1968");
-  EXPECT_EQ(copy.Typed(0xE9), -1);
+  // A typed byte beyond ASCII reads it too.
+  EXPECT_EQ(typed.Typed(0xE9), -1);
+  EXPECT_FALSE(typed.utf8());
   if (old) {
     ::setenv("LC_ALL", saved.c_str(), 1);
   } else {
