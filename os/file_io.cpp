@@ -336,4 +336,33 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
   if (flush_folder) SyncFolder(path.parent_path(), location);
 }
 
+FileLook LookAt(const std::filesystem::path& path) {
+  FileLook look;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return look;
+  look.exists = true;
+  look.link = S_ISLNK(st.st_mode);
+  look.plain = S_ISREG(st.st_mode);
+  look.length = st.st_size;
+  return look;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+bool IsTerminal(std::FILE* stream) {
+  return ::isatty(::fileno(stream)) == 1;
+}
+
 }  // namespace qs

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -64,5 +66,20 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location);
 // flushes the folder itself afterwards (a change replacing several) can leave that out.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
                  bool flush_folder = true);
+
+// What a name of the folder is, looked at without following a link and without opening it.
+struct FileLook {
+  bool exists = false;
+  bool link = false;   // a symbolic link, dangling or not
+  bool plain = false;  // a plain file (never true of a link)
+  std::int64_t length = 0;
+};
+FileLook LookAt(const std::filesystem::path& path);
+// Whether the path leads to a folder (the data folder named on the command line may be a link).
+bool IsFolder(const std::filesystem::path& path);
+// The names in a folder, in no order; none when it cannot be read.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
+// Whether the stream goes to a terminal.
+bool IsTerminal(std::FILE* stream);
 
 }  // namespace qs
