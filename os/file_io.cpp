@@ -8,10 +8,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "os/fault_seam.h"
 #include "text/failure.h"
@@ -363,6 +367,36 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
 
 bool IsTerminal(std::FILE* stream) {
   return ::isatty(::fileno(stream)) == 1;
+}
+
+std::filesystem::path MakeScratchFolder(const std::string& pattern, std::string& why) {
+  std::string folder = pattern;
+  if (::mkdtemp(folder.data()) == nullptr) {
+    why = std::strerror(errno);
+    return {};
+  }
+  return folder;
+}
+
+void RemoveScratchFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
+CopyResult CopyFileTo(const std::filesystem::path& path, std::FILE* out) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return CopyResult::kCannotRead;
+  std::vector<char> buf(65536);
+  std::size_t n;
+  bool written = true;
+  while (written && (n = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
+    written = std::fwrite(buf.data(), 1, n, out) == n;
+  }
+  const bool read = std::ferror(in) == 0;
+  std::fclose(in);
+  if (!read) return CopyResult::kCannotRead;
+  if (!written || std::fflush(out) != 0) return CopyResult::kCannotWrite;
+  return CopyResult::kCopied;
 }
 
 }  // namespace qs

@@ -82,4 +82,14 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 // Whether the stream goes to a terminal.
 bool IsTerminal(std::FILE* stream);
 
+// A scratch folder of the program's own outside the data folder (for a library that writes a
+// file where it is told): `pattern` ends in XXXXXX, which is made unique. Empty, with the
+// system's words in `why`, when it cannot be made.
+std::filesystem::path MakeScratchFolder(const std::string& pattern, std::string& why);
+// Removes a scratch folder and all in it, quietly: what is left is only scratch.
+void RemoveScratchFolder(const std::filesystem::path& folder);
+// Copies a scratch file to the stream, a piece at a time, and flushes the stream.
+enum class CopyResult { kCopied, kCannotRead, kCannotWrite };
+CopyResult CopyFileTo(const std::filesystem::path& path, std::FILE* out);
+
 }  // namespace qs
