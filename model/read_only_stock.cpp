@@ -55,30 +55,37 @@ const DataFile& ReadOnlyStock::File(const std::string& name) {
 
 void ReadOnlyStock::Put(const std::string& name, DataFile file) {
   // A reader over the bytes being replaced would read them after they are gone.
-  readers_.erase(name);
+  for (int k = 0; k < kKept; ++k) {
+    if (name != kKeptNames[static_cast<std::size_t>(k)]) continue;
+    readers_[static_cast<std::size_t>(k)] = RecordReader();
+    opened_[static_cast<std::size_t>(k)] = false;
+  }
   files_[name] = std::move(file);
 }
 
-RecordReader& ReadOnlyStock::Reader(const std::string& name) {
-  auto found = readers_.find(name);
-  if (found != readers_.end()) return found->second;
-  RecordReader& reader = readers_[name];
+void ReadOnlyStock::Open(Kept file) {
+  opened_[file] = true;
+  const std::string name = kKeptNames[file];
   Probe(name);
   DataFile& f = files_[name];
-  if (!f.exists || !f.problem.empty()) return reader;
+  if (!f.exists || !f.problem.empty()) return;
   // The bytes stay where they are (a map's entries do not move) until Put drops this reader.
-  if (f.read) return reader = RecordReader(f.bytes);
+  if (f.read) {
+    readers_[file] = RecordReader(f.bytes);
+    return;
+  }
   try {
-    reader = RecordReader(dir_ / name, f.length, kCommandReadLocation);
+    readers_[file] = RecordReader(dir_ / name, f.length, kCommandReadLocation);
   } catch (const Failure& failure) {
     f.problem = CannotRead(failure);
   }
-  return reader;
 }
 
 const std::string& ReadOnlyStock::RecordFileProblem(const std::string& name) {
-  Reader(name);
-  return files_[name].problem;
+  for (int k = 0; k < kKept; ++k) {
+    if (name == kKeptNames[static_cast<std::size_t>(k)]) Reader(static_cast<Kept>(k));
+  }
+  return Probe(name).problem;
 }
 
 std::vector<std::string> ReadOnlyStock::TextValues(const std::string& name, std::size_t most) {

@@ -5,6 +5,7 @@
 // crafted file is something to report rather than a failure.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -54,24 +55,32 @@ class ReadOnlyStock {
   // whose bytes are held, by File or Put, from them): the number a scan reads, and record n
   // from 1. A file that is missing or cannot be read has none; past the end every record
   // reads as zero bytes. A read that fails after the file opened throws its Failure.
-  long ItemSlots() { return Count(kInventName, kItemLen); }
-  long SupplierRecords() { return Count(kSupplierName, kSupplierLen); }
-  long LineRecords() { return Count(kOpenPoName, kOpenLineLen); }
-  ItemRecord Item(long slot) { return Reader(kInventName).At<ItemRecord>(slot); }
-  ItemDetailRecord Detail(long slot) { return Reader(kInvent2Name).At<ItemDetailRecord>(slot); }
-  SupplierRecord Supplier(long n) { return Reader(kSupplierName).At<SupplierRecord>(n); }
-  OpenOrderLine Line(long n) { return Reader(kOpenPoName).At<OpenOrderLine>(n); }
+  long ItemSlots() { return Count(kItemReader, kItemLen); }
+  long SupplierRecords() { return Count(kSupplierReader, kSupplierLen); }
+  long LineRecords() { return Count(kLineReader, kOpenLineLen); }
+  ItemRecord Item(long slot) { return Reader(kItemReader).At<ItemRecord>(slot); }
+  ItemDetailRecord Detail(long slot) { return Reader(kDetailReader).At<ItemDetailRecord>(slot); }
+  SupplierRecord Supplier(long n) { return Reader(kSupplierReader).At<SupplierRecord>(n); }
+  OpenOrderLine Line(long n) { return Reader(kLineReader).At<OpenOrderLine>(n); }
 
  private:
-  RecordReader& Reader(const std::string& name);
-  long Count(const std::string& name, int len) {
-    return ReadableRecords(Reader(name).length(), len);
+  // The four record files, by the place of their reader: a scan asks for a record at a time,
+  // so the reader is found without a name.
+  enum Kept { kItemReader, kDetailReader, kSupplierReader, kLineReader, kKept };
+  static constexpr std::array<const char*, kKept> kKeptNames = {kInventName, kInvent2Name,
+                                                                kSupplierName, kOpenPoName};
+  RecordReader& Reader(Kept file) {
+    if (!opened_[file]) Open(file);
+    return readers_[file];
   }
+  void Open(Kept file);
+  long Count(Kept file, int len) { return ReadableRecords(Reader(file).length(), len); }
 
   std::filesystem::path dir_;
   std::map<std::string, DataFile> files_;
   // Made when a file's records are first asked for; dropped when Put replaces the file.
-  std::map<std::string, RecordReader> readers_;
+  std::array<RecordReader, kKept> readers_;
+  std::array<bool, kKept> opened_{};
 };
 
 // The installation values the commands need, when MACHINE.DAT reads.

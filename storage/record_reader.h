@@ -34,13 +34,28 @@ class RecordReader {
   template <typename R>
   R At(long n) {
     R rec;
+    const std::int64_t at =
+        static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(sizeof rec);
+    // A scan reads record after record from the window: that much is done here, inline.
+    if (const char* whole = Whole(at, sizeof rec)) {
+      std::memcpy(&rec, whole, sizeof rec);
+      return rec;
+    }
     std::memset(&rec, 0, sizeof rec);
-    Copy(static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(sizeof rec), &rec,
-         sizeof rec);
+    Copy(at, &rec, sizeof rec);
     return rec;
   }
 
  private:
+  // The bytes at `at` when all `len` of them are in memory and before the end; null otherwise.
+  const char* Whole(std::int64_t at, std::size_t len) const {
+    const auto end = at + static_cast<std::int64_t>(len);
+    if (at < 0 || end > length_) return nullptr;
+    if (is_held_) return held_.data() + at;
+    if (at < window_at_ || end > window_at_ + static_cast<std::int64_t>(window_len_))
+      return nullptr;
+    return window_.data() + (at - window_at_);
+  }
   void Copy(std::int64_t at, void* to, std::size_t len);
   void Fill(std::int64_t at);
 
