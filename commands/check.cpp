@@ -74,13 +74,6 @@ void Mark(NamedRecords& records, long n) {
   if (n > 0 && n < kNamedRecords) records[static_cast<std::size_t>(n)] = true;
 }
 
-// The installation values the other steps are held to, when MACHINE.DAT reads.
-struct Limits {
-  bool known = false;
-  float capacity = 0;
-  float suppmax = 0;
-};
-
 struct SupplierFacts {
   NamedRecords in_use = NamedRecords(kNamedRecords);
   long count = 0;
@@ -120,7 +113,7 @@ class Checker {
   // reports are printed in.
   Summary Run() {
     RecordFileLengths();
-    const Limits limits = InstallationValues();
+    const FolderLimits limits = InstallationValues();
     SettingsValues();
     const SupplierFacts suppliers = Suppliers(limits);
     const LineFacts lines = Lines(suppliers);
@@ -221,7 +214,8 @@ class Checker {
     }
   }
 
-  Limits InstallationValues() {
+  // The installation values the other steps are held to, when MACHINE.DAT reads.
+  FolderLimits InstallationValues() {
     std::vector<std::string> v =
         TextFile(kMachineName, 10, "start-up stops with error 53 (restore it from a backup)");
     if (v.empty()) return {};
@@ -237,7 +231,7 @@ class Checker {
       read[n.index] = value;
     }
     if (!all_read) return {};
-    const Limits limits{true, read[0], read[8]};
+    const FolderLimits limits{true, read[0], read[8]};
     if (limits.capacity < 2) {
       Problem(kMachineName,
               "CAPACITY: " + PlainNumber(limits.capacity) + " leaves no slot for an item");
@@ -265,7 +259,7 @@ class Checker {
     TextNumber(kChkName, "CHKMENU", v[3], value);
   }
 
-  SupplierFacts Suppliers(const Limits& limits) {
+  SupplierFacts Suppliers(const FolderLimits& limits) {
     SupplierFacts facts;
     const long records = folder_.SupplierRecords();
     for (long n = 1; n <= records; ++n) {
@@ -348,7 +342,8 @@ class Checker {
     }
   }
 
-  ItemFacts Items(const Limits& limits, const SupplierFacts& suppliers, const LineFacts& lines) {
+  ItemFacts Items(const FolderLimits& limits, const SupplierFacts& suppliers,
+                  const LineFacts& lines) {
     ItemFacts facts;
     const long records = folder_.ItemSlots();
     std::map<std::string, long> first_slot;
