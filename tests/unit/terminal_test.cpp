@@ -156,8 +156,15 @@ TEST(Charset, TheLocaleIsReadOnlyWhenACharacterNeedsIt) {
   const Charset c = Charset::FromLocale();
   const Charset typed = Charset::FromLocale();
   // Printable ASCII is itself in every locale's charset: drawing it reads no locale.
-  EXPECT_EQ(c.Glyph('A'), "A");
-  EXPECT_EQ(c.Glyph('~'), "~");
+  const Charset decided[] = {Charset("UTF-8"), Charset("ISO-8859-1"), Charset("ANSI_X3.4-1968"),
+                             Charset("KOI8-R"), Charset("NO-SUCH")};
+  for (int ch = 0x20; ch < 0x7F; ++ch) {
+    const std::string itself(1, static_cast<char>(ch));
+    EXPECT_EQ(c.Glyph(static_cast<unsigned char>(ch)), itself) << ch;
+    for (const Charset& set : decided) {
+      EXPECT_EQ(set.Glyph(static_cast<unsigned char>(ch)), itself) << set.codeset() << " " << ch;
+    }
+  }
   ::setenv("LC_ALL", "C", 1);
   EXPECT_EQ(c.Glyph(177), "#");
   EXPECT_FALSE(c.utf8());
