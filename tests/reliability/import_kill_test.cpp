@@ -1,6 +1,6 @@
 // An import killed at each of its file operations in turn, in a process of its own: after
 // the next start the folder holds the files of before the import or those of after it,
-// never a mix.
+// never a mix (the room a commit reserves before its journal aside).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +20,17 @@ namespace {
 const char* const kDataFiles[] = {"INVENT.DAT", "INVENT2.DAT", "SUPPLIER.DAT",
                                   "OPENPO.DAT", "MACHINE.DAT", "LPO.DAT"};
 
+// The record files without the zero bytes at their end: the room a change cut off before its
+// journal reserved for its records, which holds nothing (a start reads it as empty slots).
 std::string DataFiles(const test::Rig& rig) {
   std::string all;
-  for (const char* name : kDataFiles) all += std::string(name) + "\n" + rig.Bytes(name) + "\n";
+  for (const char* name : kDataFiles) {
+    std::string bytes = rig.Bytes(name);
+    const bool record_file =
+        std::string_view(name) != "MACHINE.DAT" && std::string_view(name) != "LPO.DAT";
+    if (record_file) bytes.erase(bytes.find_last_not_of('\0') + 1);
+    all += std::string(name) + "\n" + bytes + "\n";
+  }
   return all;
 }
 
