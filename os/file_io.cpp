@@ -141,6 +141,32 @@ int OpenFile(const std::filesystem::path& path, int flags, int location) {
   return fd;
 }
 
+int OpenInputFile(const std::filesystem::path& path, int location) {
+  Step(location);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(location);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    CloseFile(fd);
+    errno = EISDIR;
+    Fail(location);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::size_t ReadNext(int fd, void* buf, std::size_t n, int location) {
+  Step(location);
+  for (;;) {
+    ssize_t r = ::read(fd, buf, n);
+    if (r >= 0) return static_cast<std::size_t>(r);
+    if (errno != EINTR) Fail(location);
+  }
+}
+
 int OpenFreshFile(const std::filesystem::path& path, int flags, int location) {
   DiscardFile(path);
   return OpenFile(path, flags | O_CREAT | O_EXCL, location);
