@@ -6,7 +6,8 @@
 # resident; placed together it keeps a third. A function not named here (new, renamed) is
 # placed as before, among the rest: a stale list costs memory, never correctness.
 #
-#   build/ relinked with -Wl,-Map=quillstock.map (the program's own link command);
+#   build/quillstock relinked without cmake/hot_text.ld and with -Wl,-Map=quillstock.map (its
+#   own link command; valgrind takes code in a section of another name for no file's);
 #   days run with the program under
 #     valgrind --tool=callgrind --dump-instr=yes --callgrind-out-file=DIR/day.%p
 #   (the memory bench's days, with and without pdf:DIR, through a wrapper script), then
@@ -15,19 +16,18 @@ import bisect
 import re
 import sys
 
-# The linker already groups these input sections of its own accord.
-GROUPED = (".text.startup", ".text.unlikely", ".text.hot", ".text.exit")
 
 
 def text_sections(map_path):
-    """(address, size, name) of each input section of the output section .text."""
+    """(address, size, name) of each input section of the output sections .text and (in a
+    program linked with the list) .text.hot_day."""
     sections, in_text, pending = [], False, None
     for line in open(map_path, encoding="utf-8", errors="replace"):
         line = line.rstrip("\n")
-        if re.match(r"^\.text\s", line):
+        if re.match(r"^\.text(\.hot_day)?(\s|$)", line):
             in_text = True
             continue
-        if in_text and re.match(r"^\.\S", line) and not line.startswith(".text"):
+        elif in_text and re.match(r"^\.\S", line):
             in_text = False
         if not in_text:
             continue
@@ -90,7 +90,8 @@ def main():
         if i < 0 or not sections[i][0] <= address < sections[i][0] + sections[i][1]:
             continue
         name = sections[i][2]
-        if name == ".text" or name.startswith(GROUPED) or name in names:
+        # A plain .text (an object built without a section for each function) cannot be named.
+        if name == ".text" or name in names:
             continue
         names.append(name)
     print("/* Made by tools/hot_text.py: the functions a day at the terminal runs, placed")
