@@ -31,6 +31,9 @@ void WriteScratchCopies(Stock& stock, const Progress& on_copy, std::vector<Histo
   // empty copies, put in place of every item: the reset fails as other functions do.
   if (!stock.invent.IsOpen() || !stock.invent2.IsOpen())
     throw Failure(kBadFileNumber, kResetRefusedLocation);
+  // The last reset's journal named the copies: it must never be done again over these.
+  stock.journal.BeforeWriteOutside(kHold1Name);
+  stock.journal.BeforeWriteOutside(kHold2Name);
   // Copies left by a reset that never committed are replaced.
   DeleteFile(stock.File(kHold1Name), kResetDeleteHold1Location);
   DeleteFile(stock.File(kHold2Name), kResetDeleteHold2Location);
@@ -127,6 +130,9 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
   }
   const int written = kRecordFileLocationBase + kInvent2File * 10 + kReplaceWriteOp;
   const std::filesystem::path beside = stock.File(kInvent2TempName);
+  // The last reset's journal renamed a file of this name: it must never be done again over
+  // this one.
+  stock.journal.BeforeWriteOutside(kInvent2TempName);
   int fd = OpenFile(beside, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, written);
   try {
     WriteAt(fd, bytes.data(), bytes.size(), 0, written);

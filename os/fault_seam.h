@@ -26,7 +26,8 @@ long FlushesCounted();  // of those, the flushes of a file or a folder
 // A test seam: every operation that changes a file or the folder, in order, with the bytes
 // written, so that a test can build each state a crash could leave behind.
 struct TracedOp {
-  enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete };
+  // kFlushAll: every file of the folder's file system flushed at once (path: the folder).
+  enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete, kFlushAll };
   Kind kind;
   std::filesystem::path path;
   std::filesystem::path to;  // kRename: the new name
