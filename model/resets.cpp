@@ -162,9 +162,11 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
     // A change cut off after its journal is finished at once when it can be; the open file
     // is then the one under the name, whichever it is.
     const bool committed = stock.journal.unfinished();
+    bool finished = false;
     if (committed) {
       try {
         FinishCutOffChange(stock);
+        finished = true;
       } catch (const Failure&) {
         // Finished after the error screen, with the record files opened again.
       }
@@ -172,8 +174,10 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
     if (!FileExists(beside)) {
       stock.invent2.TakeOver(fresh);
     } else {
+      // Still beside once the journal is finished: the journal never reached the disk whole,
+      // so the change was never made.
       fresh.Close();
-      if (!committed) DiscardFile(beside);
+      if (!committed || finished) DiscardFile(beside);
     }
     throw;
   }
