@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/commit_flush.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
 #include "bench/history_flows.h"
@@ -480,6 +481,37 @@ void AddWebRows(std::vector<Row>& rows, std::map<std::string, double>& ns) {
        Format("%+.0f%%: ", change * 100) + (change < 0.10 ? "met" : "missed")});
 }
 
+// A receipt with every flush slowed to 20 ms. The earlier protocol cannot be run beside this
+// one, so its figure is the same work without the delay plus 20 ms for each flush it made
+// there (counted from its code: the change 7, JOURNAL.TMP, the folder after its rename,
+// INVENT.DAT, INVENT2.DAT, OPENPO.DAT, HISTORY.CSV and the folder after its removal; the
+// compaction 3, the copy's name, the copy and the folder after its rename).
+bool AddCommitRows(std::vector<Row>& rows) {
+  constexpr long kEarlierReceiptFlushes = 7;
+  constexpr long kEarlierCompactionFlushes = 3;
+  CommitFigure f;
+  if (!MeasureReceiptCommit(f)) return false;
+  const double earlier_receipt = f.receipt_fast_ms + kEarlierReceiptFlushes * f.delay_ms;
+  const double earlier_compaction = f.compaction_fast_ms + kEarlierCompactionFlushes * f.delay_ms;
+  rows.push_back({"A receipt posted, each flush 20 ms: " + Format("%.1f ms", f.receipt_ms) + " (" +
+                      Format("%.0f", static_cast<double>(f.receipt_flushes)) + " flushes)",
+                  "the earlier protocol: " + Format("%.1f ms", earlier_receipt) + " (" +
+                      Format("%.0f", static_cast<double>(kEarlierReceiptFlushes)) +
+                      " flushes; computed, not run)",
+                  "at most 2 flushes", f.receipt_flushes <= 2 ? "met" : "missed"});
+  rows.push_back(
+      {"Receiving left, its compaction, each flush 20 ms: " + Format("%.1f ms", f.compaction_ms) +
+           " (" + Format("%.0f", static_cast<double>(f.compaction_flushes)) + " flushes)",
+       "the earlier protocol: " + Format("%.1f ms", earlier_compaction) + " (" +
+           Format("%.0f", static_cast<double>(kEarlierCompactionFlushes)) +
+           " flushes; computed, not run)",
+       "at most 1 flush", f.compaction_flushes <= 1 ? "met" : "missed"});
+  rows.push_back({"The same receipt without the delay: " + Format("%.1f ms", f.receipt_fast_ms) +
+                      "; its compaction: " + Format("%.1f ms", f.compaction_fast_ms),
+                  "", "(for comparison)", ""});
+  return true;
+}
+
 }  // namespace
 }  // namespace qs::bench
 
@@ -487,7 +519,7 @@ int main(int argc, char** argv) {
   using namespace qs::bench;
   // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
   // open-order flows alone; --startup: the start-up figure alone; --history: the history
-  // commands alone.
+  // commands alone; --commit: a receipt on a slow disk alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
   if (argc > 1 && std::string(argv[argc - 1]) == "--startup") {
@@ -506,6 +538,16 @@ int main(int argc, char** argv) {
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
   const bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
+  // --commit: the receipt on a slow disk alone.
+  if (argc > 1 && std::string(argv[argc - 1]) == "--commit") {
+    std::vector<Row> commit;
+    if (!AddCommitRows(commit)) return 1;
+    for (const Row& r : commit) {
+      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                  r.result.c_str());
+    }
+    return 0;
+  }
   std::vector<Row> rows;
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
@@ -560,6 +602,7 @@ int main(int argc, char** argv) {
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
   if (!AddHistoryRows(rows)) return 1;
+  if (!AddCommitRows(rows)) return 1;
   AddWebRows(rows, keeper.ns);
   print_rows();
   return 0;
