@@ -486,6 +486,10 @@ void AddWebRows(std::vector<Row>& rows, std::map<std::string, double>& ns) {
 // there (counted from its code: the change 7, JOURNAL.TMP, the folder after its rename,
 // INVENT.DAT, INVENT2.DAT, OPENPO.DAT, HISTORY.CSV and the folder after its removal; the
 // compaction 3, the copy's name, the copy and the folder after its rename).
+std::string Flushes(long n) {
+  return Format("%.0f", static_cast<double>(n)) + (n == 1 ? " flush" : " flushes");
+}
+
 bool AddCommitRows(std::vector<Row>& rows) {
   constexpr long kEarlierReceiptFlushes = 7;
   constexpr long kEarlierCompactionFlushes = 3;
@@ -494,17 +498,15 @@ bool AddCommitRows(std::vector<Row>& rows) {
   const double earlier_receipt = f.receipt_fast_ms + kEarlierReceiptFlushes * f.delay_ms;
   const double earlier_compaction = f.compaction_fast_ms + kEarlierCompactionFlushes * f.delay_ms;
   rows.push_back({"A receipt posted, each flush 20 ms: " + Format("%.1f ms", f.receipt_ms) + " (" +
-                      Format("%.0f", static_cast<double>(f.receipt_flushes)) + " flushes)",
+                      Flushes(f.receipt_flushes) + ")",
                   "the earlier protocol: " + Format("%.1f ms", earlier_receipt) + " (" +
-                      Format("%.0f", static_cast<double>(kEarlierReceiptFlushes)) +
-                      " flushes; computed, not run)",
+                      Flushes(kEarlierReceiptFlushes) + "; computed, not run)",
                   "at most 2 flushes", f.receipt_flushes <= 2 ? "met" : "missed"});
   rows.push_back(
       {"Receiving left, its compaction, each flush 20 ms: " + Format("%.1f ms", f.compaction_ms) +
-           " (" + Format("%.0f", static_cast<double>(f.compaction_flushes)) + " flushes)",
+           " (" + Flushes(f.compaction_flushes) + ")",
        "the earlier protocol: " + Format("%.1f ms", earlier_compaction) + " (" +
-           Format("%.0f", static_cast<double>(kEarlierCompactionFlushes)) +
-           " flushes; computed, not run)",
+           Flushes(kEarlierCompactionFlushes) + "; computed, not run)",
        "at most 1 flush", f.compaction_flushes <= 1 ? "met" : "missed"});
   rows.push_back({"The same receipt without the delay: " + Format("%.1f ms", f.receipt_fast_ms) +
                       "; its compaction: " + Format("%.1f ms", f.compaction_fast_ms),
