@@ -514,6 +514,22 @@ bool AddCommitRows(std::vector<Row>& rows) {
   return true;
 }
 
+// Rows of the table without its heading, for a figure run alone.
+void PrintRows(const std::vector<Row>& rows) {
+  for (const Row& r : rows) {
+    std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                r.result.c_str());
+  }
+}
+
+// The commit's figures alone; 1 when a run went astray.
+int PrintCommitRows() {
+  std::vector<Row> commit;
+  if (!AddCommitRows(commit)) return 1;
+  PrintRows(commit);
+  return 0;
+}
+
 }  // namespace
 }  // namespace qs::bench
 
@@ -531,25 +547,13 @@ int main(int argc, char** argv) {
     startup.push_back(
         {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
          "(for comparison)", ""});
-    for (const Row& r : startup) {
-      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                  r.result.c_str());
-    }
+    PrintRows(startup);
     return 0;
   }
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
   const bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
-  // --commit: the receipt on a slow disk alone.
-  if (argc > 1 && std::string(argv[argc - 1]) == "--commit") {
-    std::vector<Row> commit;
-    if (!AddCommitRows(commit)) return 1;
-    for (const Row& r : commit) {
-      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                  r.result.c_str());
-    }
-    return 0;
-  }
+  if (argc > 1 && std::string(argv[argc - 1]) == "--commit") return PrintCommitRows();
   std::vector<Row> rows;
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
@@ -603,8 +607,7 @@ int main(int argc, char** argv) {
   AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
-  if (!AddHistoryRows(rows)) return 1;
-  if (!AddCommitRows(rows)) return 1;
+  if (!AddHistoryRows(rows) || !AddCommitRows(rows)) return 1;
   AddWebRows(rows, keeper.ns);
   print_rows();
   return 0;

@@ -78,6 +78,29 @@ double YearToDate(const ItemDetailRecord& detail) {
   }
 }
 
+// The year-to-date reset's change failed: one cut off after its journal is finished at once
+// when it can be, and the open file is then the one under the name, whichever it is.
+void KeepTheFileUnderTheName(Stock& stock, RecordFile& fresh, const std::filesystem::path& beside) {
+  const bool committed = stock.journal.unfinished();
+  bool finished = false;
+  if (committed) {
+    try {
+      FinishCutOffChange(stock);
+      finished = true;
+    } catch (const Failure&) {
+      // Finished after the error screen, with the record files opened again.
+    }
+  }
+  if (!FileExists(beside)) {
+    stock.invent2.TakeOver(fresh);
+    return;
+  }
+  // Still beside once the journal is finished: the journal never reached the disk whole, so
+  // the change was never made.
+  fresh.Close();
+  if (!committed || finished) DiscardFile(beside);
+}
+
 }  // namespace
 
 void ResetOpenOrders(Stock& stock, const Progress& on_copy) {
@@ -159,26 +182,7 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
     for (HistoryLine& line : lines) RecordHistory(stock, std::move(line));
     change.Commit();
   } catch (const Failure&) {
-    // A change cut off after its journal is finished at once when it can be; the open file
-    // is then the one under the name, whichever it is.
-    const bool committed = stock.journal.unfinished();
-    bool finished = false;
-    if (committed) {
-      try {
-        FinishCutOffChange(stock);
-        finished = true;
-      } catch (const Failure&) {
-        // Finished after the error screen, with the record files opened again.
-      }
-    }
-    if (!FileExists(beside)) {
-      stock.invent2.TakeOver(fresh);
-    } else {
-      // Still beside once the journal is finished: the journal never reached the disk whole,
-      // so the change was never made.
-      fresh.Close();
-      if (!committed || finished) DiscardFile(beside);
-    }
+    KeepTheFileUnderTheName(stock, fresh, beside);
     throw;
   }
   stock.invent2.TakeOver(fresh);
