@@ -22,7 +22,7 @@ struct FaultPlan {
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();
 long FileOpsCounted();  // operations seen since the last ArmFaults
-long FlushesCounted();  // of those, the flushes of a file or a folder
+long FlushesCounted();  // of those, the flushes of a file, a folder or the whole file system
 // A test seam: every operation that changes a file or the folder, in order, with the bytes
 // written, so that a test can build each state a crash could leave behind.
 struct TracedOp {

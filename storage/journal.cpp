@@ -278,6 +278,20 @@ void Journal::FlushedWhole() {
   CloseMark();
 }
 
+void Journal::FlushLeftMark() {
+  const std::filesystem::path path = dir_ / kJournalName;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  int fd = OpenFile(path, O_RDONLY, kJournalRemoveLocation);
+  try {
+    SyncFile(fd, kJournalRemoveLocation);
+  } catch (...) {
+    CloseFile(fd);
+    throw;
+  }
+  CloseFile(fd);
+}
+
 void Journal::RenamedUnflushed(const std::string& name) {
   renamed_unflushed_ = name;
 }

@@ -101,6 +101,11 @@ class Journal {
   void BeforeWriteOutside(const std::string& name);
   // The disk was flushed whole (SyncFileSystem) outside a change: the last mark is on it.
   void FlushedWhole();
+  // A JOURNAL.DAT an earlier run marked finished may have that mark still unflushed (the run
+  // was killed, or ended before the disk wrote it back), and this run does not know which
+  // files that change named: the journal is flushed once, at start-up, before this run
+  // writes anything outside a change.
+  void FlushLeftMark();
   // `name` was renamed into place outside a change, its folder not flushed: the next change's
   // journal is flushed with the folder, and a write of the file outside a change flushes the
   // folder first.

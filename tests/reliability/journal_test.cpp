@@ -805,5 +805,43 @@ TEST(Journal, AWriteOutsideAChangeFlushesTheLastChangesMarkFirstWhenItNamedTheFi
   }
 }
 
+// A run does not know whether the last run's finished mark reached the disk (it may have been
+// killed just after its change): a start flushes a JOURNAL.DAT it finds before it writes
+// anything, CHK.DAT first of all.
+TEST(Journal, AStartFlushesTheJournalAnEarlierRunLeftBeforeItWritesAnything) {
+  for (bool left : {true, false}) {
+    SCOPED_TRACE(left);
+    Rig rig;
+    test::LayShop(rig);
+    std::string done = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+    done.replace(kJournalStateOffset, 4, kJournalDone);
+    if (left) rig.WriteBytes(kJournalName, done);
+    std::vector<TracedOp> ops;
+    TraceFileOps(&ops);
+    rig.Keys("Y7");
+    rig.RunProgram();
+    TraceFileOps(nullptr);
+    auto first = [&](TracedOp::Kind kind, const char* name) {
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].kind == kind && ops[i].path.filename() == name) return i;
+      }
+      return ops.size();
+    };
+    const std::size_t journal_flushed = first(TracedOp::kFlush, kJournalName);
+    EXPECT_EQ(journal_flushed < ops.size(), left);
+    std::size_t first_write = ops.size();
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].kind == TracedOp::kWrite || ops[i].kind == TracedOp::kCreate) {
+        first_write = i;
+        break;
+      }
+    }
+    ASSERT_LT(first_write, ops.size());
+    if (left) {
+      EXPECT_LT(journal_flushed, first_write);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qs
