@@ -182,6 +182,17 @@ bool Refused(const Failure& f) {
   }
 }
 
+// Whether the journal reads back as due; one that cannot be read is taken to be, so that it
+// is finished, or found not to be, before anything else.
+bool JournalDue(const std::filesystem::path& dir) {
+  std::vector<JournalStep> steps;
+  try {
+    return ReadJournal(dir, steps).due;
+  } catch (const Failure&) {
+    return true;
+  }
+}
+
 // Only the state changes: the steps stay, and the checksum over them.
 void WriteFinishedMark(int fd, int location) {
   WriteAt(fd, kJournalDone.data(), kJournalDone.size(), kJournalStateOffset, location);
@@ -492,8 +503,9 @@ void Journal::WriteJournal(const std::vector<JournalStep>& steps, int location) 
     if (created) DiscardFile(path);
     throw;
   }
-  // From the first byte written the disk says whether the change was made: should the write
-  // or its flush fail, the journal is read back (FinishFirst) before anything else is done.
+  // From the first byte written the journal says whether the change was made: should the
+  // write or its flush fail, it is read back at once, and one that does not read as due (a
+  // write that failed part-way) means the change never was.
   unfinished_ = true;
   try {
     WriteAt(fd, journal.data(), journal.size(), 0, location);
@@ -508,6 +520,10 @@ void Journal::WriteJournal(const std::vector<JournalStep>& steps, int location) 
     }
   } catch (...) {
     CloseFile(fd);
+    if (!JournalDue(dir_)) {
+      unfinished_ = false;
+      if (created) DiscardFile(path);
+    }
     throw;
   }
   ++sequence_;

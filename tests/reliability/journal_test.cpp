@@ -565,7 +565,9 @@ TEST(Journal, HeldWritesAreReadBackAndReachTheFolderOnlyWhenCommitted) {
 // full disk at any step before the journal's first byte leaves every byte as it was.
 TEST(Journal, AFullDiskStopsTheChangeWhileNothingHasChanged) {
   // The operations of the commit: INVENT.DAT and INVENT2.DAT extended, then JOURNAL.DAT
-  // opened (made) and extended; its write goes into room reserved.
+  // opened (made) and extended; its write goes into room reserved (and a disk that fails
+  // everything from there on fails the journal's reading back too: the change is then left to
+  // the next finishing, which finds no journal due).
   for (long n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
     Open o;
