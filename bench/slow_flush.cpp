@@ -35,8 +35,8 @@ void SetFlushDelayUs(long us) {
 
 }  // namespace qs::bench
 
-// Declared here without <unistd.h>, whose declarations differ in their exception
-// specifications from one function to the next.
+// Declared here without <unistd.h>, whose declarations of the three differ in whether they
+// may throw.
 extern "C" int fsync(int fd) {
   qs::bench::Wait();
   static const qs::bench::FdCall real = qs::bench::Real("fsync");
