@@ -16,12 +16,12 @@
 #include "commands/commands.h"
 #include "commands/csv.h"
 #include "model/data_files.h"
-#include "os/fault_seam.h"
 #include "os/file_io.h"
 #include "program/program.h"
 #include "storage/journal.h"
 #include "storage/journal_rules.h"
 #include "storage/records.h"
+#include "tests/support/fault_seam.h"
 #include "tests/support/harness.h"
 #include "text/failure.h"
 
