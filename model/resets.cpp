@@ -1,8 +1,6 @@
 // The open purchase-order reset and the year-to-date reset.
 #include "model/resets.h"
 
-#include <fcntl.h>
-
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -127,7 +125,8 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
   }
   const int written = kRecordFileLocationBase + kInvent2File * 10 + kReplaceWriteOp;
   const std::filesystem::path beside = stock.File(kInvent2TempName);
-  int fd = OpenFile(beside, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, written);
+  int fd = OpenFile(
+      beside, OpenMode{.access = Access::kReadWrite, .create = true, .truncate = true}, written);
   try {
     WriteAt(fd, bytes.data(), bytes.size(), 0, written);
     SyncFile(fd, written);

@@ -91,12 +91,19 @@ class Disk {
   // own failures, so each returns -1, false or a short count with errno set, and no wrapper
   // counts or traces them.
   virtual int TryOpen(const std::filesystem::path& path, const OpenMode& mode) = 0;
-  // pread(2) once over EINTR: the count read, or -1.
+  // pread(2) at offset, or read(2) at the file's own position when offset is -1, once over
+  // EINTR: the count read, or -1.
   virtual long TryRead(int fd, void* buf, std::size_t n, std::int64_t offset) = 0;
   // pwrite(2) at offset, or write(2) at the file's own position when offset is -1, once over
   // EINTR: the count written, or -1.
   virtual long TryWrite(int fd, const void* buf, std::size_t n, std::int64_t offset) = 0;
   virtual bool TryDelete(const std::filesystem::path& path) = 0;
+  // unlink(2) alone, as a signal handler may call it: the name is held in a fixed buffer of
+  // the caller's and nothing is allocated.
+  virtual bool TryDeleteFromHandler(const char* path) = 0;
+  // close(2), with its outcome: a file system that writes back late (NFS) reports a lost
+  // write here.
+  virtual bool TryClose(int fd) = 0;
   virtual bool TryRename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // A new file named `pattern` with its last six X's made unique (mkostemp), `pattern` then
   // holding the name: private, or with `shared` readable as any file the program makes.
@@ -104,12 +111,16 @@ class Disk {
   // A file in `folder` that has no name (O_TMPFILE) or, where the file system has none, one
   // whose name is removed at once.
   virtual int TryMakeNameless(const std::filesystem::path& folder) = 0;
+  // The folder for temporary files (TMPDIR, else /tmp); empty when it is not a folder.
+  virtual std::filesystem::path TemporaryFolder() = 0;
   // A private folder named `pattern` with its last six X's made unique (mkdtemp).
   virtual bool TryMakeTemporaryFolder(std::string& pattern) = 0;
   virtual bool MakeFolders(const std::filesystem::path& folder) = 0;
   virtual bool RemoveAll(const std::filesystem::path& path) = 0;
   // The names in a folder (not . and ..); empty when it cannot be read.
   virtual std::vector<std::string> Names(const std::filesystem::path& folder) = 0;
+  // Where a path leads: absolute, links followed even to a file not made yet.
+  virtual std::filesystem::path Resolve(const std::filesystem::path& path) = 0;
 
   // The folder lock: INUSE.LCK (`path`) opened without following a link, locked both with
   // flock(2) and an open-file-description lock, and this process's number written in it.

@@ -57,6 +57,10 @@ class DiskWrapper : public Disk {
     return target_.TryWrite(fd, buf, n, offset);
   }
   bool TryDelete(const std::filesystem::path& path) override { return target_.TryDelete(path); }
+  bool TryDeleteFromHandler(const char* path) override {
+    return target_.TryDeleteFromHandler(path);
+  }
+  bool TryClose(int fd) override { return target_.TryClose(fd); }
   bool TryRename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return target_.TryRename(from, to);
   }
@@ -66,6 +70,7 @@ class DiskWrapper : public Disk {
   int TryMakeNameless(const std::filesystem::path& folder) override {
     return target_.TryMakeNameless(folder);
   }
+  std::filesystem::path TemporaryFolder() override { return target_.TemporaryFolder(); }
   bool TryMakeTemporaryFolder(std::string& pattern) override {
     return target_.TryMakeTemporaryFolder(pattern);
   }
@@ -75,6 +80,9 @@ class DiskWrapper : public Disk {
   bool RemoveAll(const std::filesystem::path& path) override { return target_.RemoveAll(path); }
   std::vector<std::string> Names(const std::filesystem::path& folder) override {
     return target_.Names(folder);
+  }
+  std::filesystem::path Resolve(const std::filesystem::path& path) override {
+    return target_.Resolve(path);
   }
   LockResult Lock(const std::filesystem::path& path) override { return target_.Lock(path); }
 

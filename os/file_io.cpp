@@ -146,6 +146,10 @@ bool FileExists(const std::filesystem::path& path) {
   return TheDisk().Status(path, false).exists();
 }
 
+FileStatus NameStatus(const std::filesystem::path& path, bool follow_links) {
+  return TheDisk().Status(path, follow_links);
+}
+
 void SyncFolder(const std::filesystem::path& folder, int location) {
   TheDisk().SyncFolder(folder, location);
 }

@@ -56,6 +56,9 @@ void RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 void DeleteFile(const std::filesystem::path& path, int location);
 // Whether the name is taken in the folder (a link counts, dangling or not).
 bool FileExists(const std::filesystem::path& path);
+// What is under the name: a link is itself (kLink) unless `follow_links`, which only a name
+// the user gave may ask.
+FileStatus NameStatus(const std::filesystem::path& path, bool follow_links = false);
 // Removes a scratch file after a failure, quietly: it is not a step that can fail on its own
 // (a full disk still lets a file go), and what is left is cleared at the next start.
 void DiscardFile(const std::filesystem::path& path);

@@ -239,7 +239,7 @@ int PosixDisk::TryOpen(const std::filesystem::path& path, const OpenMode& mode) 
 long PosixDisk::TryRead(int fd, void* buf, std::size_t n, std::int64_t offset) {
   ssize_t r;
   do {
-    r = ::pread(fd, buf, n, offset);
+    r = offset < 0 ? ::read(fd, buf, n) : ::pread(fd, buf, n, offset);
   } while (r < 0 && errno == EINTR);
   return r;
 }
@@ -254,6 +254,14 @@ long PosixDisk::TryWrite(int fd, const void* buf, std::size_t n, std::int64_t of
 
 bool PosixDisk::TryDelete(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0;
+}
+
+bool PosixDisk::TryDeleteFromHandler(const char* path) {
+  return ::unlink(path) == 0;
+}
+
+bool PosixDisk::TryClose(int fd) {
+  return ::close(fd) == 0;
 }
 
 bool PosixDisk::TryRename(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -278,6 +286,12 @@ int PosixDisk::TryMakeNameless(const std::filesystem::path& folder) {
   fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(path.c_str());
   return fd;
+}
+
+std::filesystem::path PosixDisk::TemporaryFolder() {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  return ec ? std::filesystem::path() : folder;
 }
 
 bool PosixDisk::TryMakeTemporaryFolder(std::string& pattern) {
@@ -306,6 +320,18 @@ std::vector<std::string> PosixDisk::Names(const std::filesystem::path& folder) {
   }
   ::closedir(d);
   return names;
+}
+
+std::filesystem::path PosixDisk::Resolve(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return fs::weakly_canonical(p, ec).lexically_normal();
 }
 
 }  // namespace qs

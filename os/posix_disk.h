@@ -29,13 +29,17 @@ class PosixDisk final : public Disk {
   long TryRead(int fd, void* buf, std::size_t n, std::int64_t offset) override;
   long TryWrite(int fd, const void* buf, std::size_t n, std::int64_t offset) override;
   bool TryDelete(const std::filesystem::path& path) override;
+  bool TryDeleteFromHandler(const char* path) override;
+  bool TryClose(int fd) override;
   bool TryRename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int TryMakeTemporary(std::string& pattern, bool shared) override;
   int TryMakeNameless(const std::filesystem::path& folder) override;
+  std::filesystem::path TemporaryFolder() override;
   bool TryMakeTemporaryFolder(std::string& pattern) override;
   bool MakeFolders(const std::filesystem::path& folder) override;
   bool RemoveAll(const std::filesystem::path& path) override;
   std::vector<std::string> Names(const std::filesystem::path& folder) override;
+  std::filesystem::path Resolve(const std::filesystem::path& path) override;
   LockResult Lock(const std::filesystem::path& path) override;  // os/posix_lock.cpp
 };
 
