@@ -16,17 +16,17 @@
 #include "commands/commands.h"
 #include "commands/counted.h"
 #include "commands/csv.h"
-#include "commands/cut_off_change.h"
-#include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "commands/run_clock.h"
 #include "commands/signal_hold.h"
+#include "model/cut_off_change.h"
 #include "model/data_files.h"
 #include "model/history.h"
 #include "model/item_status.h"
 #include "model/item_store.h"
 #include "model/number_field.h"
+#include "model/read_only_stock.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
 #include "os/file_io.h"
@@ -668,7 +668,7 @@ class Importer {
     return kStatusOk;
   }
 
-  FolderView folder_;
+  ReadOnlyStock folder_;
   std::string file_name_;
   std::FILE* out_;
   std::FILE* err_;

@@ -5,6 +5,7 @@
 
 #include "model/item_status.h"
 #include "os/file_io.h"
+#include "storage/record_reader.h"
 #include "storage/records.h"
 #include "text/locations.h"
 
@@ -43,6 +44,16 @@ void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_ac
       on_active(stock.ActiveCount);
     }
     ++stock.ItemCount;
+  }
+}
+
+void ScanItemFile(std::string_view invent_bytes, float capacity, Stock& index) {
+  index.ItemCount = 0;
+  long records = ReadableRecords(static_cast<std::int64_t>(invent_bytes.size()), kItemLen);
+  for (RecordNumber slot = 1; ScanReaches(capacity, slot) && slot <= records; ++slot) {
+    index.StockIndex[static_cast<std::size_t>(slot)] =
+        Field(RecordAt<ItemRecord>(invent_bytes, slot).ITEM);
+    ++index.ItemCount;
   }
 }
 

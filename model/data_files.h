@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "model/stock.h"
 
@@ -35,6 +36,10 @@ inline bool ScanReaches(float capacity, RecordNumber slot) {
 // Reads INVENT.DAT into StockIndex, ItemCount and ActiveCount, up to the capacity or the end
 // of the file. `on_active` is told the count each time an active or on-order item is met.
 void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_active);
+// The same scan over INVENT.DAT's bytes, for a reader of the folder that opens no record
+// file: its stock numbers by slot into `index`'s StockIndex and ItemCount, from slot 1 as far
+// as the scan reaches, to the end of the file.
+void ScanItemFile(std::string_view invent_bytes, float capacity, Stock& index);
 
 // Rewrites OPENPO.DAT with only its open lines, in their order, from record 1 on. Every
 // record up to the end of the file is examined, so no open line is ever dropped.

@@ -9,6 +9,12 @@
 
 namespace qs {
 
+// Supplier numbers run from 1 to the installation's SUPPMAX: the supplier screen reaches no
+// other, and an item takes none above it.
+inline bool WithinSupplierNumbers(float number, float suppmax) {
+  return number <= suppmax;
+}
+
 SupplierRecord ReadSupplier(Stock& stock, RecordNumber number);
 void WriteSupplier(Stock& stock, RecordNumber number, const SupplierRecord& supplier);
 

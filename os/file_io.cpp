@@ -4,12 +4,17 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "text/failure.h"
 
@@ -227,6 +232,62 @@ bool WriteFileQuietly(const std::filesystem::path& path, std::string_view bytes)
   }
   TheDisk().Close(fd);
   return whole;
+}
+
+FileLook LookAt(const std::filesystem::path& path) {
+  FileLook look;
+  const FileStatus status = TheDisk().Status(path, false);
+  if (!status.exists()) return look;
+  look.exists = true;
+  look.link = status.kind == FileStatus::Kind::kLink;
+  look.plain = status.kind == FileStatus::Kind::kPlain;
+  look.length = status.size;
+  return look;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+  return TheDisk().Status(path, true).kind == FileStatus::Kind::kFolder;
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  return TheDisk().Names(folder);
+}
+
+bool IsTerminal(std::FILE* stream) {
+  // A terminal is no file of the disk: asked of the system itself.
+  return ::isatty(::fileno(stream)) == 1;
+}
+
+std::filesystem::path MakeScratchFolder(const std::string& pattern, std::string& why) {
+  std::string folder = pattern;
+  if (!TheDisk().TryMakeTemporaryFolder(folder)) {
+    why = std::strerror(errno);
+    return {};
+  }
+  return folder;
+}
+
+void RemoveScratchFolder(const std::filesystem::path& folder) {
+  TheDisk().RemoveAll(folder);
+}
+
+CopyResult CopyFileTo(const std::filesystem::path& path, std::FILE* out) {
+  Disk& disk = TheDisk();
+  // As fopen would open it: links followed, whatever kind of file it is.
+  int fd = disk.TryOpen(path, OpenMode{.follow_links = true, .any_kind = true, .no_wait = false});
+  if (fd < 0) return CopyResult::kCannotRead;
+  std::vector<char> buf(65536);
+  bool written = true;
+  long n = 0;
+  while (written && (n = disk.TryRead(fd, buf.data(), buf.size(), -1)) > 0) {
+    const auto got = static_cast<std::size_t>(n);
+    written = std::fwrite(buf.data(), 1, got, out) == got;
+  }
+  const bool read = n >= 0;
+  disk.Close(fd);
+  if (!read) return CopyResult::kCannotRead;
+  if (!written || std::fflush(out) != 0) return CopyResult::kCannotWrite;
+  return CopyResult::kCopied;
 }
 
 }  // namespace qs

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/disk.h"
 
@@ -77,5 +79,30 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
 // Disk's quiet calls (links followed, as a name the user gave): false when it cannot be.
 bool ReadFileQuietly(const std::filesystem::path& path, std::string& bytes);
 bool WriteFileQuietly(const std::filesystem::path& path, std::string_view bytes);
+
+// What a name of the folder is, looked at without following a link and without opening it.
+struct FileLook {
+  bool exists = false;
+  bool link = false;   // a symbolic link, dangling or not
+  bool plain = false;  // a plain file (never true of a link)
+  std::int64_t length = 0;
+};
+FileLook LookAt(const std::filesystem::path& path);
+// Whether the path leads to a folder (the data folder named on the command line may be a link).
+bool IsFolder(const std::filesystem::path& path);
+// The names in a folder, in no order; none when it cannot be read.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
+// Whether the stream goes to a terminal.
+bool IsTerminal(std::FILE* stream);
+
+// A scratch folder of the program's own outside the data folder (for a library that writes a
+// file where it is told): `pattern` ends in XXXXXX, which is made unique. Empty, with the
+// system's words in `why`, when it cannot be made.
+std::filesystem::path MakeScratchFolder(const std::string& pattern, std::string& why);
+// Removes a scratch folder and all in it, quietly: what is left is only scratch.
+void RemoveScratchFolder(const std::filesystem::path& folder);
+// Copies a scratch file to the stream, a piece at a time, and flushes the stream.
+enum class CopyResult { kCopied, kCannotRead, kCannotWrite };
+CopyResult CopyFileTo(const std::filesystem::path& path, std::FILE* out);
 
 }  // namespace qs

@@ -2,6 +2,7 @@
 // open-order scans and the order transactions, checked against the bytes of the files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/open_orders.h"
 #include "model/order_number.h"
 #include "model/resets.h"
+#include "model/supplier_store.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
 #include "text/failure.h"
@@ -46,14 +48,14 @@ TEST(ItemStatus, EveryStoredByteHasOneMeaning) {
   const struct {
     char stat;
     ItemStatus status;
-    bool stocked, present, on_order;
+    bool stocked, present, on_order, known;
   } cases[] = {
-      {'A', ItemStatus::kActive, true, true, false},
-      {'C', ItemStatus::kOnOrderBeingEntered, false, true, true},
-      {'O', ItemStatus::kOnOrder, true, true, true},
-      {' ', ItemStatus::kDeleted, false, false, false},
-      {'\0', ItemStatus::kNeverWritten, false, false, false},
-      {'a', ItemStatus::kUnknown, false, false, false},
+      {'A', ItemStatus::kActive, true, true, false, true},
+      {'C', ItemStatus::kOnOrderBeingEntered, false, true, true, true},
+      {'O', ItemStatus::kOnOrder, true, true, true, true},
+      {' ', ItemStatus::kDeleted, false, false, false, true},
+      {'\0', ItemStatus::kNeverWritten, false, false, false, true},
+      {'a', ItemStatus::kUnknown, false, false, false, false},
   };
   for (const auto& c : cases) {
     ItemRecord item{};
@@ -63,11 +65,51 @@ TEST(ItemStatus, EveryStoredByteHasOneMeaning) {
     EXPECT_EQ(IsStocked(s), c.stocked) << int(c.stat);
     EXPECT_EQ(IsPresent(s), c.present) << int(c.stat);
     EXPECT_EQ(IsOnOrder(s), c.on_order) << int(c.stat);
+    EXPECT_EQ(HasKnownStatus(item), c.known) << int(c.stat);
     if (c.status == ItemStatus::kNeverWritten || c.status == ItemStatus::kUnknown) continue;
     ItemRecord written{};
     SetStatus(written, c.status);
     EXPECT_EQ(written.STAT[0], c.stat);
   }
+}
+
+// Only a line written for an order, open or closed, holds a number already given.
+TEST(ItemStatus, OrderLinesThatHoldAGivenNumber) {
+  const struct {
+    char stat;
+    bool open, closed, holds_number, known;
+  } cases[] = {
+      {'A', true, false, true, true},
+      {' ', false, true, true, true},
+      {'\0', false, false, false, true},
+      {'a', false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    OpenOrderLine line{};
+    line.LSTAT[0] = c.stat;
+    EXPECT_EQ(IsOpen(line), c.open) << int(c.stat);
+    EXPECT_EQ(IsClosed(line), c.closed) << int(c.stat);
+    EXPECT_EQ(HoldsGivenOrderNumber(line), c.holds_number) << int(c.stat);
+    EXPECT_EQ(HasKnownStatus(line), c.known) << int(c.stat);
+  }
+}
+
+// A number taken as a record number rounds to the nearest, 1 to 32767; anything else names none.
+TEST(NumberField, TheRecordANumberNames) {
+  const struct {
+    float value;
+    long record;
+  } cases[] = {{0, 0},         {0.49f, 0},         {0.5f, 1},     {1, 1},  {2.5f, 3},
+               {32767, 32767}, {32767.49f, 32767}, {32767.5f, 0}, {-1, 0}, {std::nanf(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(RecordNamed(c.value), c.record) << c.value;
+}
+
+// Supplier numbers run to SUPPMAX itself, and no further.
+TEST(SupplierNumbers, RunToTheInstallationsLimit) {
+  EXPECT_TRUE(WithinSupplierNumbers(99, 99));
+  EXPECT_FALSE(WithinSupplierNumbers(100, 99));
+  EXPECT_TRUE(WithinSupplierNumbers(1, 1));
+  EXPECT_FALSE(WithinSupplierNumbers(1, 0.5f));
 }
 
 TEST(NumberField, WritesOnlyTextThatFits) {
@@ -162,6 +204,20 @@ TEST(OrderNumber, RunsFromOneTo99998) {
   rig.Install();
   std::filesystem::remove(rig.Path("LPO.DAT"));
   EXPECT_EQ(NextOrderNumber(rig.sys), 1);
+}
+
+// The number check expects the next order to be given is purchase-order entry's, and a number
+// equal to one a line holds is given again.
+TEST(OrderNumber, TheNumberToGiveAndOneGivenAgain) {
+  for (float stored : {0.0f, 1.0f, 99998.0f, 99999.0f, 123456.0f}) {
+    Rig rig;
+    rig.Install();
+    WriteLpoFile(rig.Path("LPO.DAT"), stored);
+    EXPECT_EQ(OrderNumberToGive(stored), NextOrderNumber(rig.sys)) << stored;
+  }
+  EXPECT_TRUE(GivesNumberAgain(7, 7));
+  EXPECT_TRUE(GivesNumberAgain(6, 7));
+  EXPECT_FALSE(GivesNumberAgain(8, 7));
 }
 
 TEST(OpenOrders, ScansSkipClosedLinesBeforeReadingTheirNumbers) {
