@@ -12,10 +12,18 @@
 namespace qs {
 
 void OpenRecordFiles(Stock& stock) {
+  OpenItemFiles(stock);
+  OpenSupplierFile(stock);
+  stock.openpo.Open(stock.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
+}
+
+void OpenItemFiles(Stock& stock) {
   stock.invent.Open(stock.File(kInventName), kItemLen, kInventFile);
   stock.invent2.Open(stock.File(kInvent2Name), kDetailLen, kInvent2File);
+}
+
+void OpenSupplierFile(Stock& stock) {
   stock.supplier.Open(stock.File(kSupplierName), kSupplierLen, kSupplierFile);
-  stock.openpo.Open(stock.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
   // Supplier records are addressed by the supplier numbers the operator types.
   stock.supplier.set_max_record(kMaxTypedNumber);
 }

@@ -61,9 +61,13 @@ class Disk {
 
   // The steps of the program's file work. Each throws Failure(code, location), the code from
   // errno; these are what a fault-injecting wrapper counts and fails.
+  // A file of the data folder is opened without following a link; only a file the user named
+  // (an import's) asks `follow_links`. Either must be a plain file, and the open never waits.
   virtual int Open(const std::filesystem::path& path, const OpenMode& mode, int location) = 0;
   // Up to n bytes at offset; the number read (short at the end of the file).
   virtual std::size_t Read(int fd, void* buf, std::size_t n, std::int64_t offset, int location) = 0;
+  // Up to n bytes from where the file stands, in one read (a pipe's as well); 0 at its end.
+  virtual std::size_t ReadNext(int fd, void* buf, std::size_t n, int location) = 0;
   virtual void Write(int fd, const void* buf, std::size_t n, std::int64_t offset, int location) = 0;
   virtual void Extend(int fd, std::int64_t length, int location) = 0;
   virtual void Sync(int fd, int location) = 0;

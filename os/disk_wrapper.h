@@ -17,6 +17,9 @@ class DiskWrapper : public Disk {
   std::size_t Read(int fd, void* buf, std::size_t n, std::int64_t offset, int location) override {
     return target_.Read(fd, buf, n, offset, location);
   }
+  std::size_t ReadNext(int fd, void* buf, std::size_t n, int location) override {
+    return target_.ReadNext(fd, buf, n, location);
+  }
   void Write(int fd, const void* buf, std::size_t n, std::int64_t offset, int location) override {
     target_.Write(fd, buf, n, offset, location);
   }

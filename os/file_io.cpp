@@ -79,6 +79,14 @@ int OpenFreshFile(const std::filesystem::path& path, Access access, int location
   return OpenFile(path, OpenMode{.access = access, .create = true, .exclusive = true}, location);
 }
 
+int OpenInputFile(const std::filesystem::path& path, int location) {
+  return TheDisk().Open(path, OpenMode{.follow_links = true}, location);
+}
+
+std::size_t ReadNext(int fd, void* buf, std::size_t n, int location) {
+  return TheDisk().ReadNext(fd, buf, n, location);
+}
+
 int OpenFreshFile(const std::filesystem::path& path, int flags, int location) {
   return OpenFreshFile(path, ModeOf(flags).access, location);
 }

@@ -44,6 +44,12 @@ void CloseReplacedFile(int fd);
 // the main thread, which holds some back while a change is written. False when no thread can
 // be started (the work is not done).
 bool StartQuietThread(std::function<void()> work);
+// Opens a file to read from outside the data folder (a file named on the command line):
+// links are followed, as the person who named it meant, but anything other than a plain file
+// (a FIFO, a device, a folder) is refused without waiting on it, as a folder is (57).
+int OpenInputFile(const std::filesystem::path& path, int location);
+// Reads up to n bytes from where the file stands (a pipe as well); 0 at its end.
+std::size_t ReadNext(int fd, void* buf, std::size_t n, int location);
 // Reads up to n bytes at offset; returns the number read (short at end of file).
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location);
 void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location);

@@ -103,10 +103,11 @@ PosixDisk& ThePosixDisk() {
 }
 
 int PosixDisk::Open(const std::filesystem::path& path, const OpenMode& mode, int location) {
-  // A file of the data folder: never through a link, a plain file and nothing else, and never
-  // waiting on what was put under the name.
+  // A plain file and nothing else, never waiting on what was put under the name (O_NONBLOCK
+  // only for the open: a FIFO under it cannot keep the open waiting, and a plain file does not
+  // heed the flag); a link followed only when the caller says (a file the user named).
   OpenMode folder_file = mode;
-  folder_file.follow_links = false;
+  folder_file.any_kind = false;
   folder_file.no_wait = true;
   int fd = OpenAs(path, Flags(folder_file), true);
   if (fd < 0) Fail(location);
@@ -126,6 +127,14 @@ std::size_t PosixDisk::Read(int fd, void* buf, std::size_t n, std::int64_t offse
     got += static_cast<std::size_t>(r);
   }
   return got;
+}
+
+std::size_t PosixDisk::ReadNext(int fd, void* buf, std::size_t n, int location) {
+  for (;;) {
+    ssize_t r = ::read(fd, buf, n);
+    if (r >= 0) return static_cast<std::size_t>(r);
+    if (errno != EINTR) Fail(location);
+  }
 }
 
 void PosixDisk::Write(int fd, const void* buf, std::size_t n, std::int64_t offset, int location) {

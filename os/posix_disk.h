@@ -9,6 +9,7 @@ class PosixDisk final : public Disk {
  public:
   int Open(const std::filesystem::path& path, const OpenMode& mode, int location) override;
   std::size_t Read(int fd, void* buf, std::size_t n, std::int64_t offset, int location) override;
+  std::size_t ReadNext(int fd, void* buf, std::size_t n, int location) override;
   void Write(int fd, const void* buf, std::size_t n, std::int64_t offset, int location) override;
   void Extend(int fd, std::int64_t length, int location) override;
   void Sync(int fd, int location) override;

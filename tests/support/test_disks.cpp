@@ -38,6 +38,11 @@ std::size_t FaultDisk::Read(int fd, void* buf, std::size_t n, std::int64_t offse
   return DiskWrapper::Read(fd, buf, n, offset, location);
 }
 
+std::size_t FaultDisk::ReadNext(int fd, void* buf, std::size_t n, int location) {
+  Step(location);
+  return DiskWrapper::ReadNext(fd, buf, n, location);
+}
+
 void FaultDisk::Write(int fd, const void* buf, std::size_t n, std::int64_t offset, int location) {
   Step(location);
   DiskWrapper::Write(fd, buf, n, offset, location);

@@ -41,7 +41,6 @@ const std::map<std::string, std::string> kAllowed = {
     // Being rewritten now to go through os/; this list shrinks when that lands.
     {"storage/journal.cpp", "rewritten now"},
     {"storage/journal_rules.cpp", "rewritten now"},
-    {"commands/import.cpp", "rewritten now"},
 };
 
 // The line with its comment and its quoted text taken out; `in_block` carries a /* comment

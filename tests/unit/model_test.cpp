@@ -8,6 +8,7 @@
 
 #include "model/item_status.h"
 #include "model/item_store.h"
+#include "model/item_values.h"
 #include "model/number_field.h"
 #include "model/open_orders.h"
 #include "model/order_number.h"
@@ -151,6 +152,59 @@ TEST(ItemStore, OneSearchAndOnePassFindTheSameSlots) {
   for (const auto& c : cases) {
     EXPECT_EQ(FindSlot(rig.sys, c.typed), c.slot) << "[" << c.typed << "]";
     EXPECT_EQ(lookup.SlotOf(c.typed), c.slot) << "[" << c.typed << "]";
+  }
+}
+
+// An item's fields from a row's values: a new item gets every field the screen asks for, an
+// item on order keeps its reorder level, a total given empty is blanked.
+TEST(ItemValues, SetAsTheItemScreenStoresItsFields) {
+  const std::string nut = DetailBytes("HEX NUT", "1", "EA", "2", "5", "", "4", "3", "     12");
+  auto values = [](std::initializer_list<std::pair<int, std::string>> fields,
+                   std::optional<std::string> ytd = std::nullopt) {
+    ItemValues v;
+    v.stock_number = IndexText("NEW-1");
+    for (const auto& [k, text] : fields) v.field[k] = text;
+    v.ytd = std::move(ytd);
+    return v;
+  };
+  const struct {
+    const char* what;
+    char status;  // the slot's, before
+    bool entering;
+    ItemValues values;
+    std::string item, detail;
+    bool reorder_level_kept;
+  } cases[] = {
+      {"a new item: the rest empty, nothing on hand, the slot's total kept", ' ', true,
+       values({{4, "1.5"}}), ItemBytes("NEW-1", 'A'),
+       DetailBytes("", "1.5", "", "", "0", "", "", "", "     12"), false},
+      {"a new item given its total, and a quantity on hand given empty", ' ', true,
+       values({{6, ""}}, "7"), ItemBytes("NEW-1", 'A'),
+       DetailBytes("", "", "", "", "0", "", "", "", "      7"), false},
+      {"a new item given an empty total keeps the slot's", ' ', true, values({}, ""),
+       ItemBytes("NEW-1", 'A'), DetailBytes("", "", "", "", "0", "", "", "", "     12"), false},
+      {"an item changes only in the values given", 'A', false, values({{6, "9"}, {9, "4"}}),
+       ItemBytes("NUT", 'A'), DetailBytes("HEX NUT", "1", "EA", "2", "9", "", "4", "4", "     12"),
+       false},
+      {"an item's total given empty is blanked", 'A', false, values({}, ""), ItemBytes("NUT", 'A'),
+       DetailBytes("HEX NUT", "1", "EA", "2", "5", "", "4", "3", "       "), false},
+      {"an item on order keeps its reorder level", 'O', false, values({{8, "6"}, {6, "1"}}),
+       ItemBytes("NUT", 'O'), DetailBytes("HEX NUT", "1", "EA", "2", "1", "", "4", "3", "     12"),
+       true},
+      {"an item on order given the same reorder level", 'O', false, values({{8, "4"}}),
+       ItemBytes("NUT", 'O'), nut, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlotRecords records;
+    std::memcpy(&records.item, ItemBytes("NUT", c.status).data(), sizeof records.item);
+    std::memcpy(&records.detail, nut.data(), sizeof records.detail);
+    if (c.entering) SetItemField(records, 1, "");
+    EXPECT_EQ(SetItemValues(records, c.values, c.entering), c.reorder_level_kept);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&records.item), sizeof records.item),
+              c.item);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&records.detail), sizeof records.detail),
+              c.detail);
   }
 }
 
@@ -351,6 +405,34 @@ TEST(Resets, YearToDateIsZeroBelowTheCapacity) {
   const std::string reset = DetailBytes("HEX NUT", "1", "EA", "2", "     1", "", "", "1", "0");
   EXPECT_EQ(rig.Bytes("INVENT2.DAT"), Blocks(reset + reset + nut));
   EXPECT_EQ(done, (std::vector<RecordNumber>{1, 2}));
+}
+
+// A detail file that does not end on a block: the reset's new file takes whole blocks, as a
+// record written into the old one would have made it, whether the file stops inside the last
+// record or after it.
+TEST(Resets, YearToDateMakesTheLastBlockWhole) {
+  const std::string nut = DetailBytes("HEX NUT", "1", "EA", "2", "     1", "", "", "1", "     12");
+  const std::string reset = DetailBytes("HEX NUT", "1", "EA", "2", "     1", "", "", "1", "0");
+  // Record 2 cut short inside its block: what is there, zero bytes after, its total reset.
+  std::string cut = nut.substr(0, 56) + std::string(18, '\0');
+  cut.replace(67, 7, "0      ");
+  const struct {
+    std::string bytes;
+    std::string reset;
+  } cases[] = {
+      {nut + std::string(26, '\0'), Blocks(reset)},    // ends after record 1, in its block
+      {nut + nut.substr(0, 56), Blocks(reset + cut)},  // ends inside record 2 (130 bytes)
+      {Blocks(nut), Blocks(reset)},                    // whole blocks already
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    Rig rig;
+    rig.Install(3);
+    rig.WriteBytes("INVENT2.DAT", c.bytes);
+    rig.Start();
+    ResetYearToDate(rig.sys, [](RecordNumber) {});
+    EXPECT_EQ(rig.Bytes("INVENT2.DAT"), c.reset);
+  }
 }
 
 }  // namespace
