@@ -77,6 +77,9 @@ class Disk {
   // A name that is not there is not an error.
   virtual void Delete(const std::filesystem::path& path, int location) = 0;
   virtual void SyncFolder(const std::filesystem::path& folder, int location) = 0;
+  // Every file written on the folder's file system, and the folder, flushed in one call; a
+  // folder that cannot be opened for it fails, as the change depends on this flush.
+  virtual void SyncFileSystem(const std::filesystem::path& folder, int location) = 0;
 
   // Quiet steps: nothing the operator is told of fails here.
   virtual void Shrink(int fd, std::int64_t length) = 0;  // room given back; a failure keeps it

@@ -38,6 +38,9 @@ class DiskWrapper : public Disk {
   void SyncFolder(const std::filesystem::path& folder, int location) override {
     target_.SyncFolder(folder, location);
   }
+  void SyncFileSystem(const std::filesystem::path& folder, int location) override {
+    target_.SyncFileSystem(folder, location);
+  }
   void Shrink(int fd, std::int64_t length) override { target_.Shrink(fd, length); }
   void Discard(const std::filesystem::path& path) override { target_.Discard(path); }
   void Close(int fd) override { target_.Close(fd); }

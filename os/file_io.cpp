@@ -167,6 +167,10 @@ void SyncFolder(const std::filesystem::path& folder, int location) {
   TheDisk().SyncFolder(folder, location);
 }
 
+void SyncFileSystem(const std::filesystem::path& folder, int location) {
+  TheDisk().SyncFileSystem(folder, location);
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path, int location) {
   int fd = OpenFile(path, OpenMode{}, location);
   std::string out;
@@ -182,8 +186,10 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location) {
   return out;
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
-                 bool flush_folder) {
+namespace {
+
+void WriteBesideAndRename(const std::filesystem::path& path, std::string_view bytes, int location,
+                          bool flush_file) {
   std::filesystem::path temp = path;
   temp.replace_extension(".TMP");
   // The plain file the replacement goes over, when there is one. A link there is not
@@ -194,7 +200,7 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
   try {
     if (had_old) TheDisk().SetOwnerAndMode(fd, old);
     WriteAt(fd, bytes.data(), bytes.size(), 0, location);
-    SyncFile(fd, location);
+    if (flush_file) SyncFile(fd, location);
   } catch (...) {
     CloseFile(fd);
     DiscardFile(temp);
@@ -202,7 +208,18 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
   }
   CloseFile(fd);
   RenameFile(temp, path, location);
+}
+
+}  // namespace
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
+                 bool flush_folder) {
+  WriteBesideAndRename(path, bytes, location, true);
   if (flush_folder) SyncFolder(path.parent_path(), location);
+}
+
+void ReplaceFileUnflushed(const std::filesystem::path& path, std::string_view bytes, int location) {
+  WriteBesideAndRename(path, bytes, location, false);
 }
 
 bool ReadFileQuietly(const std::filesystem::path& path, std::string& bytes) {

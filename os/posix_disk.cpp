@@ -195,6 +195,20 @@ void PosixDisk::SyncFolder(const std::filesystem::path& folder, int location) {
   }
 }
 
+void PosixDisk::SyncFileSystem(const std::filesystem::path& folder, int location) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(location);  // unlike the folder's own flush, the change depends on this one
+  // Since Linux 5.8 syncfs reports a write-back error of any file of the file system since
+  // this opening: an error is the change's failure, as a file's fsync would be.
+  int r = ::syncfs(fd);
+  int err = errno;
+  ::close(fd);
+  if (r != 0 && err != EROFS) {
+    errno = err;
+    Fail(location);
+  }
+}
+
 void PosixDisk::Shrink(int fd, std::int64_t length) {
   int r = ::ftruncate(fd, length);
   (void)r;  // the zero blocks left mean nothing

@@ -18,6 +18,7 @@ class PosixDisk final : public Disk {
               int location) override;
   void Delete(const std::filesystem::path& path, int location) override;
   void SyncFolder(const std::filesystem::path& folder, int location) override;
+  void SyncFileSystem(const std::filesystem::path& folder, int location) override;
   void Shrink(int fd, std::int64_t length) override;
   void Discard(const std::filesystem::path& path) override;
   void Close(int fd) override;

@@ -27,7 +27,7 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
 }
 
 void RecordFile::OpenFresh(const std::filesystem::path& path, int length, int id,
-                           const RecordFile& like) {
+                           const RecordFile& like, bool flush_folder) {
   Close();
   id_ = id;
   len_ = length;
@@ -35,7 +35,7 @@ void RecordFile::OpenFresh(const std::filesystem::path& path, int length, int id
   max_record_ = INT64_MAX / len_ - 1;
   fd_ = OpenFreshFile(path, Access::kReadWrite, Location(kOpenOp));
   if (like.fd_ >= 0) KeepOwnerAndMode(like.fd_, fd_);
-  SyncFolder(path.parent_path(), Location(kOpenOp));
+  if (flush_folder) SyncFolder(path.parent_path(), Location(kOpenOp));
   length_ = 0;
 }
 
@@ -139,6 +139,7 @@ void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
     journal_->WriteOne(*this, first, records);
     return;
   }
+  if (journal_ != nullptr) journal_->BeforeWriteOutside(path_.filename().string());
   WriteThrough(first, records);
 }
 
@@ -266,6 +267,7 @@ std::string RecordFile::ReadAll() {
 
 void RecordFile::ReplaceAll(std::string_view bytes) {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(kReplaceWriteOp));
+  if (journal_ != nullptr) journal_->BeforeWriteOutside(path_.filename().string());
   std::filesystem::path temp = path_;
   temp.replace_extension(".TMP");
   int fd = OpenFreshFile(temp, Access::kReadWrite, Location(kReplaceWriteOp));

@@ -76,6 +76,12 @@ void FaultDisk::SyncFolder(const std::filesystem::path& folder, int location) {
   DiskWrapper::SyncFolder(folder, location);
 }
 
+void FaultDisk::SyncFileSystem(const std::filesystem::path& folder, int location) {
+  ++flushes_;
+  Step(location);
+  DiskWrapper::SyncFileSystem(folder, location);
+}
+
 void TracingDisk::SetSink(std::vector<TracedOp>* sink) {
   sink_ = sink;
   paths_.clear();
@@ -130,6 +136,12 @@ void TracingDisk::Rename(const std::filesystem::path& from, const std::filesyste
 void TracingDisk::Delete(const std::filesystem::path& path, int location) {
   DiskWrapper::Delete(path, location);
   Trace(TracedOp::kDelete, path);
+}
+
+void TracingDisk::SyncFileSystem(const std::filesystem::path& folder, int location) {
+  // Traced before it is made, as a file's flush is.
+  Trace(TracedOp::kFlushAll, folder);
+  DiskWrapper::SyncFileSystem(folder, location);
 }
 
 void TracingDisk::Shrink(int fd, std::int64_t length) {

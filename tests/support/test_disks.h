@@ -33,6 +33,7 @@ class FaultDisk : public DiskWrapper {
               int location) override;
   void Delete(const std::filesystem::path& path, int location) override;
   void SyncFolder(const std::filesystem::path& folder, int location) override;
+  void SyncFileSystem(const std::filesystem::path& folder, int location) override;
 
  private:
   // Counts one step and fails it when the plan says so.
@@ -59,6 +60,7 @@ class TracingDisk : public DiskWrapper {
   void Rename(const std::filesystem::path& from, const std::filesystem::path& to,
               int location) override;
   void Delete(const std::filesystem::path& path, int location) override;
+  void SyncFileSystem(const std::filesystem::path& folder, int location) override;
   void Shrink(int fd, std::int64_t length) override;
   void Discard(const std::filesystem::path& path) override;
   void Close(int fd) override;
@@ -84,6 +86,9 @@ class NoFlushDisk : public DiskWrapper {
   }
   void SyncFolder(const std::filesystem::path& folder, int location) override {
     if (!skipping_) DiskWrapper::SyncFolder(folder, location);
+  }
+  void SyncFileSystem(const std::filesystem::path& folder, int location) override {
+    if (!skipping_) DiskWrapper::SyncFileSystem(folder, location);
   }
 
  private:
