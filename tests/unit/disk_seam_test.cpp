@@ -38,9 +38,6 @@ const std::map<std::string, std::string> kAllowed = {
     // main changes into the data folder and asks whether it runs on a terminal before any
     // file is opened.
     {"app/main.cpp", "chdir and isatty"},
-    // Being rewritten now to go through os/; this list shrinks when that lands.
-    {"storage/journal.cpp", "rewritten now"},
-    {"storage/journal_rules.cpp", "rewritten now"},
 };
 
 // The line with its comment and its quoted text taken out; `in_block` carries a /* comment
