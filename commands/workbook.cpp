@@ -4,8 +4,8 @@
 // texts (stock numbers, accounts, zip codes, phone numbers among them) as text cells in
 // columns formatted as text, so that a spreadsheet keeps their leading zeros, numbers as
 // numbers, and each column as wide as its longest value. The library writes a file: the
-// workbook is made in a scratch folder of its own under TMPDIR (never in the data folder),
-// then copied to the output and removed.
+// workbook is made in a scratch folder of its own in the folder the request names (from
+// TMPDIR, never the data folder), then copied to the output and removed.
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkdtemp
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -158,10 +158,7 @@ class Workbook : public RowWriter {
 
 extern "C" __attribute__((visibility("default"))) qs::RowWriter* quillstock_open_workbook(
     const qs::WorkbookRequest* request, std::string* error) {
-  // A relative TMPDIR would put the scratch folder wherever the command was started.
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder =
-      std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/quillstock-xlsx-XXXXXX";
+  std::string folder = std::string(request->scratch_folder) + "/quillstock-xlsx-XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr) {
     *error = "no scratch folder for the workbook in " + folder.substr(0, folder.rfind('/')) + ": " +
              std::strerror(errno);

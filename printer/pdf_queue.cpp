@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "printer/pdf_font.h"
 #include "text/failure.h"
@@ -47,14 +46,12 @@ class Scheduler {
   http_t* http_;
 };
 
-// A file that nobody else can open and that no end of the program leaves behind.
-int NamelessFile() {
-  const char* dir = std::getenv("TMPDIR");
-  if (dir == nullptr || *dir != '/') dir = "/tmp";
-  int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+// A file in `dir` that nobody else can open and that no end of the program leaves behind.
+int NamelessFile(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
   // A file system without unnamed files: a named one, unlinked at once.
-  std::string path = std::string(dir) + "/quillstock-job-XXXXXX";
+  std::string path = dir + "/quillstock-job-XXXXXX";
   fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(path.c_str());
   return fd;
@@ -68,7 +65,8 @@ std::string QueueJobTitle(const ClockReading& when) {
 }
 
 std::unique_ptr<PdfWriter> PdfQueueJob::Open(const std::string& queue, Paper paper,
-                                             const ClockReading& when) {
+                                             const ClockReading& when,
+                                             const std::string& scratch_folder) {
   cairo_font_face_t* face = MonospaceFace();
   std::string name;
   {
@@ -81,7 +79,7 @@ std::unique_ptr<PdfWriter> PdfQueueJob::Open(const std::string& queue, Paper pap
     name = dest->name;
     cupsFreeDests(1, dest);
   }
-  int fd = NamelessFile();
+  int fd = NamelessFile(scratch_folder);
   if (fd < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
   std::unique_ptr<PdfWriter> job(new PdfQueueJob(name, QueueJobTitle(when), fd, paper, face));
   return job;
