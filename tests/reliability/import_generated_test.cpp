@@ -101,7 +101,8 @@ class Generator {
 
   // A byte changed, put in or taken out, or the file cut short, at a random place.
   void Mutate(std::string& csv) {
-    static const std::string kBytes = std::string("\",;\t\r\n\0 \xFF\xFE\x82", 12);
+    static const std::string kBytes = {'"',  ',', ';',    '\t',   '\r',  '\n',
+                                       '\0', ' ', '\xFF', '\xFE', '\x82'};
     const std::size_t at =
         csv.empty() ? 0 : static_cast<std::size_t>(Below(static_cast<int>(csv.size())));
     switch (Below(4)) {
