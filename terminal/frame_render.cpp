@@ -41,6 +41,12 @@ class Renderer {
   std::string Reach(int row, int col) const;
   // The ways along one row from column `from` (known) to `col`, on row `row`.
   std::string Along(int row, int from, int col) const;
+  // The shortest move from row `from` to row `to` in the same column (down, up or to the row
+  // by its number); empty when the terminal has none.
+  std::string Vertical(int from, int to) const;
+  // To column `col` from a cursor waiting to wrap after the last column, where only a return
+  // or a move to a column by its number is sure; empty when the terminal has neither.
+  std::string FromWrapWait(int col) const;
   // How a row's changed cells ended: written one by one, or the rest of the row or of the
   // whole screen blanked with one erase.
   enum class RowEnd { kWritten, kRowErased, kScreenErased };
@@ -119,6 +125,27 @@ std::string Renderer::Along(int row, int from, int col) const {
   return found ? best : caps_.Cup(row, col);
 }
 
+std::string Renderer::Vertical(int from, int to) const {
+  std::string vertical = to > from ? caps_.down[to - from] : caps_.up[from - to];
+  if (!caps_.row[to].empty() && (vertical.empty() || caps_.row[to].size() < vertical.size())) {
+    vertical = caps_.row[to];
+  }
+  return vertical;
+}
+
+std::string Renderer::FromWrapWait(int col) const {
+  std::string horizontal;
+  if (!caps_.column[col].empty()) horizontal = caps_.column[col];
+  if (!caps_.carriage_return.empty()) {
+    std::string back = caps_.carriage_return + (col > 1 ? caps_.right[col - 1] : "");
+    if ((col == 1 || !caps_.right[col - 1].empty()) &&
+        (horizontal.empty() || back.size() < horizontal.size())) {
+      horizontal = back;
+    }
+  }
+  return horizontal;
+}
+
 std::string Renderer::Reach(int row, int col) const {
   const int at_row = shown_.cursor_row, at_col = shown_.cursor_col;
   if (row == at_row && col == at_col) return {};
@@ -126,23 +153,12 @@ std::string Renderer::Reach(int row, int col) const {
   if (at_row == ShownFrame::kUnknown) return absolute;
   std::string vertical;
   if (row != at_row) {
-    vertical = row > at_row ? caps_.down[row - at_row] : caps_.up[at_row - row];
-    if (!caps_.row[row].empty() && (vertical.empty() || caps_.row[row].size() < vertical.size())) {
-      vertical = caps_.row[row];
-    }
+    vertical = Vertical(at_row, row);
     if (vertical.empty() || vertical.size() >= absolute.size()) return absolute;
   }
   std::string horizontal;
   if (at_col == ShownFrame::kUnknown) {
-    // Waiting to wrap after the last column: only a return or a column move is sure.
-    if (!caps_.column[col].empty()) horizontal = caps_.column[col];
-    if (!caps_.carriage_return.empty()) {
-      std::string back = caps_.carriage_return + (col > 1 ? caps_.right[col - 1] : "");
-      if ((col == 1 || !caps_.right[col - 1].empty()) &&
-          (horizontal.empty() || back.size() < horizontal.size())) {
-        horizontal = back;
-      }
-    }
+    horizontal = FromWrapWait(col);
     if (horizontal.empty()) return absolute;
   } else {
     horizontal = Along(row, at_col, col);
