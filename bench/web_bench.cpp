@@ -20,8 +20,8 @@
 #include "bench/day_script.h"
 #include "bench/pty_session.h"
 #include "bench/shop_fixture.h"
-#include "commands/folder_view.h"
 #include "model/data_files.h"
+#include "model/read_only_stock.h"
 #include "web/request.h"
 #include "web/router.h"
 
@@ -159,7 +159,7 @@ WebFigures MeasureWeb() {
   std::vector<double> reads;
   for (int i = 0; i < 50; ++i) {
     const auto t0 = Clock::now();
-    FolderView view(dir);
+    ReadOnlyStock view(dir);
     for (const char* name : {kInventName, kInvent2Name, kSupplierName, kOpenPoName}) {
       view.File(name);
     }

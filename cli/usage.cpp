@@ -197,10 +197,12 @@ const UsageRow kOtherRows[] = {
     {S::kFile, "MACHINE.TMP, CHK.TMP, LPO.TMP",
      "each text file's new contents, written beside it and renamed over it."},
     {S::kFile, "INVENT.TMP, INVENT2.TMP, SUPPLIER.TMP",
-     "a record file's new contents while an import (or the year-to-date reset, INVENT2.TMP) "
-     "replaces it whole. Every scratch file (these, JOURNAL.TMP and the HOLD files) is made "
-     "anew, whatever was left under its name removed first, and takes the owner, group and "
-     "mode of the file it replaces."},
+     "a record file's new contents while it is replaced whole: INVENT2.DAT by the "
+     "year-to-date reset; the others only when a start finishes a change an import of an "
+     "earlier version left cut off (an import now writes its rows through the journal). Every "
+     "scratch file (these, JOURNAL.TMP and the HOLD files) is made anew, whatever was left "
+     "under its name removed first, and takes the owner, group and mode of the file it "
+     "replaces."},
     {S::kFile, "HISTORY.CSV",
      "one line for each item every change touches, added in the same change as the records "
      "(CSV in UTF-8: time, date, change, stock_number, on_hand_before, on_hand_after, "

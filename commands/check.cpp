@@ -5,7 +5,6 @@
 // file is read as the program would read it, so random bytes and absurd values give reports, never
 // a failure.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,14 +16,18 @@
 
 #include "commands/commands.h"
 #include "commands/counted.h"
-#include "commands/folder_view.h"
 #include "commands/history_reading.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "model/data_files.h"
 #include "model/item_status.h"
+#include "model/number_field.h"
+#include "model/order_number.h"
+#include "model/read_only_stock.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
+#include "model/supplier_store.h"
+#include "os/file_io.h"
 #include "storage/journal.h"
 #include "storage/journal_rules.h"
 #include "storage/records.h"
@@ -59,6 +62,43 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+// By the record numbers a field can name (RecordNamed): the same few kilobytes for a folder
+// of any size.
+constexpr long kNamedRecords = 32768;
+using NamedRecords = std::vector<bool>;
+
+bool Marked(const NamedRecords& records, long n) {
+  return n > 0 && n < kNamedRecords && records[static_cast<std::size_t>(n)];
+}
+void Mark(NamedRecords& records, long n) {
+  if (n > 0 && n < kNamedRecords) records[static_cast<std::size_t>(n)] = true;
+}
+
+struct SupplierFacts {
+  NamedRecords in_use = NamedRecords(kNamedRecords);
+  long count = 0;
+};
+
+// What the open-order file tells the later steps: the slots its open lines name and the
+// highest order number a line holds.
+struct LineFacts {
+  NamedRecords slots = NamedRecords(kNamedRecords);
+  float highest_order = 0;
+  long highest_order_record = 0;  // 0 when no line holds a number
+  long open = 0;
+};
+
+struct ItemFacts {
+  NamedRecords present_slots = NamedRecords(kNamedRecords);
+  long present = 0;
+};
+
+struct Summary {
+  long items = 0;
+  long suppliers = 0;
+  long open_lines = 0;
+};
+
 class Checker {
  public:
   Checker(const std::filesystem::path& dir, std::FILE* out) : folder_(dir), out_(out) {}
@@ -69,23 +109,24 @@ class Checker {
            !folder_.Probe(kInventName).exists;
   }
 
-  void Run() {
+  // Each step is given what it needs of the steps before it; the order is the order the
+  // reports are printed in.
+  Summary Run() {
     RecordFileLengths();
-    InstallationValues();
+    const FolderLimits limits = InstallationValues();
     SettingsValues();
-    Suppliers();
-    Lines();
-    Items();
-    NextOrderNumber();
+    const SupplierFacts suppliers = Suppliers(limits);
+    const LineFacts lines = Lines(suppliers);
+    const ItemFacts items = Items(limits, suppliers, lines);
+    LinesWithoutItems(items);
+    NextOrderNumber(lines);
     ScratchFiles();
     History();
+    return {items.present, suppliers.count, lines.open};
   }
 
   long problems() const { return problems_; }
   long notices() const { return notices_; }
-  long items() const { return present_items_; }
-  long suppliers() const { return suppliers_counted_; }
-  long open_lines() const { return open_lines_; }
 
  private:
   void Problem(const std::string& file, const std::string& what) {
@@ -120,22 +161,14 @@ class Checker {
     return false;
   }
 
-  // The record a field names (a slot, a supplier number), or 0 when it names none.
-  static long RecordNamed(float value) {
-    if (!(value >= 0.5f) || value >= 32767.5f) return 0;
-    return std::lround(value);
-  }
-
-  // The records of a record file that reads; none when it is missing or could not be read.
-  RecordReader Records(const char* name) { return folder_.Records(name); }
-
   void RecordFileLengths() {
     for (const char* name : kRecordFiles) {
-      folder_.Records(name);  // a file that cannot be opened gets its problem now
+      // A file that cannot be opened gets its problem now.
+      const std::string& problem = folder_.RecordFileProblem(name);
       const DataFile& f = folder_.Probe(name);
       if (!f.exists) continue;
-      if (!f.problem.empty()) {
-        Problem(name, f.problem);
+      if (!problem.empty()) {
+        Problem(name, problem);
       } else if (f.length % kBlockLen != 0) {
         Problem(name, "length " + std::to_string(f.length) +
                           " is not whole 128-byte blocks; the file was cut short or added to");
@@ -181,10 +214,11 @@ class Checker {
     }
   }
 
-  void InstallationValues() {
+  // The installation values the other steps are held to, when MACHINE.DAT reads.
+  FolderLimits InstallationValues() {
     std::vector<std::string> v =
         TextFile(kMachineName, 10, "start-up stops with error 53 (restore it from a backup)");
-    if (v.empty()) return;
+    if (v.empty()) return {};
     float value = 0;
     const struct {
       std::size_t index;
@@ -196,23 +230,24 @@ class Checker {
       all_read &= TextNumber(kMachineName, n.name, v[n.index], value);
       read[n.index] = value;
     }
-    if (!all_read) return;
-    capacity_ = read[0];
-    suppmax_ = read[8];
-    limits_known_ = true;
-    if (capacity_ < 2) {
-      Problem(kMachineName, "CAPACITY: " + PlainNumber(capacity_) + " leaves no slot for an item");
+    if (!all_read) return {};
+    const FolderLimits limits{true, read[0], read[8]};
+    if (limits.capacity < 2) {
+      Problem(kMachineName,
+              "CAPACITY: " + PlainNumber(limits.capacity) + " leaves no slot for an item");
     }
-    if (suppmax_ < 1) {
-      Problem(kMachineName, "SUPPMAX: " + PlainNumber(suppmax_) + " leaves no supplier number");
-    } else if (suppmax_ > 99) {
-      Problem(kMachineName, "SUPPMAX: " + PlainNumber(suppmax_) +
+    if (!WithinSupplierNumbers(1, limits.suppmax)) {
+      Problem(kMachineName,
+              "SUPPMAX: " + PlainNumber(limits.suppmax) + " leaves no supplier number");
+    } else if (limits.suppmax > 99) {
+      Problem(kMachineName, "SUPPMAX: " + PlainNumber(limits.suppmax) +
                                 " is beyond 99, the most a two-character supplier number holds");
     }
     if (read[9] != 13) {
       Problem(kMachineName, "RETKEY: " + PlainNumber(read[9]) +
                                 " is not 13, the code of Return; Return would not be recognised");
     }
+    return limits;
   }
 
   void SettingsValues() {
@@ -224,17 +259,17 @@ class Checker {
     TextNumber(kChkName, "CHKMENU", v[3], value);
   }
 
-  void Suppliers() {
-    RecordReader file = Records(kSupplierName);
-    long records = ReadableRecords(file.length(), kSupplierLen);
+  SupplierFacts Suppliers(const FolderLimits& limits) {
+    SupplierFacts facts;
+    const long records = folder_.SupplierRecords();
     for (long n = 1; n <= records; ++n) {
-      SupplierRecord rec = file.At<SupplierRecord>(n);
+      SupplierRecord rec = folder_.Supplier(n);
       if (IsActive(rec)) {
-        ++suppliers_counted_;
-        if (n < kNamedRecords) suppliers_in_use_[static_cast<std::size_t>(n)] = true;
-        if (limits_known_ && static_cast<float>(n) > suppmax_) {
+        ++facts.count;
+        Mark(facts.in_use, n);
+        if (limits.known && !WithinSupplierNumbers(static_cast<float>(n), limits.suppmax)) {
           Problem(kSupplierName, n, "number",
-                  "in use beyond SUPPMAX " + PlainNumber(suppmax_) +
+                  "in use beyond SUPPMAX " + PlainNumber(limits.suppmax) +
                       "; the supplier screen cannot reach it");
         }
       } else if (!HasKnownStatus(rec)) {
@@ -242,6 +277,7 @@ class Checker {
                 StatusText(Status(rec.SSTAT)) + " is not one the program uses");
       }
     }
+    return facts;
   }
 
   static std::string StatusText(char stat) {
@@ -251,82 +287,81 @@ class Checker {
 
   // An item's supplier not in use is a notice: the item screen takes any number up to
   // SUPPMAX, and import takes it too. An open line's is a problem.
-  void SupplierNamed(const char* file, long record, std::string_view field, bool notice = false) {
+  void SupplierNamed(const SupplierFacts& suppliers, const char* file, long record,
+                     std::string_view field, bool notice = false) {
     float value = 0;
     if (!Number(file, record, "supplier", field, value) || value == 0) return;
-    long n = RecordNamed(value);
-    if (n != 0 && suppliers_in_use_[static_cast<std::size_t>(n)]) return;
+    if (Marked(suppliers.in_use, RecordNamed(value))) return;
     std::string what = PlainNumber(value) + " is not a supplier in use";
     if (!notice) return Problem(file, record, "supplier", what);
     std::fprintf(out_, "%s: record %ld: supplier: %s (notice)\n", file, record, what.c_str());
     ++notices_;
   }
 
-  void Lines() {
-    RecordReader file = Records(kOpenPoName);
-    long records = ReadableRecords(file.length(), kOpenLineLen);
+  LineFacts Lines(const SupplierFacts& suppliers) {
+    LineFacts facts;
+    const long records = folder_.LineRecords();
     for (long n = 1; n <= records; ++n) {
-      OpenOrderLine line = file.At<OpenOrderLine>(n);
+      OpenOrderLine line = folder_.Line(n);
       if (!HasKnownStatus(line)) {
         Problem(kOpenPoName, n, "status",
                 StatusText(Status(line.LSTAT)) + " is not one the program uses");
       }
-      // Closed lines still hold the order numbers already given.
-      if (!IsOpen(line) && !IsClosed(line)) continue;
+      if (!HoldsGivenOrderNumber(line)) continue;
       float order = 0;
-      if (Number(kOpenPoName, n, "order_number", Field(line.LPONO), order) && order > max_order_) {
-        max_order_ = order;
-        max_order_record_ = n;
+      if (Number(kOpenPoName, n, "order_number", Field(line.LPONO), order) &&
+          order > facts.highest_order) {
+        facts.highest_order = order;
+        facts.highest_order_record = n;
       }
       if (!IsOpen(line)) continue;
-      ++open_lines_;
+      ++facts.open;
       float value = 0;
       Number(kOpenPoName, n, "quantity", Field(line.LQTY), value);
-      SupplierNamed(kOpenPoName, n, Field(line.LSUPP));
+      SupplierNamed(suppliers, kOpenPoName, n, Field(line.LSUPP));
       if (Number(kOpenPoName, n, "slot", Field(line.LITEM), value)) {
-        line_slots_[static_cast<std::size_t>(RecordNamed(value))] = true;
+        Mark(facts.slots, RecordNamed(value));
       }
     }
+    return facts;
   }
 
   // The open lines whose slot holds no present item, read again once the items are known:
   // a list of every line would grow with the file.
-  void LinesWithoutItems() {
-    RecordReader file = Records(kOpenPoName);
-    long records = ReadableRecords(file.length(), kOpenLineLen);
+  void LinesWithoutItems(const ItemFacts& items) {
+    const long records = folder_.LineRecords();
     for (long n = 1; n <= records; ++n) {
-      OpenOrderLine line = file.At<OpenOrderLine>(n);
+      OpenOrderLine line = folder_.Line(n);
       if (!IsOpen(line)) continue;
       float value = 0;
       NumberForm form = ClassifyNumber(Field(line.LITEM), value);
       if (form != NumberForm::kEmpty && form != NumberForm::kNumber) continue;  // reported
-      long slot = RecordNamed(value);
-      if (slot == 0 || !present_slots_[static_cast<std::size_t>(slot)]) {
+      if (!Marked(items.present_slots, RecordNamed(value))) {
         Problem(kOpenPoName, n, "slot", PlainNumber(value) + " holds no present item");
       }
     }
   }
 
-  void Items() {
-    RecordReader items = Records(kInventName);
-    RecordReader details = Records(kInvent2Name);
-    long records = ReadableRecords(items.length(), kItemLen);
+  ItemFacts Items(const FolderLimits& limits, const SupplierFacts& suppliers,
+                  const LineFacts& lines) {
+    ItemFacts facts;
+    const long records = folder_.ItemSlots();
     std::map<std::string, long> first_slot;
     for (long slot = 1; slot <= records; ++slot) {
-      ItemRecord rec = items.At<ItemRecord>(slot);
-      char stat = Status(rec.STAT);
+      ItemRecord rec = folder_.Item(slot);
       ItemStatus status = StatusOf(rec);
       if (!IsPresent(status)) {
-        if (status == ItemStatus::kUnknown) {
-          Problem(kInventName, slot, "status", StatusText(stat) + " is not one the program uses");
+        if (!HasKnownStatus(rec)) {
+          Problem(kInventName, slot, "status",
+                  StatusText(Status(rec.STAT)) + " is not one the program uses");
         }
         continue;
       }
-      ++present_items_;
-      if (slot < kNamedRecords) present_slots_[static_cast<std::size_t>(slot)] = true;
-      if (limits_known_ && static_cast<float>(slot) >= capacity_) {
+      ++facts.present;
+      Mark(facts.present_slots, slot);
+      if (limits.known && !ScanReaches(limits.capacity, slot)) {
         Problem(kInventName, slot, "slot",
-                "beyond CAPACITY " + PlainNumber(capacity_) + "; the program never reads it");
+                "beyond CAPACITY " + PlainNumber(limits.capacity) + "; the program never reads it");
       } else {
         auto [at, fresh] = first_slot.emplace(Field(rec.ITEM), slot);
         if (!fresh) {
@@ -337,14 +372,13 @@ class Checker {
       }
       float value = 0;
       Number(kInventName, slot, "order_number", Field(rec.PONO), value);
-      if (IsOnOrder(status) &&
-          (slot >= kNamedRecords || !line_slots_[static_cast<std::size_t>(slot)])) {
+      if (IsOnOrder(status) && !Marked(lines.slots, slot)) {
         Problem(kInventName, slot, "status",
                 std::string(status == ItemStatus::kOnOrder ? "on order"
                                                            : "on the order being entered") +
                     " but no open line in OPENPO.DAT names it");
       }
-      ItemDetailRecord d = details.At<ItemDetailRecord>(slot);
+      ItemDetailRecord d = folder_.Detail(slot);
       const struct {
         const char* name;
         std::string text;
@@ -352,11 +386,10 @@ class Checker {
                      {"on_hand", Field(d.SOH)},       {"average_quantity", Field(d.QTR)},
                      {"reorder_level", Field(d.ROL)}, {"ytd", Field(d.YTD)}};
       for (const auto& n : numbers) Number(kInvent2Name, slot, n.name, n.text, value);
-      SupplierNamed(kInvent2Name, slot, Field(d.SUPP), true);
+      SupplierNamed(suppliers, kInvent2Name, slot, Field(d.SUPP), true);
     }
-    LinesWithoutItems();
+    return facts;
   }
-
   // Every line reads, and each present item's quantity on hand is the one its last line
   // leaves: an item changed outside the program (old files copied back) is told, not mended.
   void History() {
@@ -374,7 +407,7 @@ class Checker {
       return;
     }
     // A change waiting in the journal is on neither side yet; the next start finishes it.
-    if (missing || folder_.File(kJournalName).exists) return;
+    if (missing || folder_.Probe(kJournalName).exists) return;
     for (const PresentItem& item : PresentItems(folder_)) {
       auto it = last.find(item.stock_number);
       if (it == last.end() || !it->second || !item.on_hand) continue;
@@ -386,21 +419,20 @@ class Checker {
     }
   }
 
-  void NextOrderNumber() {
+  void NextOrderNumber(const LineFacts& lines) {
     const DataFile& f = folder_.Probe(kLpoName);
-    float next = 1;  // purchase-order entry starts at 1 without the file
+    float next = kFirstOrderNumber;  // purchase-order entry starts there without the file
     if (f.exists) {
       std::vector<std::string> v = TextFile(kLpoName, 1, nullptr);
       if (v.empty()) return;
       float value = 0;
       if (!TextNumber(kLpoName, "next order number", v[0], value)) return;
-      // Numbers run 1 to 99998 and then start over.
-      next = (value == 0 || value > 99998) ? 1 : value;
+      next = OrderNumberToGive(value);
     }
-    if (max_order_record_ != 0 && next <= max_order_) {
+    if (lines.highest_order_record != 0 && GivesNumberAgain(next, lines.highest_order)) {
       Problem(kLpoName, "next order number " + PlainNumber(next) + " is at or below order " +
-                            PlainNumber(max_order_) + " in OPENPO.DAT record " +
-                            std::to_string(max_order_record_) +
+                            PlainNumber(lines.highest_order) + " in OPENPO.DAT record " +
+                            std::to_string(lines.highest_order_record) +
                             "; that number would be given again");
     }
   }
@@ -408,18 +440,21 @@ class Checker {
   // A change's journal, and what the next start does with it. The error screen has no room
   // for words: how to be rid of a journal that cannot be trusted is said here.
   void JournalFiles() {
-    const DataFile& journal = folder_.File(kJournalName);
     const std::string stops =
         "; every start stops with error 72, and every change with it, and nothing is acted on "
         "until a person moves it out of the folder (keep it for whoever looks into the trouble)";
-    std::error_code error;
-    const auto length = std::filesystem::file_size(folder_.dir() / kJournalName, error);
+    // Its length is known before it is read, so one longer than any change is not read at all.
+    const DataFile& probed = folder_.Probe(kJournalName);
+    const bool too_long = probed.exists && probed.length > MaxJournalLength();
+    const DataFile& journal =
+        probed.problem.empty() && !too_long ? folder_.File(kJournalName) : probed;
     if (journal.exists && journal.problem == "not a plain file") {
       Problem(kJournalName,
               "a folder stands under the journal's name; every start stops with "
               "error 57 until it is removed");
-    } else if (journal.exists && !error && static_cast<std::int64_t>(length) > MaxJournalLength()) {
-      Problem(kJournalName, std::to_string(length) + " bytes, longer than any change" + stops);
+    } else if (too_long) {
+      Problem(kJournalName,
+              std::to_string(journal.length) + " bytes, longer than any change" + stops);
     } else if (journal.exists && !journal.problem.empty()) {
       Problem(kJournalName, journal.problem);
     } else if (journal.exists) {
@@ -474,10 +509,8 @@ class Checker {
               "left by an open purchase-order reset cut off before it was committed; the item "
               "files are as they were, and the next reset replaces this file");
     }
-    std::error_code ec;
     std::vector<std::string> scratch;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.dir(), ec)) {
-      std::string name = entry.path().filename().string();
+    for (const std::string& name : FolderNames(folder_.dir())) {
       if (name != kJournalTempName && name.size() > 4 && name.substr(name.size() - 4) == ".TMP") {
         scratch.push_back(name);
       }
@@ -491,31 +524,16 @@ class Checker {
     }
   }
 
-  FolderView folder_;
+  ReadOnlyStock folder_;
   std::FILE* out_;
   long problems_ = 0;
   long notices_ = 0;
-  bool limits_known_ = false;
-  float capacity_ = 0;
-  float suppmax_ = 0;
-  // By the record numbers a field can name (RecordNamed): the same few kilobytes for a
-  // folder of any size.
-  static constexpr long kNamedRecords = 32768;
-  std::vector<bool> suppliers_in_use_ = std::vector<bool>(kNamedRecords);
-  long suppliers_counted_ = 0;
-  std::vector<bool> line_slots_ = std::vector<bool>(kNamedRecords);
-  std::vector<bool> present_slots_ = std::vector<bool>(kNamedRecords);
-  float max_order_ = 0;
-  long max_order_record_ = 0;
-  long open_lines_ = 0;
-  long present_items_ = 0;
 };
 
 }  // namespace
 
 int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
+  if (!IsFolder(dir)) {
     std::fprintf(err, "quillstock: cannot check '%s': not a folder\n", dir.c_str());
     return kStatusCannotRun;
   }
@@ -525,8 +543,9 @@ int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err) {
                  dir.c_str());
     return kStatusOk;
   }
+  Summary summary;
   try {
-    checker.Run();
+    summary = checker.Run();
   } catch (const Failure& failure) {
     // A read that failed after the file opened: the report so far stands, the rest is unknown.
     std::fprintf(err, "quillstock: check: a data file could not be read (error %d)\n",
@@ -540,9 +559,9 @@ int RunCheck(const std::filesystem::path& dir, std::FILE* out, std::FILE* err) {
     return kStatusProblems;
   }
   std::fprintf(out, "%s: sound; %s, %s, %s%s\n", dir.c_str(),
-               Counted(checker.items(), "item").c_str(),
-               Counted(checker.suppliers(), "supplier").c_str(),
-               Counted(checker.open_lines(), "open order line").c_str(), notices.c_str());
+               Counted(summary.items, "item").c_str(),
+               Counted(summary.suppliers, "supplier").c_str(),
+               Counted(summary.open_lines, "open order line").c_str(), notices.c_str());
   return kStatusOk;
 }
 

@@ -3,8 +3,6 @@
 // UTF-8 without their trailing blanks; numbers as the values the program reads from the
 // fields. Each row is written as its record is read, so a folder of any size takes the same
 // memory.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +15,12 @@
 #include "commands/commands.h"
 #include "commands/export_rows.h"
 #include "commands/export_table.h"
-#include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "model/data_files.h"
+#include "model/read_only_stock.h"
 #include "model/reset_recovery.h"
+#include "os/file_io.h"
 #include "storage/journal.h"
 #include "storage/records.h"
 #include "text/failure.h"
@@ -44,19 +43,14 @@ class Exporter {
  public:
   Exporter(const std::filesystem::path& dir, std::FILE* err)
       : own_(std::in_place, dir), folder_(*own_), err_(err) {}
-  // Over a view read elsewhere (the web view's state), complaints kept in `complaints`.
-  Exporter(FolderView& folder, std::vector<std::string>& complaints)
+  // Over a stock read elsewhere (the web view's state), complaints kept in `complaints`.
+  Exporter(ReadOnlyStock& folder, std::vector<std::string>& complaints)
       : folder_(folder), err_(nullptr), complaints_(&complaints) {}
 
-  // A record file's records; a file that cannot be read is a complaint and exports nothing.
-  RecordReader Records(const char* name) {
-    RecordReader records = folder_.Records(name);
-    const DataFile& f = folder_.Probe(name);
-    if (f.exists && !f.problem.empty()) {
-      Complain(std::string(name) + ": " + f.problem);
-      return {};
-    }
-    return records;
+  // A record file that cannot be read is a complaint and exports nothing.
+  void ComplainOfUnreadable(const char* name) {
+    const std::string& problem = folder_.RecordFileProblem(name);
+    if (!problem.empty()) Complain(std::string(name) + ": " + problem);
   }
 
   // The number the program reads from a field; a field too large to read is a complaint
@@ -72,19 +66,19 @@ class Exporter {
   }
 
   void Items(bool all, RowWriter& to) {
-    RecordReader items = Records(kInventName);
-    RecordReader details = Records(kInvent2Name);
-    long records = ReadableRecords(items.length(), kItemLen);
+    ComplainOfUnreadable(kInventName);
+    ComplainOfUnreadable(kInvent2Name);
+    const long records = folder_.ItemSlots();
     for (long slot = 1; slot <= records; ++slot) {
-      ItemRecord rec = items.At<ItemRecord>(slot);
-      if (StatusOf(rec) == ItemStatus::kUnknown) {
+      ItemRecord rec = folder_.Item(slot);
+      if (!HasKnownStatus(rec)) {
         Complain(std::string(kInventName) + ": record " + std::to_string(slot) +
                  ": status: not one the program uses; left out");
         continue;
       }
       std::string status = StatusName(StatusOf(rec));
       if (status.empty() || (status == "deleted" && !all)) continue;
-      ItemDetailRecord d = details.At<ItemDetailRecord>(slot);
+      ItemDetailRecord d = folder_.Detail(slot);
       Cell cost = Number(kInvent2Name, slot, "cost", Field(d.COST));
       Cell on_hand = Number(kInvent2Name, slot, "on_hand", Field(d.SOH));
       Cell value{false, {}, std::nullopt};
@@ -108,10 +102,10 @@ class Exporter {
   }
 
   void Suppliers(RowWriter& to) {
-    RecordReader file = Records(kSupplierName);
-    long records = ReadableRecords(file.length(), kSupplierLen);
+    ComplainOfUnreadable(kSupplierName);
+    const long records = folder_.SupplierRecords();
     for (long n = 1; n <= records; ++n) {
-      SupplierRecord rec = file.At<SupplierRecord>(n);
+      SupplierRecord rec = folder_.Supplier(n);
       if (!IsActive(rec)) continue;
       to.Add({WholeCell(n), TextCell(Field(rec.SNAME)), TextCell(Field(rec.SADDR)),
               TextCell(Field(rec.SCITY)), TextCell(Field(rec.SZIP)), TextCell(Field(rec.SPHONE)),
@@ -120,19 +114,19 @@ class Exporter {
   }
 
   void Orders(RowWriter& to) {
-    RecordReader file = Records(kOpenPoName);
-    RecordReader items = Records(kInventName);
-    long item_records = ReadableRecords(items.length(), kItemLen);
-    long records = ReadableRecords(file.length(), kOpenLineLen);
+    ComplainOfUnreadable(kOpenPoName);
+    ComplainOfUnreadable(kInventName);
+    const long item_records = folder_.ItemSlots();
+    const long records = folder_.LineRecords();
     for (long n = 1; n <= records; ++n) {
-      OpenOrderLine line = file.At<OpenOrderLine>(n);
+      OpenOrderLine line = folder_.Line(n);
       if (!IsOpen(line)) continue;
       Cell slot = Number(kOpenPoName, n, "slot", Field(line.LITEM));
       // The stock number of the slot the line names, when it names one in the item file.
       Cell stock{true, {}, {}};
       if (slot.number && *slot.number >= 1 && *slot.number <= static_cast<float>(item_records) &&
           *slot.number == static_cast<float>(static_cast<long>(*slot.number))) {
-        stock = TextCell(Field(items.At<ItemRecord>(static_cast<long>(*slot.number)).ITEM));
+        stock = TextCell(Field(folder_.Item(static_cast<long>(*slot.number)).ITEM));
       }
       to.Add({WholeCell(n), Number(kOpenPoName, n, "order_number", Field(line.LPONO)),
               TextCell(Field(line.LDATE)), Number(kOpenPoName, n, "supplier", Field(line.LSUPP)),
@@ -152,8 +146,8 @@ class Exporter {
     complained_ = true;
   }
 
-  std::optional<FolderView> own_;
-  FolderView& folder_;
+  std::optional<ReadOnlyStock> own_;
+  ReadOnlyStock& folder_;
   std::FILE* err_;
   std::vector<std::string>* complaints_ = nullptr;
   bool complained_ = false;
@@ -194,7 +188,7 @@ int CannotRun(std::FILE* err, const std::string& why) {
 
 }  // namespace
 
-ExportTable ExportRows(FolderView& folder, ExportWhat what, bool all) {
+ExportTable ExportRows(ReadOnlyStock& folder, ExportWhat what, bool all) {
   ExportTable table;
   Exporter exporter(folder, table.complaints);
   TableWriter to(table.rows);
@@ -255,7 +249,7 @@ int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat fo
     case ExportFormat::kXlsx: {
       // A workbook is bytes for a file, never for a terminal, which would take some of them
       // as its own commands.
-      if (::isatty(::fileno(out)) == 1) {
+      if (IsTerminal(out)) {
         return CannotRun(err, "a workbook is not for the terminal; send it to a file (> x.xlsx)");
       }
       if (workbook.open == nullptr) {

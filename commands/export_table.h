@@ -8,7 +8,7 @@
 
 #include "commands/commands.h"
 #include "commands/export_rows.h"
-#include "commands/folder_view.h"
+#include "model/read_only_stock.h"
 
 namespace qs {
 
@@ -23,7 +23,7 @@ struct ExportTable {
 
 // The present items (every item slot when `all`), the suppliers in use or the open order
 // lines of the folder's files.
-ExportTable ExportRows(FolderView& folder, ExportWhat what, bool all);
+ExportTable ExportRows(ReadOnlyStock& folder, ExportWhat what, bool all);
 
 // CSV with a header row, or a JSON array of objects keyed by the columns.
 std::string ExportCsv(const ExportTable& table);

@@ -9,10 +9,11 @@
 
 #include "commands/commands.h"
 #include "commands/csv.h"
-#include "commands/folder_view.h"
 #include "commands/history_reading.h"
 #include "commands/numbers.h"
 #include "model/history.h"
+#include "model/read_only_stock.h"
+#include "text/failure.h"
 
 namespace qs {
 
@@ -176,8 +177,16 @@ int RunExportAsOf(const std::filesystem::path& dir, const std::string& date, Exp
     if (fresh) items.emplace_back(stock_number, ItemAsOf{});
     return items[at->second].second;
   };
-  FolderView folder(dir);
-  const std::vector<PresentItem> present = PresentItems(folder);
+  ReadOnlyStock folder(dir);
+  std::vector<PresentItem> present;
+  try {
+    present = PresentItems(folder);
+  } catch (const Failure& failure) {
+    // A read that failed after the file opened: the items now are not known.
+    std::fprintf(err, "quillstock: export: a data file could not be read (error %d)\n",
+                 failure.code());
+    return kStatusCannotRun;
+  }
   for (const PresentItem& item : present) entry(item.stock_number).present = true;
 
   std::string first_day, iso;

@@ -43,15 +43,13 @@ bool ReadFolderHistory(const std::filesystem::path& dir, const HistoryVisitor& o
   return ReadHistory(dir / kHistoryName, SplitHistoryRow, on_line, on_bad, missing, why);
 }
 
-std::vector<PresentItem> PresentItems(FolderView& folder) {
-  const DataFile& items = folder.File(kInventName);
-  const DataFile& details = folder.File(kInvent2Name);
+std::vector<PresentItem> PresentItems(ReadOnlyStock& folder) {
   std::vector<PresentItem> present;
-  const long records = ReadableRecords(static_cast<std::int64_t>(items.bytes.size()), kItemLen);
+  const long records = folder.ItemSlots();
   for (long slot = 1; slot <= records; ++slot) {
-    const ItemRecord rec = RecordAt<ItemRecord>(items.bytes, slot);
+    const ItemRecord rec = folder.Item(slot);
     if (!IsPresent(StatusOf(rec))) continue;
-    const ItemDetailRecord d = RecordAt<ItemDetailRecord>(details.bytes, slot);
+    const ItemDetailRecord d = folder.Detail(slot);
     PresentItem item;
     item.slot = slot;
     item.stock_number = HistoryText(Field(rec.ITEM));

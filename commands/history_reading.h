@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/folder_view.h"
 #include "model/history.h"
+#include "model/read_only_stock.h"
 
 namespace qs {
 
@@ -27,6 +27,6 @@ struct PresentItem {
   std::string stock_number;       // as the history writes it (HistoryText)
   std::optional<double> on_hand;  // none when the field is beyond single precision
 };
-std::vector<PresentItem> PresentItems(FolderView& folder);
+std::vector<PresentItem> PresentItems(ReadOnlyStock& folder);
 
 }  // namespace qs

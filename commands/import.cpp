@@ -2,36 +2,41 @@
 // is checked first, every value as the screens check it; with any row refused nothing is
 // written and the refusals are listed as "FILE:line N: column: why" (the first 50, then how
 // many more). The file is read a row at a time and no further than the folder can take, so
-// whatever it holds the import stays small. An accepted file is written as one change of the
-// record files.
+// whatever it holds the import stays small. The rows are checked against the folder as it is
+// read (a dry run stops there); an accepted file is then written as one change, each row
+// through the transaction its screen uses (a new or changed item, a new or changed supplier),
+// so a power cut leaves the folder as before or the whole import. This file turns cells into
+// values and refusals; the model turns values into records.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/columns.h"
 #include "commands/commands.h"
 #include "commands/counted.h"
 #include "commands/csv.h"
-#include "commands/cut_off_change.h"
-#include "commands/folder_view.h"
 #include "commands/numbers.h"
 #include "commands/pc_text.h"
 #include "commands/run_clock.h"
 #include "commands/signal_hold.h"
+#include "model/cut_off_change.h"
 #include "model/data_files.h"
 #include "model/history.h"
 #include "model/item_status.h"
 #include "model/item_store.h"
+#include "model/item_values.h"
 #include "model/number_field.h"
+#include "model/read_only_stock.h"
 #include "model/reset_recovery.h"
 #include "model/stock.h"
+#include "model/supplier_store.h"
 #include "os/file_io.h"
 #include "storage/change.h"
-#include "storage/journal.h"
 #include "storage/records.h"
 #include "text/failure.h"
 #include "text/locations.h"
@@ -60,7 +65,7 @@ struct ColumnRule {
 };
 
 // The item screen's fields 2 to 9 in its order, each as wide as the screen takes it (the
-// model's SetItemField stores them as the screen does), and the year-to-date total, as wide
+// model's SetItemValues stores them as the screen does), and the year-to-date total, as wide
 // as its field.
 const ColumnRule kItemRules[] = {
     {"description", Kind::kText, kItemEntryWidths[2]},
@@ -84,16 +89,22 @@ const ColumnRule kSupplierRules[] = {
     {"account", Kind::kText, sizeof SupplierRecord::SACCT},
 };
 
-// Writes record n of a file's bytes as the record files do: a record beyond the end extends
-// the file to the end of its last block with zero bytes.
-template <typename R>
-void PutRecord(std::string& bytes, long n, const R& rec) {
-  std::size_t at = static_cast<std::size_t>(n - 1) * sizeof rec;
-  std::size_t end = at + sizeof rec;
-  std::size_t block_end = (end + kBlockLen - 1) / kBlockLen * kBlockLen;
-  if (bytes.size() < block_end) bytes.resize(block_end, '\0');
-  std::memcpy(bytes.data() + at, &rec, sizeof rec);
-}
+// An item row accepted with a change: the slot's records as the model made them from the
+// row's values, written at the end by the item screen's transaction.
+struct ItemChange {
+  RecordNumber slot = 0;
+  bool entering = false;  // a new item
+  std::string stock_number;
+  SlotRecords records;
+};
+
+// A supplier row accepted with a change: the record as the model filled it from the row's
+// texts, which are entered at the end as the supplier screen enters them. The record, not the
+// texts, is kept: a few thousand suppliers take a fixed 110 bytes each.
+struct SupplierChange {
+  RecordNumber number = 0;
+  SupplierRecord record;
+};
 
 class Importer {
  public:
@@ -247,14 +258,13 @@ class Importer {
       if (!f.problem.empty()) return CannotRun(std::string(name) + ": " + f.problem);
     }
     if (what == ImportWhat::kItems) {
-      items_ = folder_.File(kInventName).bytes;
-      details_ = folder_.File(kInvent2Name).bytes;
-      ScanItemFile(items_, limits_.capacity, stock_);
-      // Only to tell which suppliers are in use: a damaged supplier file has none.
-      suppliers_ = folder_.File(kSupplierName).bytes;
-    } else {
-      suppliers_ = folder_.File(kSupplierName).bytes;
+      items_ = &folder_.File(kInventName).bytes;
+      details_ = &folder_.File(kInvent2Name).bytes;
+      ScanItemFile(*items_, limits_.capacity, stock_);
     }
+    // For an item import only to tell which suppliers are in use: a damaged supplier file has
+    // none.
+    suppliers_ = &folder_.File(kSupplierName).bytes;
     return kStatusOk;
   }
 
@@ -411,7 +421,7 @@ class Importer {
     std::string values[std::size(kItemRules)];
     bool given[std::size(kItemRules)] = {};
   };
-  static constexpr std::size_t kOnHand = 4, kReorder = 6, kSupplier = 7, kYtd = 8;
+  static constexpr std::size_t kOnHand = 4, kSupplier = 7, kYtd = 8;
   static constexpr std::size_t kZip = 3, kPhone = 4, kAccount = 5;
 
   // Every item column of the row checked; false after the refusals.
@@ -428,7 +438,8 @@ class Importer {
     }
     const std::string& supplier = cells.values[kSupplier];
     // The supplier within the limit, as the item screen's edit checks it.
-    if (read[kSupplier] && !supplier.empty() && ReadNumber(supplier) > limits_.suppmax) {
+    if (read[kSupplier] && !supplier.empty() &&
+        !WithinSupplierNumbers(ReadNumber(supplier), limits_.suppmax)) {
       Refuse(row.line, "supplier",
              supplier + " is beyond the supplier limit " + PlainNumber(limits_.suppmax));
       ok = false;
@@ -444,31 +455,22 @@ class Importer {
     return ok;
   }
 
-  // The cells stored in the slot's records, as the item screen stores fields 2 to 9; the
-  // note of a value kept.
-  static std::string StoreItemCells(ItemCells& cells, bool present, ItemStatus status,
-                                    SlotRecords& records) {
-    std::string note;
-    if (!present) {
-      // A new item: every field the screen asks for is set, an empty quantity on hand is 0;
-      // the year-to-date total stays as the slot held it unless the file gives one.
-      if (cells.values[kOnHand].empty()) cells.values[kOnHand] = "0";
-      for (std::size_t k = 0; k < kYtd; ++k) cells.given[k] = true;
-      if (cells.values[kYtd].empty()) cells.given[kYtd] = false;
-    } else if (IsOnOrder(status) && cells.given[kReorder] &&
-               ReadNumber(cells.values[kReorder]) != ReadNumber(Field(records.detail.ROL))) {
-      // An item on order keeps its reorder level until it is received.
-      cells.given[kReorder] = false;
-      note = " (reorder_level kept: the item is on order)";
-    }
+  // The row's values as the model takes them.
+  static ItemValues Values(const ItemCells& cells, const std::string& padded) {
+    ItemValues values;
+    values.stock_number = padded;
     for (std::size_t k = 0; k < kYtd; ++k) {
-      if (cells.given[k]) SetItemField(records, static_cast<int>(k) + 2, cells.values[k]);
+      if (cells.given[k]) values.field[k + 2] = cells.values[k];
     }
-    if (cells.given[kYtd] && cells.values[kYtd].empty()) SetRight(records.detail.YTD, "");
-    if (cells.given[kYtd] && !cells.values[kYtd].empty()) {
-      SetNumber(records.detail.YTD, ReadNumber(cells.values[kYtd]));
-    }
-    return note;
+    if (cells.given[kYtd]) values.ytd = cells.values[kYtd];
+    return values;
+  }
+
+  // The slot's records as the folder holds them, or as an earlier row of the file left them.
+  SlotRecords SlotNow(RecordNumber slot) const {
+    auto planned = planned_slots_.find(slot);
+    if (planned != planned_slots_.end()) return item_changes_[planned->second].records;
+    return {RecordAt<ItemRecord>(*items_, slot), RecordAt<ItemDetailRecord>(*details_, slot)};
   }
 
   // Two texts that differ only by leading zeros: what a spreadsheet makes of number-like
@@ -502,7 +504,7 @@ class Importer {
       return false;
     }
     auto slot = static_cast<long>(value);
-    ItemRecord held = RecordAt<ItemRecord>(items_, slot);
+    ItemRecord held = SlotNow(slot).item;
     if (!IsPresent(StatusOf(held)) || !DifferByLeadingZeros(padded, Field(held.ITEM))) {
       return false;
     }
@@ -523,8 +525,7 @@ class Importer {
                     "no slot left for " + QuotedValue(cell) + ": the folder holds at most " +
                         Counted(MostItems(), "item"));
     }
-    SlotRecords records{RecordAt<ItemRecord>(items_, slot),
-                        RecordAt<ItemDetailRecord>(details_, slot)};
+    SlotRecords records = SlotNow(slot);
     const SlotRecords old = records;
     ItemStatus status = StatusOf(records.item);
     bool present = slot <= stock_.ItemCount && IsPresent(status);
@@ -537,24 +538,17 @@ class Importer {
     if (!present && !cells.values[kOnHand].empty() && cells.values[kOnHand][0] == '-') {
       return Refuse(row.line, "on_hand", "a new item cannot start below 0");
     }
-    std::string note = StoreItemCells(cells, present, status, records);
-    if (!present) {
-      SetItemField(records, 1, padded);
-      SetStatus(records.item, ItemStatus::kActive);
-    }
+    const bool reorder_level_kept = SetItemValues(records, Values(cells, padded), !present);
+    const std::string note =
+        reorder_level_kept ? " (reorder_level kept: the item is on order)" : "";
     bool changed = std::memcmp(&old.item, &records.item, sizeof records.item) != 0 ||
                    std::memcmp(&old.detail, &records.detail, sizeof records.detail) != 0;
     if (changed) {
-      PutRecord(items_, slot, records.item);
-      PutRecord(details_, slot, records.detail);
-      history_.push_back(ItemHistoryLine(HistoryKind::kImport, present ? &old : nullptr, records));
-      history_.back().detail = HistoryText(std::filesystem::path(file_name_).filename().string());
+      planned_slots_[slot] = item_changes_.size();
+      item_changes_.push_back({slot, !present, padded, records});
     }
-    // The index as a new item's entry leaves it, so later rows find it.
-    if (!present) {
-      if (slot == stock_.ItemCount + 1) ++stock_.ItemCount;
-      stock_.StockIndex[static_cast<std::size_t>(slot)] = padded;
-    }
+    // Later rows find a new item where its entry will put it.
+    if (!present) IndexNewItem(stock_, slot, padded);
     Planned(std::string(present ? "change" : "add") + ": slot " + std::to_string(slot) + ": " +
                 Shown(padded) + note,
             !present, changed);
@@ -567,8 +561,8 @@ class Importer {
     if (supplier.empty()) return;
     float value = ReadNumber(supplier);
     if (value == 0) return;
-    long n = value >= 0.5f && value < 32767.5f ? std::lround(value) : 0;
-    if (n != 0 && IsActive(RecordAt<SupplierRecord>(suppliers_, n))) return;
+    long n = RecordNamed(value);
+    if (n != 0 && IsActive(RecordAt<SupplierRecord>(*suppliers_, n))) return;
     plan_.push_back(file_name_ + ":line " + std::to_string(row.line) +
                     ": supplier: " + PlainNumber(value) + " is not a supplier in use (notice)");
   }
@@ -577,7 +571,8 @@ class Importer {
     std::string cell = *Cell(row, "number");
     float value = 0;
     if (ClassifyNumber(cell, value) != NumberForm::kNumber || value < 1 ||
-        value > limits_.suppmax || value != static_cast<float>(static_cast<long>(value))) {
+        !WithinSupplierNumbers(value, limits_.suppmax) ||
+        value != static_cast<float>(static_cast<long>(value))) {
       return Refuse(row.line, "number",
                     QuotedValue(cell) + " is not a supplier number from 1 to " +
                         PlainNumber(limits_.suppmax));
@@ -588,7 +583,7 @@ class Importer {
       return Refuse(row.line, "number",
                     std::to_string(n) + " is also on line " + std::to_string(earlier->second));
     }
-    SupplierRecord rec = RecordAt<SupplierRecord>(suppliers_, n);
+    SupplierRecord rec = RecordAt<SupplierRecord>(*suppliers_, n);
     const SupplierRecord old = rec;
     bool in_use = IsActive(rec);
     std::string values[std::size(kSupplierRules)];
@@ -617,18 +612,19 @@ class Importer {
     if (values[0].find_first_not_of(' ') == std::string::npos) {
       return Refuse(row.line, "name", "empty; a supplier needs a name");
     }
-    SetLeft(rec.SNAME, values[0]);
-    SetLeft(rec.SADDR, values[1]);
-    SetLeft(rec.SCITY, values[2]);
-    SetLeft(rec.SZIP, values[3]);
-    SetLeft(rec.SPHONE, values[4]);
-    SetLeft(rec.SACCT, values[5]);
-    SetActive(rec, true);
+    const SupplierText text{values[0], values[1], values[2], values[3], values[4], values[5]};
+    FillSupplier(rec, text);
     bool changed = std::memcmp(&old, &rec, sizeof rec) != 0;
-    if (changed) PutRecord(suppliers_, n, rec);
+    if (changed) supplier_changes_.push_back({n, rec});
     Planned(std::string(in_use ? "change" : "add") + ": supplier " + std::to_string(n) + ": " +
                 Shown(Field(rec.SNAME)),
             !in_use, changed);
+  }
+
+  // The texts of a record, as the supplier screen would be given them again.
+  static SupplierText TextsOf(const SupplierRecord& rec) {
+    return {FieldOf(rec, 0), FieldOf(rec, 1), FieldOf(rec, 2),
+            FieldOf(rec, 3), FieldOf(rec, 4), FieldOf(rec, 5)};
   }
 
   static std::string FieldOf(const SupplierRecord& rec, std::size_t k) {
@@ -648,17 +644,30 @@ class Importer {
     }
   }
 
-  // The record files replaced whole as one change, through the journal as the screens'
-  // changes go.
+  // Every accepted row through its screen's transaction, all in one change: only the files
+  // the import changes are opened (so no other is created), and the records the rows were
+  // checked against are those these read, as the folder's cut-off change was finished first.
+  // The index is already as the new items' entries leave it: the rows were checked on it.
   int Write(ImportWhat what) {
     try {
-      Change change(stock_.journal);
       if (what == ImportWhat::kItems) {
-        stock_.journal.Replace(kInventName, items_, kImportLocation);
-        stock_.journal.Replace(kInvent2Name, details_, kImportLocation);
-        for (HistoryLine& line : history_) RecordHistory(stock_, std::move(line));
+        OpenItemFiles(stock_);
       } else {
-        stock_.journal.Replace(kSupplierName, suppliers_, kImportLocation);
+        OpenSupplierFile(stock_);
+      }
+      const ChangeNote note{HistoryKind::kImport,
+                            HistoryText(std::filesystem::path(file_name_).filename().string())};
+      Change change(stock_.journal);
+      for (ItemChange& c : item_changes_) {
+        if (c.entering) {
+          EnterItem(stock_, c.slot, c.records, c.stock_number, &note);
+        } else {
+          EditItem(stock_, c.slot, c.records, &note);
+        }
+      }
+      for (const SupplierChange& c : supplier_changes_) {
+        SupplierRecord rec = ReadSupplier(stock_, c.number);
+        EnterSupplier(stock_, c.number, rec, TextsOf(c.record));
       }
       change.Commit();
     } catch (const Failure& failure) {
@@ -672,21 +681,29 @@ class Importer {
     return kStatusOk;
   }
 
-  FolderView folder_;
+  ReadOnlyStock folder_;
   std::string file_name_;
   std::FILE* out_;
   std::FILE* err_;
   FolderLimits limits_;
-  // The folder's item index and its journal; its record files stay closed, as the folder is
-  // read as bytes.
+  // The folder's item index and its journal; its record files stay closed while the rows are
+  // checked against the folder's bytes, and the files the import changes are opened to write.
   Stock stock_;
-  std::string items_, details_, suppliers_;
+  // The record files' bytes as the folder view holds them (never copied: a supplier file of
+  // 32767 records is 3.6 MB).
+  const std::string* items_ = &kNoBytes;
+  const std::string* details_ = &kNoBytes;
+  const std::string* suppliers_ = &kNoBytes;
+  static inline const std::string kNoBytes;
   std::vector<std::string> header_;
   std::map<std::string, std::size_t> column_;
   std::map<std::string, long> lines_;
   std::map<long, long> numbers_;
   std::vector<std::string> plan_;
-  std::vector<HistoryLine> history_;  // one line for each item changed
+  // The accepted changes in the file's order, and which of them is each slot's.
+  std::vector<ItemChange> item_changes_;
+  std::unordered_map<RecordNumber, std::size_t> planned_slots_;
+  std::vector<SupplierChange> supplier_changes_;
   long refusals_ = 0;
   long empty_rows_ = 0;
   long most_rows_ = 0;
@@ -698,11 +715,11 @@ class Importer {
 
 int RunImport(const std::filesystem::path& dir, ImportWhat what, const std::string& file,
               bool dry_run, std::FILE* out, std::FILE* err) {
-  std::FILE* in = stdin;
+  int in = 0;  // standard input, for "-"
   if (file != "-") {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) ||
-        (in = std::fopen(file.c_str(), "rb")) == nullptr) {
+    try {
+      in = OpenInputFile(file, kCommandReadLocation);
+    } catch (const Failure&) {
       std::fprintf(err, "quillstock: import: '%s' is not a file\n", file.c_str());
       return kStatusCannotRun;
     }
@@ -710,9 +727,11 @@ int RunImport(const std::filesystem::path& dir, ImportWhat what, const std::stri
   // A read that fails part way must not pass for the end of the file.
   struct ReadFailed {};
   CsvReader::Source source = [in](char* buf, std::size_t size) {
-    std::size_t n = std::fread(buf, 1, size, in);
-    if (n == 0 && std::ferror(in) != 0) throw ReadFailed{};
-    return n;
+    try {
+      return ReadNext(in, buf, size, kCommandReadLocation);
+    } catch (const Failure&) {
+      throw ReadFailed{};
+    }
   };
   int status = kStatusCannotRun;
   try {
@@ -721,7 +740,7 @@ int RunImport(const std::filesystem::path& dir, ImportWhat what, const std::stri
   } catch (const ReadFailed&) {
     std::fprintf(err, "quillstock: import: cannot read '%s'\n", file.c_str());
   }
-  if (in != stdin) std::fclose(in);
+  if (in != 0) CloseFile(in);
   return status;
 }
 

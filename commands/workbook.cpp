@@ -6,19 +6,16 @@
 // numbers, and each column as wide as its longest value. The library writes a file: the
 // workbook is made in a scratch folder of its own in the folder the request names (from
 // TMPDIR, never the data folder), then copied to the output and removed.
-#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkdtemp
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "commands/export_rows.h"
 #include "commands/numbers.h"
+#include "os/file_io.h"
 
 namespace qs {
 
@@ -60,8 +57,7 @@ class Workbook : public RowWriter {
   }
   ~Workbook() override {
     if (book_ != nullptr) workbook_close(book_);  // frees it; the file goes with the folder
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    RemoveScratchFolder(folder_);
   }
   Workbook(const Workbook&) = delete;
   Workbook& operator=(const Workbook&) = delete;
@@ -119,23 +115,15 @@ class Workbook : public RowWriter {
   }
 
   void CopyOut() {
-    std::FILE* in = std::fopen(path_.c_str(), "rb");
-    if (in == nullptr) {
-      error_ = "the workbook could not be read back from " + folder_;
-      return;
-    }
-    char buf[65536];
-    std::size_t n;
-    bool written = true;
-    while (written && (n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-      written = std::fwrite(buf, 1, n, out_) == n;
-    }
-    bool read = std::ferror(in) == 0;
-    std::fclose(in);
-    if (!read) {
-      error_ = "the workbook could not be read back from " + folder_;
-    } else if (!written || std::fflush(out_) != 0) {
-      error_ = "cannot write the output";
+    switch (CopyFileTo(path_, out_)) {
+      case CopyResult::kCopied:
+        return;
+      case CopyResult::kCannotRead:
+        error_ = "the workbook could not be read back from " + folder_;
+        return;
+      case CopyResult::kCannotWrite:
+        error_ = "cannot write the output";
+        return;
     }
   }
 
@@ -158,10 +146,12 @@ class Workbook : public RowWriter {
 
 extern "C" __attribute__((visibility("default"))) qs::RowWriter* quillstock_open_workbook(
     const qs::WorkbookRequest* request, std::string* error) {
-  std::string folder = std::string(request->scratch_folder) + "/quillstock-xlsx-XXXXXX";
-  if (::mkdtemp(folder.data()) == nullptr) {
-    *error = "no scratch folder for the workbook in " + folder.substr(0, folder.rfind('/')) + ": " +
-             std::strerror(errno);
+  const std::string pattern = std::string(request->scratch_folder) + "/quillstock-xlsx-XXXXXX";
+  std::string why;
+  const std::string folder = qs::MakeScratchFolder(pattern, why).string();
+  if (folder.empty()) {
+    *error = "no scratch folder for the workbook in " + pattern.substr(0, pattern.rfind('/')) +
+             ": " + why;
     return nullptr;
   }
   auto* book = new qs::Workbook(request->out, *request->columns, folder, request->sheet);

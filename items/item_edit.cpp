@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "items/items.h"
+#include "model/supplier_store.h"
 #include "text/number_text.h"
 
 namespace qs {
@@ -24,7 +25,9 @@ std::string AskValue(System& sys, int k) {
     FieldPrompt(sys, k);
     std::string typed = ReadLine(sys);
     if (static_cast<int>(typed.size()) > kItemFields[k].width) continue;
-    if (k != kSupplierField || ReadNumber(typed) <= sys.machine.SUPPMAX) return typed;
+    if (k != kSupplierField || WithinSupplierNumbers(ReadNumber(typed), sys.machine.SUPPMAX)) {
+      return typed;
+    }
     WriteAt(sys, 16, 1, "Maximum supplier listing cannot exceed ");
     WriteNumber(sys, sys.machine.SUPPMAX);
     Write(sys, "   <RETURN>  ");

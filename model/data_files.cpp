@@ -5,16 +5,25 @@
 
 #include "model/item_status.h"
 #include "os/file_io.h"
+#include "storage/record_reader.h"
 #include "storage/records.h"
 #include "text/locations.h"
 
 namespace qs {
 
 void OpenRecordFiles(Stock& stock) {
+  OpenItemFiles(stock);
+  OpenSupplierFile(stock);
+  stock.openpo.Open(stock.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
+}
+
+void OpenItemFiles(Stock& stock) {
   stock.invent.Open(stock.File(kInventName), kItemLen, kInventFile);
   stock.invent2.Open(stock.File(kInvent2Name), kDetailLen, kInvent2File);
+}
+
+void OpenSupplierFile(Stock& stock) {
   stock.supplier.Open(stock.File(kSupplierName), kSupplierLen, kSupplierFile);
-  stock.openpo.Open(stock.File(kOpenPoName), kOpenLineLen, kOpenPoFile);
   // Supplier records are addressed by the supplier numbers the operator types.
   stock.supplier.set_max_record(kMaxTypedNumber);
 }
@@ -43,6 +52,16 @@ void ScanItems(Stock& stock, const std::function<void(long active_count)>& on_ac
       on_active(stock.ActiveCount);
     }
     ++stock.ItemCount;
+  }
+}
+
+void ScanItemFile(std::string_view invent_bytes, float capacity, Stock& index) {
+  index.ItemCount = 0;
+  long records = ReadableRecords(static_cast<std::int64_t>(invent_bytes.size()), kItemLen);
+  for (RecordNumber slot = 1; ScanReaches(capacity, slot) && slot <= records; ++slot) {
+    index.StockIndex[static_cast<std::size_t>(slot)] =
+        Field(RecordAt<ItemRecord>(invent_bytes, slot).ITEM);
+    ++index.ItemCount;
   }
 }
 

@@ -32,6 +32,11 @@ inline ItemStatus StatusOf(const ItemRecord& item) {
   }
 }
 
+// Any status but a byte the program never writes (a damaged record).
+inline bool HasKnownStatus(const ItemRecord& item) {
+  return StatusOf(item) != ItemStatus::kUnknown;
+}
+
 // Writes the letter of one of the first four statuses (the others are never written).
 inline void SetStatus(ItemRecord& item, ItemStatus status) {
   switch (status) {
@@ -78,6 +83,10 @@ inline void SetOpen(OpenOrderLine& line, bool open) {
 // Received in full or deleted, and still in the file until the next compaction.
 inline bool IsClosed(const OpenOrderLine& line) {
   return line.LSTAT[0] == ' ';
+}
+// Open or closed: a line written for an order, which holds a number already given.
+inline bool HoldsGivenOrderNumber(const OpenOrderLine& line) {
+  return IsOpen(line) || IsClosed(line);
 }
 // Open, closed or never written: any other byte is damage.
 inline bool HasKnownStatus(const OpenOrderLine& line) {

@@ -129,13 +129,14 @@ std::string ChangedFields(const SlotRecords& before, const SlotRecords& after) {
 
 }  // namespace
 
-void EditItem(Stock& stock, RecordNumber slot, const SlotRecords& records) {
+void EditItem(Stock& stock, RecordNumber slot, const SlotRecords& records, const ChangeNote* note) {
   const SlotRecords before = ReadSlot(stock, slot);
   Change change(stock.journal);
   WriteSlot(stock, slot, records);
   if (std::memcmp(&before, &records, sizeof before) != 0) {
-    HistoryLine line = ItemHistoryLine(HistoryKind::kItemEdited, &before, records);
-    line.detail = ChangedFields(before, records);
+    HistoryLine line =
+        ItemHistoryLine(note != nullptr ? note->kind : HistoryKind::kItemEdited, &before, records);
+    line.detail = note != nullptr ? note->detail : ChangedFields(before, records);
     RecordHistory(stock, std::move(line));
   }
   change.Commit();
@@ -220,12 +221,19 @@ void SetItemField(SlotRecords& slot, int k, std::string_view text) {
 }
 
 void EnterItem(Stock& stock, RecordNumber slot, SlotRecords& records,
-               const std::string& stock_number) {
+               const std::string& stock_number, const ChangeNote* note) {
   SetStatus(records.item, ItemStatus::kActive);
   Change change(stock.journal);
   WriteSlot(stock, slot, records);
-  RecordHistory(stock, ItemHistoryLine(HistoryKind::kNewItem, nullptr, records));
+  HistoryLine line =
+      ItemHistoryLine(note != nullptr ? note->kind : HistoryKind::kNewItem, nullptr, records);
+  if (note != nullptr) line.detail = note->detail;
+  RecordHistory(stock, std::move(line));
   change.Commit();
+  IndexNewItem(stock, slot, stock_number);
+}
+
+void IndexNewItem(Stock& stock, RecordNumber slot, const std::string& stock_number) {
   if (slot == stock.ItemCount + 1) ++stock.ItemCount;
   stock.StockIndex[static_cast<std::size_t>(slot)] = stock_number;
 }

@@ -64,14 +64,26 @@ HistoryLine ItemHistoryLine(HistoryKind change, const SlotRecords* before,
 // The quantity on hand of a detail record; none when its text is beyond single precision.
 std::optional<double> OnHandOf(const ItemDetailRecord& detail);
 
+// What the history line of an item's entry or edit says when the change comes from elsewhere
+// than the item screen: an import's lines are of their own kind and name its file.
+struct ChangeNote {
+  HistoryKind kind = HistoryKind::kImport;
+  std::string detail;
+};
+
 // The item screen's edit of the slot's fields: both records written, with a history line
-// naming each field that changed (nothing at all when none did).
-void EditItem(Stock& stock, RecordNumber slot, const SlotRecords& records);
+// naming each field that changed (nothing at all when none did), or saying `note`.
+void EditItem(Stock& stock, RecordNumber slot, const SlotRecords& records,
+              const ChangeNote* note = nullptr);
 
 // A new item in `slot` (the slot of its stock number, or ItemCount + 1): active, both records
-// written, the index and ItemCount brought up to date.
+// written, the index and ItemCount brought up to date (IndexNewItem); its history line a new
+// item's, or saying `note`.
 void EnterItem(Stock& stock, RecordNumber slot, SlotRecords& records,
-               const std::string& stock_number);
+               const std::string& stock_number, const ChangeNote* note = nullptr);
+// The index as a new item's entry leaves it, so that later searches find the item: the slot
+// named by the stock number, and ItemCount taking in a slot just past it.
+void IndexNewItem(Stock& stock, RecordNumber slot, const std::string& stock_number);
 // The slot blanked in place: stock number and status cleared, the detail record kept.
 // StockIndex keeps the old stock number, so the slot is found again in this run.
 void DeleteItem(Stock& stock, RecordNumber slot, SlotRecords& records);

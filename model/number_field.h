@@ -3,6 +3,7 @@
 // text would read back as a tenth of the value or less).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ namespace qs {
 template <std::size_t N>
 float Number(const char (&field)[N]) {
   return ReadNumber(std::string_view(field, N));
+}
+
+// The record a number names when it is taken as a record number (a slot, a supplier), rounded
+// to the nearest: 1 to 32767, or 0 when it names none.
+inline long RecordNamed(float value) {
+  if (!(value >= 0.5f) || value >= 32767.5f) return 0;
+  return std::lround(value);
 }
 
 enum class Align { kLeft, kRight };

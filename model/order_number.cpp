@@ -11,12 +11,9 @@ namespace qs {
 
 float NextOrderNumber(Stock& stock) {
   auto path = stock.File(kLpoName);
-  // A fresh installation has no LPO.DAT yet; numbering starts at 1.
-  if (!FileExists(path)) return 1;
-  float po = ReadLpoFile(path);
-  // Numbers run 1 to 99998 and then start over.
-  if (po == 0 || po > 99998) return 1;
-  return po;
+  // A fresh installation has no LPO.DAT yet; numbering starts at the first.
+  if (!FileExists(path)) return kFirstOrderNumber;
+  return OrderNumberToGive(ReadLpoFile(path));
 }
 
 void WriteNextOrderNumber(Stock& stock, float next_po) {
@@ -25,7 +22,7 @@ void WriteNextOrderNumber(Stock& stock, float next_po) {
 }
 
 float StoredOrderNumber(Stock& stock) {
-  if (!FileExists(stock.File(kLpoName))) return 1;
+  if (!FileExists(stock.File(kLpoName))) return kFirstOrderNumber;
   return ReadLpoFile(stock.File(kLpoName));
 }
 

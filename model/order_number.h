@@ -6,6 +6,20 @@
 
 namespace qs {
 
+// Orders are numbered from 1 to 99998 and then start over.
+inline constexpr float kFirstOrderNumber = 1;
+inline constexpr float kLastOrderNumber = 99998;
+// The number the next order is given for the number LPO.DAT holds: 0 or one beyond the last
+// starts over at the first.
+inline float OrderNumberToGive(float stored) {
+  return (stored == 0 || stored > kLastOrderNumber) ? kFirstOrderNumber : stored;
+}
+// Whether giving `next` could give a second order a number an order line already holds
+// (`highest_held`, the highest such number).
+inline bool GivesNumberAgain(float next, float highest_held) {
+  return next <= highest_held;
+}
+
 // The number in LPO.DAT, normalised: 0 or above 99998 is used as 1, and a missing file reads
 // as 1 (it is written when the order completes).
 float NextOrderNumber(Stock& stock);

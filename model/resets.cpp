@@ -116,9 +116,7 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
       lines.push_back(std::move(line));
     }
     // A file cut short inside its last block gets that block made whole, as a write would.
-    const std::size_t end = static_cast<std::size_t>(source) * kDetailLen;
-    if (bytes.size() < end) bytes.resize((end + kBlockLen - 1) / kBlockLen * kBlockLen, '\0');
-    std::memcpy(bytes.data() + (end - kDetailLen), &detail, sizeof detail);
+    PutRecordBytes(bytes, source, detail);
     on_record(source);
   }
   if (lines.empty()) {

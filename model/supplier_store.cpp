@@ -13,8 +13,7 @@ void WriteSupplier(Stock& stock, RecordNumber number, const SupplierRecord& supp
   stock.supplier.Put(number, supplier);
 }
 
-void EnterSupplier(Stock& stock, RecordNumber number, SupplierRecord& supplier,
-                   const SupplierText& text) {
+void FillSupplier(SupplierRecord& supplier, const SupplierText& text) {
   SetLeft(supplier.SNAME, text.name);
   SetLeft(supplier.SADDR, text.addr);
   SetLeft(supplier.SCITY, text.city);
@@ -22,6 +21,11 @@ void EnterSupplier(Stock& stock, RecordNumber number, SupplierRecord& supplier,
   SetLeft(supplier.SPHONE, text.phone);
   SetLeft(supplier.SACCT, text.acct);
   SetActive(supplier, true);
+}
+
+void EnterSupplier(Stock& stock, RecordNumber number, SupplierRecord& supplier,
+                   const SupplierText& text) {
+  FillSupplier(supplier, text);
   WriteSupplier(stock, number, supplier);
 }
 

@@ -8,10 +8,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "os/fault_seam.h"
 #include "text/failure.h"
@@ -135,6 +139,32 @@ int OpenFile(const std::filesystem::path& path, int flags, int location) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+int OpenInputFile(const std::filesystem::path& path, int location) {
+  Step(location);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(location);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    CloseFile(fd);
+    errno = EISDIR;
+    Fail(location);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::size_t ReadNext(int fd, void* buf, std::size_t n, int location) {
+  Step(location);
+  for (;;) {
+    ssize_t r = ::read(fd, buf, n);
+    if (r >= 0) return static_cast<std::size_t>(r);
+    if (errno != EINTR) Fail(location);
+  }
 }
 
 int OpenFreshFile(const std::filesystem::path& path, int flags, int location) {
@@ -334,6 +364,65 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
   CloseFile(fd);
   RenameFile(temp, path, location);
   if (flush_folder) SyncFolder(path.parent_path(), location);
+}
+
+FileLook LookAt(const std::filesystem::path& path) {
+  FileLook look;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return look;
+  look.exists = true;
+  look.link = S_ISLNK(st.st_mode);
+  look.plain = S_ISREG(st.st_mode);
+  look.length = st.st_size;
+  return look;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+bool IsTerminal(std::FILE* stream) {
+  return ::isatty(::fileno(stream)) == 1;
+}
+
+std::filesystem::path MakeScratchFolder(const std::string& pattern, std::string& why) {
+  std::string folder = pattern;
+  if (::mkdtemp(folder.data()) == nullptr) {
+    why = std::strerror(errno);
+    return {};
+  }
+  return folder;
+}
+
+void RemoveScratchFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
+CopyResult CopyFileTo(const std::filesystem::path& path, std::FILE* out) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return CopyResult::kCannotRead;
+  std::vector<char> buf(65536);
+  std::size_t n;
+  bool written = true;
+  while (written && (n = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
+    written = std::fwrite(buf.data(), 1, n, out) == n;
+  }
+  const bool read = std::ferror(in) == 0;
+  std::fclose(in);
+  if (!read) return CopyResult::kCannotRead;
+  if (!written || std::fflush(out) != 0) return CopyResult::kCannotWrite;
+  return CopyResult::kCopied;
 }
 
 }  // namespace qs

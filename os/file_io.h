@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -37,6 +39,12 @@ void CloseReplacedFile(int fd);
 // the main thread, which holds some back while a change is written. False when no thread can
 // be started (the work is not done).
 bool StartQuietThread(std::function<void()> work);
+// Opens a file to read from outside the data folder (a file named on the command line):
+// links are followed, as the person who named it meant, but anything other than a plain file
+// (a FIFO, a device, a folder) is refused without waiting on it, as a folder is (57).
+int OpenInputFile(const std::filesystem::path& path, int location);
+// Reads up to n bytes from where the file stands (a pipe as well); 0 at its end.
+std::size_t ReadNext(int fd, void* buf, std::size_t n, int location);
 // Reads up to n bytes at offset; returns the number read (short at end of file).
 std::size_t ReadAt(int fd, void* buf, std::size_t n, std::int64_t offset, int location);
 void WriteAt(int fd, const void* buf, std::size_t n, std::int64_t offset, int location);
@@ -64,5 +72,30 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location);
 // flushes the folder itself afterwards (a change replacing several) can leave that out.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
                  bool flush_folder = true);
+
+// What a name of the folder is, looked at without following a link and without opening it.
+struct FileLook {
+  bool exists = false;
+  bool link = false;   // a symbolic link, dangling or not
+  bool plain = false;  // a plain file (never true of a link)
+  std::int64_t length = 0;
+};
+FileLook LookAt(const std::filesystem::path& path);
+// Whether the path leads to a folder (the data folder named on the command line may be a link).
+bool IsFolder(const std::filesystem::path& path);
+// The names in a folder, in no order; none when it cannot be read.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
+// Whether the stream goes to a terminal.
+bool IsTerminal(std::FILE* stream);
+
+// A scratch folder of the program's own outside the data folder (for a library that writes a
+// file where it is told): `pattern` ends in XXXXXX, which is made unique. Empty, with the
+// system's words in `why`, when it cannot be made.
+std::filesystem::path MakeScratchFolder(const std::string& pattern, std::string& why);
+// Removes a scratch folder and all in it, quietly: what is left is only scratch.
+void RemoveScratchFolder(const std::filesystem::path& folder);
+// Copies a scratch file to the stream, a piece at a time, and flushes the stream.
+enum class CopyResult { kCopied, kCannotRead, kCannotWrite };
+CopyResult CopyFileTo(const std::filesystem::path& path, std::FILE* out);
 
 }  // namespace qs

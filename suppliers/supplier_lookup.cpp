@@ -1,6 +1,7 @@
 // The supplier listing screen: the search prompt, the rules that turn the search text into
 // the next step, and the lookup of the searched supplier number.
 #include "console/console.h"
+#include "model/supplier_store.h"
 #include "suppliers/suppliers.h"
 #include "text/number_text.h"
 
@@ -25,7 +26,7 @@ SupplierStep SupplierSearch(System& sys, SupplierSession& s) {
   if (s.search == "M") return SupplierStep::kMasterListing;
   s.number = ReadNumber(s.search);
   if (s.number == 0) return SupplierStep::kMainMenu;
-  if (s.number > sys.machine.SUPPMAX) return SupplierStep::kSearch;
+  if (!WithinSupplierNumbers(s.number, sys.machine.SUPPMAX)) return SupplierStep::kSearch;
   if (s.number < 0) return SupplierStep::kMasterListing;
   // A value below one half rounds to record 0, which the record file refuses.
   s.record = WholeNumber(s.number, kSearchNumberLocation);

@@ -38,8 +38,6 @@ inline constexpr int kJournalDamagedLocation = 1065;  // its checksum or its lay
 inline constexpr int kJournalVersionLocation = 1066;  // written by a version that is not known
 inline constexpr int kJournalRefusedLocation = 1067;  // a step no change of the program makes
 inline constexpr int kJournalTooLongLocation = 1068;  // longer than any change: not read
-// An import's record files, replaced whole through the journal.
-inline constexpr int kImportLocation = 1071;
 // A command reads a file whole (a data file, the file to import): its message names the file.
 inline constexpr int kCommandReadLocation = 1081;
 // HISTORY.CSV: a change's lines added at its end (opened, its end found, room reserved,
@@ -121,7 +119,6 @@ inline constexpr int kFixedLocations[] = {
     kJournalVersionLocation,
     kJournalRefusedLocation,
     kJournalTooLongLocation,
-    kImportLocation,
     kCommandReadLocation,
     kHistoryAppendLocation,
     kHistoryReadLocation,

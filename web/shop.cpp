@@ -16,7 +16,7 @@ namespace {
 
 // The reorder list's scan: the item slots the start-up scan counts, and ten beyond, as the
 // screen's list reads them.
-std::vector<ReorderLine> ReorderLines(FolderView& view, const ExportTable& items) {
+std::vector<ReorderLine> ReorderLines(ReadOnlyStock& view, const ExportTable& items) {
   std::vector<ReorderLine> lines;
   const DataFile& invent = view.File(kInventName);
   const DataFile& invent2 = view.File(kInvent2Name);
@@ -89,7 +89,7 @@ std::vector<std::string> HistoryCells(const HistoryLine& line) {
           line.detail};
 }
 
-Shop BuildShop(FolderView& view, const std::string& key) {
+Shop BuildShop(ReadOnlyStock& view, const std::string& key) {
   Shop shop;
   shop.key = key;
   shop.read = true;

@@ -10,8 +10,8 @@
 
 #include "commands/columns.h"
 #include "commands/export_table.h"
-#include "commands/folder_view.h"
 #include "model/history.h"
+#include "model/read_only_stock.h"
 
 namespace qs::web {
 
@@ -31,7 +31,7 @@ struct Shop {
   std::map<std::string, std::string> files;  // the record files and MACHINE.DAT, for reports
 };
 
-Shop BuildShop(FolderView& view, const std::string& key);
+Shop BuildShop(ReadOnlyStock& view, const std::string& key);
 
 // The index of a column of the table's columns (commands/columns.h).
 std::size_t Column(const ExportTable& table, const std::string& name);

@@ -43,13 +43,13 @@ std::string StateKey(const std::filesystem::path& dir) {
   return key;
 }
 
-bool ReadWholeState(const std::filesystem::path& dir, FolderView& view, std::string& key) {
+bool ReadWholeState(const std::filesystem::path& dir, ReadOnlyStock& view, std::string& key) {
   for (int attempt = 0; attempt < kTries; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(kRetryWait);
     std::optional<std::uint64_t> before = ReadChangeCounter(dir);
     if (!before || *before % 2 == 1 || JournalPending(dir)) continue;
     std::string key_before = StateKey(dir);
-    FolderView fresh(dir);
+    ReadOnlyStock fresh(dir);
     for (const char* name : kStateFiles) fresh.File(name);
     std::optional<std::uint64_t> after = ReadChangeCounter(dir);
     if (!after || *after != *before || JournalPending(dir)) continue;
@@ -73,7 +73,7 @@ std::shared_ptr<const Shop> StateCache::Current() {
   if (checked_ && now - *checked_ < recheck_) return shop_;
   checked_ = now;
   if (StateKey(dir_) == key_) return shop_;
-  FolderView view(dir_);
+  ReadOnlyStock view(dir_);
   std::string key;
   if (!ReadWholeState(dir_, view, key)) return shop_;
   key_ = key;

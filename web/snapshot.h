@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/folder_view.h"
+#include "model/read_only_stock.h"
 
 namespace qs::web {
 
@@ -25,7 +25,7 @@ std::string StateKey(const std::filesystem::path& dir);
 
 // The files read as one whole state into `view`; false when a commit was under way or a
 // journal waits throughout the tries.
-bool ReadWholeState(const std::filesystem::path& dir, FolderView& view, std::string& key);
+bool ReadWholeState(const std::filesystem::path& dir, ReadOnlyStock& view, std::string& key);
 
 struct Shop;  // web/shop.h
 

@@ -347,19 +347,22 @@ TEST_P(FolderLinks, CheckNamesALinkAsAProblemAndChangesNothing) {
   }
 }
 
-// An import replaces the item or supplier files whole through the journal: its scratch names
-// are made anew whatever is under them, and an item file that is a link stops it with one line.
+// An import writes its rows through the journal: the journal's scratch name is made anew
+// whatever is under it, and the scratch names of the whole-file replacements it no longer makes
+// (INVENT.TMP, INVENT2.TMP, SUPPLIER.TMP) are never opened, so a link left there stays as it is
+// and nothing goes through it.
 TEST_P(FolderLinks, ImportMakesItsScratchFilesAnew) {
   struct Case {
     const char* name;
     const char* what;
     const char* csv;
+    bool made_anew;  // the import's own scratch name
   };
   const Case cases[] = {
-      {"INVENT.TMP", "items", "stock_number,cost\nABC,3.75\n"},
-      {"INVENT2.TMP", "items", "stock_number,cost\nABC,3.75\n"},
-      {"JOURNAL.TMP", "items", "stock_number,cost\nABC,3.75\n"},
-      {"SUPPLIER.TMP", "suppliers", "number,name\n1,PAPER AND BOARD\n"},
+      {"INVENT.TMP", "items", "stock_number,cost\nABC,3.75\n", false},
+      {"INVENT2.TMP", "items", "stock_number,cost\nABC,3.75\n", false},
+      {"JOURNAL.TMP", "items", "stock_number,cost\nABC,3.75\n", true},
+      {"SUPPLIER.TMP", "suppliers", "number,name\n1,PAPER AND BOARD\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,7 +372,7 @@ TEST_P(FolderLinks, ImportMakesItsScratchFilesAnew) {
     Ran ran = RunBinary("-d " + Dir() + " import " + c.what + " " + Dir() + "/in.csv");
     EXPECT_EQ(ran.status, 0) << ran.err;
     ExpectNothingThroughTheLink();
-    EXPECT_FALSE(IsLink(rig_.dir / c.name));
+    EXPECT_EQ(IsLink(rig_.dir / c.name), !c.made_anew);
     for (const char* data : {"INVENT.DAT", "INVENT2.DAT", "SUPPLIER.DAT"}) {
       EXPECT_FALSE(IsLink(rig_.dir / data)) << data;
     }

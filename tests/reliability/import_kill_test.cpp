@@ -1,10 +1,11 @@
 // An import killed at each of its file operations in turn, in a process of its own: after
 // the next start the folder holds the files of before the import or those of after it,
-// never a mix.
+// never a mix (the room a commit reserves before its journal aside).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -20,9 +21,17 @@ namespace {
 const char* const kDataFiles[] = {"INVENT.DAT", "INVENT2.DAT", "SUPPLIER.DAT",
                                   "OPENPO.DAT", "MACHINE.DAT", "LPO.DAT"};
 
-std::string DataFiles(const test::Rig& rig) {
+// The record files without the zero bytes at their end: the room a change cut off before its
+// journal reserved for its records, which holds nothing (a start reads it as empty slots).
+std::string DataFiles(const test::Rig& rig, bool room_aside = true) {
   std::string all;
-  for (const char* name : kDataFiles) all += std::string(name) + "\n" + rig.Bytes(name) + "\n";
+  for (const char* name : kDataFiles) {
+    std::string bytes = rig.Bytes(name);
+    const bool record_file =
+        std::string_view(name) != "MACHINE.DAT" && std::string_view(name) != "LPO.DAT";
+    if (record_file && room_aside) bytes.erase(bytes.find_last_not_of('\0') + 1);
+    all += std::string(name) + "\n" + bytes + "\n";
+  }
   return all;
 }
 
@@ -94,6 +103,72 @@ TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
         "import of %s killed at each of %ld file operations: %ld left the folder as "
         "before, %ld as after\n",
         c.what == ImportWhat::kItems ? "items" : "suppliers", befores + afters, befores, afters);
+  }
+}
+
+// A disk error at any file operation of an import: the import says so with status 2, and the
+// folder is then exactly as it was, or, when the message says the change is made, as after
+// the import once the next start has finished it.
+TEST(ImportKill, ADiskErrorAtAnyFileOperationSaysWhatItLeft) {
+  const struct {
+    ImportWhat what;
+    std::string csv;
+  } cases[] = {
+      {ImportWhat::kItems, "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\nNEW-2,4,5\n"},
+      {ImportWhat::kSuppliers, "number,name\n3,ACME BOLTS\n9,NEW ONE\n"},
+  };
+  for (const auto& c : cases) {
+    test::Rig after_rig;
+    Prepare(after_rig, c.csv);
+    ASSERT_EQ(test::Capture([&](std::FILE* out, std::FILE* err) {
+                return RunImport(after_rig.dir, c.what, after_rig.Path("in.csv").string(), false,
+                                 out, err);
+              }).status,
+              0);
+    const std::string after = DataFiles(after_rig);
+    long as_before = 0, made = 0, passed = 0;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("disk error at operation " + std::to_string(n));
+      test::Rig rig;
+      Prepare(rig, c.csv);
+      const std::string before = DataFiles(rig, false);
+      ArmFaults({.fail_at = n, .err = EIO});
+      test::CommandRun run = test::Capture([&](std::FILE* out, std::FILE* err) {
+        return RunImport(rig.dir, c.what, rig.Path("in.csv").string(), false, out, err);
+      });
+      const bool met = FileOpsCounted() >= n;
+      DisarmFaults();
+      if (!met) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(DataFiles(rig), after);
+        break;
+      }
+      // An error the change goes past (the change counter's write) leaves it whole.
+      if (run.status == 0) {
+        ++passed;
+        EXPECT_EQ(DataFiles(rig), after);
+        continue;
+      }
+      EXPECT_EQ(run.status, 2) << run.err;
+      EXPECT_EQ(run.err.rfind("quillstock: import: ", 0), 0u) << run.err;
+      if (run.err.find("the change is made") != std::string::npos) {
+        ++made;
+        rig.Keys("Y7");
+        rig.RunProgram();
+        EXPECT_EQ(DataFiles(rig), after);
+      } else {
+        ++as_before;
+        EXPECT_EQ(DataFiles(rig, false), before) << run.err;
+        EXPECT_FALSE(rig.Exists("HISTORY.CSV")) << run.err;
+        EXPECT_FALSE(rig.Exists("JOURNAL.DAT")) << run.err;
+      }
+    }
+    EXPECT_GT(as_before, 0);
+    EXPECT_GT(made, 0);
+    std::printf(
+        "import of %s failed at each file operation: %ld left the folder as it was, %ld "
+        "a change the next start finished, %ld went past the error\n",
+        c.what == ImportWhat::kItems ? "items" : "suppliers", as_before, made, passed);
   }
 }
 

@@ -200,8 +200,9 @@ TEST_F(SharedFolder, CreatedFilesGetTheModeTheUmaskGives) {
   }
 }
 
-// A file replaced whole (a text file, an item file by an import or the year-to-date reset, the
-// open-order file by the compaction) keeps the owner, group and mode it had.
+// A file replaced whole (a text file, an item file by the year-to-date reset, the open-order
+// file by the compaction) keeps the owner, group and mode it had; an item file an import
+// writes, by root with umask 022, stays the file it was, records written in place.
 TEST_F(SharedFolder, AFileReplacedWholeKeepsItsOwnerGroupAndMode) {
   rig_.Install();
   rig_.WriteBytes(kInventName, Blocks(ItemBytes("ABC", 'A')));
@@ -213,6 +214,7 @@ TEST_F(SharedFolder, AFileReplacedWholeKeepsItsOwnerGroupAndMode) {
   struct Replacement {
     const char* name;
     std::function<void()> replace;
+    bool whole = true;  // a new file in place of the old
   };
   const Replacement replacements[] = {
       {kChkName, [&] { WriteSettingsFile(rig_.Path(kChkName), rig_.sys.chk); }},
@@ -228,7 +230,8 @@ TEST_F(SharedFolder, AFileReplacedWholeKeepsItsOwnerGroupAndMode) {
                          }),
                    0)
              << FileBytes(err_);
-       }},
+       },
+       false},
   };
   for (const Replacement& r : replacements) {
     SCOPED_TRACE(r.name);
@@ -239,7 +242,7 @@ TEST_F(SharedFolder, AFileReplacedWholeKeepsItsOwnerGroupAndMode) {
     r.replace();
     struct stat now {};
     ASSERT_EQ(::stat(rig_.Path(r.name).c_str(), &now), 0);
-    EXPECT_NE(now.st_ino, was.st_ino) << "not replaced whole";
+    EXPECT_EQ(now.st_ino != was.st_ino, r.whole) << "replaced whole, or written in place";
     Mode m = ModeOf(rig_.Path(r.name));
     EXPECT_EQ(Octal(m.perms), "0660");
     EXPECT_EQ(m.gid, kShopGroup);

@@ -338,7 +338,7 @@ TEST(WebServe, TheFilesAreReadWholeBetweenCommitsThatFollowEachOtherClosely) {
   int whole = 0;
   int status = 0;
   while (::waitpid(writer, &status, WNOHANG) == 0) {
-    FolderView view(rig.dir);
+    ReadOnlyStock view(rig.dir);
     std::string key;
     if (!web::ReadWholeState(rig.dir, view, key)) continue;
     ++whole;

@@ -96,6 +96,29 @@ TEST(History, EachTransactionWritesItsLineInItsChange) {
          EditItem(rig.sys, 1, r);
        },
        {"item_edited,BOLT-10,10,11,,,,cost 12.99 -> 13.25; on_hand 10 -> 11"}},
+      {"new item from an import",
+       [](Rig& rig) {
+         SlotRecords r;
+         SetItemField(r, 1, "WASHER");
+         SetItemField(r, 6, "12");
+         const ChangeNote note{HistoryKind::kImport, "items.csv"};
+         EnterItem(rig.sys, 4, r, "WASHER", &note);
+       },
+       {"import,WASHER,,12,,,,items.csv"}},
+      {"edit from an import",
+       [](Rig& rig) {
+         SlotRecords r = ReadSlot(rig.sys, 1);
+         SetItemField(r, 6, "11");
+         const ChangeNote note{HistoryKind::kImport, "items.csv"};
+         EditItem(rig.sys, 1, r, &note);
+       },
+       {"import,BOLT-10,10,11,,,,items.csv"}},
+      {"edit from an import that changes nothing",
+       [](Rig& rig) {
+         const ChangeNote note{HistoryKind::kImport, "items.csv"};
+         EditItem(rig.sys, 1, ReadSlot(rig.sys, 1), &note);
+       },
+       {}},
       {"edit that changes nothing",
        [](Rig& rig) { EditItem(rig.sys, 1, ReadSlot(rig.sys, 1)); },
        {}},

@@ -2,6 +2,7 @@
 // land in the slots the item screen gives and keep its protections; with one row refused
 // nothing at all is written and every refusal is listed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -352,6 +353,38 @@ TEST(ImportCommand, TheCsvFilesSpreadsheetsWriteAreRead) {
               test::DetailBytes("Caf\x82 table", "13", "EA", "19.5", "10", "20", "5", "3"))
         << c.what;
   }
+}
+
+// The file named is read through a link as the person naming it meant; a folder, a FIFO (even
+// with nobody writing to it) or a missing name is not a file, said at once with nothing read.
+TEST(ImportCommand, TheFileNamedIsFollowedThroughALinkAndMustBeAPlainFile) {
+  test::Rig rig;
+  rig.Install();
+  rig.WriteBytes("in.csv", "stock_number,cost\nABC,3.75\n");
+  std::filesystem::create_symlink(rig.Path("in.csv"), rig.Path("link.csv"));
+  std::filesystem::create_directory(rig.Path("folder.csv"));
+  ASSERT_EQ(::mkfifo(rig.Path("fifo.csv").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"folder.csv", 2, "quillstock: import: 'FILE' is not a file\n"},
+      {"fifo.csv", 2, "quillstock: import: 'FILE' is not a file\n"},
+      {"missing.csv", 2, "quillstock: import: 'FILE' is not a file\n"},
+      {"link.csv", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string file = rig.Path(c.name).string();
+    CommandRun run = Capture([&](std::FILE* out, std::FILE* err) {
+      return RunImport(rig.dir, ImportWhat::kItems, file, false, out, err);
+    });
+    std::string err = c.err;
+    if (std::size_t at = err.find("FILE"); at != std::string::npos) err.replace(at, 4, file);
+    EXPECT_EQ(run.err, err) << c.name;
+    EXPECT_EQ(run.status, c.status) << c.name;
+  }
+  EXPECT_NE(rig.Bytes("INVENT2.DAT").find("3.75"), std::string::npos);
 }
 
 // What no row can make right is one line, the file read no further, and nothing written.

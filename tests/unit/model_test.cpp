@@ -2,15 +2,18 @@
 // open-order scans and the order transactions, checked against the bytes of the files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "model/item_status.h"
 #include "model/item_store.h"
+#include "model/item_values.h"
 #include "model/number_field.h"
 #include "model/open_orders.h"
 #include "model/order_number.h"
 #include "model/resets.h"
+#include "model/supplier_store.h"
 #include "storage/text_files.h"
 #include "tests/support/harness.h"
 #include "text/failure.h"
@@ -46,14 +49,14 @@ TEST(ItemStatus, EveryStoredByteHasOneMeaning) {
   const struct {
     char stat;
     ItemStatus status;
-    bool stocked, present, on_order;
+    bool stocked, present, on_order, known;
   } cases[] = {
-      {'A', ItemStatus::kActive, true, true, false},
-      {'C', ItemStatus::kOnOrderBeingEntered, false, true, true},
-      {'O', ItemStatus::kOnOrder, true, true, true},
-      {' ', ItemStatus::kDeleted, false, false, false},
-      {'\0', ItemStatus::kNeverWritten, false, false, false},
-      {'a', ItemStatus::kUnknown, false, false, false},
+      {'A', ItemStatus::kActive, true, true, false, true},
+      {'C', ItemStatus::kOnOrderBeingEntered, false, true, true, true},
+      {'O', ItemStatus::kOnOrder, true, true, true, true},
+      {' ', ItemStatus::kDeleted, false, false, false, true},
+      {'\0', ItemStatus::kNeverWritten, false, false, false, true},
+      {'a', ItemStatus::kUnknown, false, false, false, false},
   };
   for (const auto& c : cases) {
     ItemRecord item{};
@@ -63,11 +66,51 @@ TEST(ItemStatus, EveryStoredByteHasOneMeaning) {
     EXPECT_EQ(IsStocked(s), c.stocked) << int(c.stat);
     EXPECT_EQ(IsPresent(s), c.present) << int(c.stat);
     EXPECT_EQ(IsOnOrder(s), c.on_order) << int(c.stat);
+    EXPECT_EQ(HasKnownStatus(item), c.known) << int(c.stat);
     if (c.status == ItemStatus::kNeverWritten || c.status == ItemStatus::kUnknown) continue;
     ItemRecord written{};
     SetStatus(written, c.status);
     EXPECT_EQ(written.STAT[0], c.stat);
   }
+}
+
+// Only a line written for an order, open or closed, holds a number already given.
+TEST(ItemStatus, OrderLinesThatHoldAGivenNumber) {
+  const struct {
+    char stat;
+    bool open, closed, holds_number, known;
+  } cases[] = {
+      {'A', true, false, true, true},
+      {' ', false, true, true, true},
+      {'\0', false, false, false, true},
+      {'a', false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    OpenOrderLine line{};
+    line.LSTAT[0] = c.stat;
+    EXPECT_EQ(IsOpen(line), c.open) << int(c.stat);
+    EXPECT_EQ(IsClosed(line), c.closed) << int(c.stat);
+    EXPECT_EQ(HoldsGivenOrderNumber(line), c.holds_number) << int(c.stat);
+    EXPECT_EQ(HasKnownStatus(line), c.known) << int(c.stat);
+  }
+}
+
+// A number taken as a record number rounds to the nearest, 1 to 32767; anything else names none.
+TEST(NumberField, TheRecordANumberNames) {
+  const struct {
+    float value;
+    long record;
+  } cases[] = {{0, 0},         {0.49f, 0},         {0.5f, 1},     {1, 1},  {2.5f, 3},
+               {32767, 32767}, {32767.49f, 32767}, {32767.5f, 0}, {-1, 0}, {std::nanf(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(RecordNamed(c.value), c.record) << c.value;
+}
+
+// Supplier numbers run to SUPPMAX itself, and no further.
+TEST(SupplierNumbers, RunToTheInstallationsLimit) {
+  EXPECT_TRUE(WithinSupplierNumbers(99, 99));
+  EXPECT_FALSE(WithinSupplierNumbers(100, 99));
+  EXPECT_TRUE(WithinSupplierNumbers(1, 1));
+  EXPECT_FALSE(WithinSupplierNumbers(1, 0.5f));
 }
 
 TEST(NumberField, WritesOnlyTextThatFits) {
@@ -109,6 +152,59 @@ TEST(ItemStore, OneSearchAndOnePassFindTheSameSlots) {
   for (const auto& c : cases) {
     EXPECT_EQ(FindSlot(rig.sys, c.typed), c.slot) << "[" << c.typed << "]";
     EXPECT_EQ(lookup.SlotOf(c.typed), c.slot) << "[" << c.typed << "]";
+  }
+}
+
+// An item's fields from a row's values: a new item gets every field the screen asks for, an
+// item on order keeps its reorder level, a total given empty is blanked.
+TEST(ItemValues, SetAsTheItemScreenStoresItsFields) {
+  const std::string nut = DetailBytes("HEX NUT", "1", "EA", "2", "5", "", "4", "3", "     12");
+  auto values = [](std::initializer_list<std::pair<int, std::string>> fields,
+                   std::optional<std::string> ytd = std::nullopt) {
+    ItemValues v;
+    v.stock_number = IndexText("NEW-1");
+    for (const auto& [k, text] : fields) v.field[k] = text;
+    v.ytd = std::move(ytd);
+    return v;
+  };
+  const struct {
+    const char* what;
+    char status;  // the slot's, before
+    bool entering;
+    ItemValues values;
+    std::string item, detail;
+    bool reorder_level_kept;
+  } cases[] = {
+      {"a new item: the rest empty, nothing on hand, the slot's total kept", ' ', true,
+       values({{4, "1.5"}}), ItemBytes("NEW-1", 'A'),
+       DetailBytes("", "1.5", "", "", "0", "", "", "", "     12"), false},
+      {"a new item given its total, and a quantity on hand given empty", ' ', true,
+       values({{6, ""}}, "7"), ItemBytes("NEW-1", 'A'),
+       DetailBytes("", "", "", "", "0", "", "", "", "      7"), false},
+      {"a new item given an empty total keeps the slot's", ' ', true, values({}, ""),
+       ItemBytes("NEW-1", 'A'), DetailBytes("", "", "", "", "0", "", "", "", "     12"), false},
+      {"an item changes only in the values given", 'A', false, values({{6, "9"}, {9, "4"}}),
+       ItemBytes("NUT", 'A'), DetailBytes("HEX NUT", "1", "EA", "2", "9", "", "4", "4", "     12"),
+       false},
+      {"an item's total given empty is blanked", 'A', false, values({}, ""), ItemBytes("NUT", 'A'),
+       DetailBytes("HEX NUT", "1", "EA", "2", "5", "", "4", "3", "       "), false},
+      {"an item on order keeps its reorder level", 'O', false, values({{8, "6"}, {6, "1"}}),
+       ItemBytes("NUT", 'O'), DetailBytes("HEX NUT", "1", "EA", "2", "1", "", "4", "3", "     12"),
+       true},
+      {"an item on order given the same reorder level", 'O', false, values({{8, "4"}}),
+       ItemBytes("NUT", 'O'), nut, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlotRecords records;
+    std::memcpy(&records.item, ItemBytes("NUT", c.status).data(), sizeof records.item);
+    std::memcpy(&records.detail, nut.data(), sizeof records.detail);
+    if (c.entering) SetItemField(records, 1, "");
+    EXPECT_EQ(SetItemValues(records, c.values, c.entering), c.reorder_level_kept);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&records.item), sizeof records.item),
+              c.item);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&records.detail), sizeof records.detail),
+              c.detail);
   }
 }
 
@@ -162,6 +258,20 @@ TEST(OrderNumber, RunsFromOneTo99998) {
   rig.Install();
   std::filesystem::remove(rig.Path("LPO.DAT"));
   EXPECT_EQ(NextOrderNumber(rig.sys), 1);
+}
+
+// The number check expects the next order to be given is purchase-order entry's, and a number
+// equal to one a line holds is given again.
+TEST(OrderNumber, TheNumberToGiveAndOneGivenAgain) {
+  for (float stored : {0.0f, 1.0f, 99998.0f, 99999.0f, 123456.0f}) {
+    Rig rig;
+    rig.Install();
+    WriteLpoFile(rig.Path("LPO.DAT"), stored);
+    EXPECT_EQ(OrderNumberToGive(stored), NextOrderNumber(rig.sys)) << stored;
+  }
+  EXPECT_TRUE(GivesNumberAgain(7, 7));
+  EXPECT_TRUE(GivesNumberAgain(6, 7));
+  EXPECT_FALSE(GivesNumberAgain(8, 7));
 }
 
 TEST(OpenOrders, ScansSkipClosedLinesBeforeReadingTheirNumbers) {
@@ -295,6 +405,34 @@ TEST(Resets, YearToDateIsZeroBelowTheCapacity) {
   const std::string reset = DetailBytes("HEX NUT", "1", "EA", "2", "     1", "", "", "1", "0");
   EXPECT_EQ(rig.Bytes("INVENT2.DAT"), Blocks(reset + reset + nut));
   EXPECT_EQ(done, (std::vector<RecordNumber>{1, 2}));
+}
+
+// A detail file that does not end on a block: the reset's new file takes whole blocks, as a
+// record written into the old one would have made it, whether the file stops inside the last
+// record or after it.
+TEST(Resets, YearToDateMakesTheLastBlockWhole) {
+  const std::string nut = DetailBytes("HEX NUT", "1", "EA", "2", "     1", "", "", "1", "     12");
+  const std::string reset = DetailBytes("HEX NUT", "1", "EA", "2", "     1", "", "", "1", "0");
+  // Record 2 cut short inside its block: what is there, zero bytes after, its total reset.
+  std::string cut = nut.substr(0, 56) + std::string(18, '\0');
+  cut.replace(67, 7, "0      ");
+  const struct {
+    std::string bytes;
+    std::string reset;
+  } cases[] = {
+      {nut + std::string(26, '\0'), Blocks(reset)},    // ends after record 1, in its block
+      {nut + nut.substr(0, 56), Blocks(reset + cut)},  // ends inside record 2 (130 bytes)
+      {Blocks(nut), Blocks(reset)},                    // whole blocks already
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    Rig rig;
+    rig.Install(3);
+    rig.WriteBytes("INVENT2.DAT", c.bytes);
+    rig.Start();
+    ResetYearToDate(rig.sys, [](RecordNumber) {});
+    EXPECT_EQ(rig.Bytes("INVENT2.DAT"), c.reset);
+  }
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST(WebPages, DownloadsAreTheExportsOwnBytes) {
 TEST(WebState, AStateIsTakenOnlyBetweenCommits) {
   test::Rig rig;
   test::WriteHostileShop(rig);
-  FolderView view(rig.dir);
+  ReadOnlyStock view(rig.dir);
   std::string key;
   EXPECT_TRUE(web::ReadWholeState(rig.dir, view, key));
   // A commit under way: the counter is odd.

@@ -1,8 +1,6 @@
 // A cut-off change finished in memory, step by step as model/reset_recovery.cpp and the
 // journal finish it on disk.
-#include "commands/cut_off_change.h"
-
-#include <sys/stat.h>
+#include "model/cut_off_change.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,20 +27,20 @@ DataFile InMemory(std::string bytes) {
   return file;
 }
 
-void Move(FolderView& folder, const std::string& from, const std::string& to) {
+void Move(ReadOnlyStock& folder, const std::string& from, const std::string& to) {
   DataFile moved = folder.File(from);
   folder.Put(to, std::move(moved));
   folder.Put(from, DataFile{});
 }
 
-void FinishEarlierResetInMemory(FolderView& folder) {
+void FinishEarlierResetInMemory(ReadOnlyStock& folder) {
   if (folder.File(kHold1Name).exists) Move(folder, kHold1Name, kInventName);
   if (folder.File(kHold2Name).exists) Move(folder, kHold2Name, kInvent2Name);
   folder.Put(kOpenPoName, DataFile{});
   folder.Put(kResetMarkerName, DataFile{});
 }
 
-void WriteInMemory(FolderView& folder, const JournalStep& step) {
+void WriteInMemory(ReadOnlyStock& folder, const JournalStep& step) {
   DataFile file = folder.File(step.name);
   if (!file.problem.empty()) throw Failure(kDeviceIoError, kJournalFinishLocation);
   // The journal's checks have held every step within what the program's changes write.
@@ -53,7 +51,7 @@ void WriteInMemory(FolderView& folder, const JournalStep& step) {
   folder.Put(step.name, InMemory(std::move(file.bytes)));
 }
 
-void FinishJournalInMemory(FolderView& folder, const std::filesystem::path& dir) {
+void FinishJournalInMemory(ReadOnlyStock& folder, const std::filesystem::path& dir) {
   // Read and checked as the real run's start would, so a journal it refuses is refused here.
   std::vector<JournalStep> steps;
   if (!ReadPendingJournal(dir, steps)) return;
@@ -77,7 +75,7 @@ void FinishJournalInMemory(FolderView& folder, const std::filesystem::path& dir)
 
 }  // namespace
 
-void FinishCutOffChangeInMemory(FolderView& folder, const Stock& stock) {
+void FinishCutOffChangeInMemory(ReadOnlyStock& folder, const Stock& stock) {
   if (IsEarlierResetMarker(stock)) FinishEarlierResetInMemory(folder);
   FinishJournalInMemory(folder, stock.dir);
 }
