@@ -1,5 +1,6 @@
-// The locale's character set through iconv: each PC character converted once at start from
-// its Unicode code point, and each byte 0x80-0xFF of a single-byte charset converted back.
+// The locale's character set through iconv: each PC character converted once, when the
+// charset is first needed, from its Unicode code point, and each byte 0x80-0xFF of a
+// single-byte charset converted back.
 // A charset of several bytes a character other than UTF-8 draws through iconv too; its
 // typed characters beyond ASCII are not understood (no such terminal was asked for).
 #include "terminal/charset.h"
@@ -85,40 +86,47 @@ char AsciiStandIn(unsigned char c) {
 }
 
 Charset::Charset() {
-  for (int c = 0; c < 256; ++c) glyphs_[c] = Cp437Glyph(static_cast<unsigned char>(c));
-  typed_.fill(-1);
+  for (int c = 0; c < 256; ++c) table_.glyphs[c] = Cp437Glyph(static_cast<unsigned char>(c));
+  table_.typed.fill(-1);
 }
 
 Charset::Charset(std::string_view codeset) : Charset() {
-  codeset_ = std::string(codeset);
-  utf8_ = IsUtf8Name(codeset);
-  if (utf8_) return;
-  iconv_t to = ::iconv_open(codeset_.c_str(), "UTF-8");
-  iconv_t from = ::iconv_open("UTF-32LE", codeset_.c_str());
+  table_.codeset = std::string(codeset);
+  table_.utf8 = IsUtf8Name(codeset);
+  if (table_.utf8) return;
+  iconv_t to = ::iconv_open(table_.codeset.c_str(), "UTF-8");
+  iconv_t from = ::iconv_open("UTF-32LE", table_.codeset.c_str());
   for (int c = 0; c < 256; ++c) {
     auto pc = static_cast<unsigned char>(c);
     std::string bytes;
     if (to != reinterpret_cast<iconv_t>(-1)) bytes = Convert(to, Cp437Glyph(pc));
-    glyphs_[c] = Printable(bytes) ? bytes : std::string(1, AsciiStandIn(pc));
+    table_.glyphs[c] = Printable(bytes) ? bytes : std::string(1, AsciiStandIn(pc));
   }
   for (int b = 0x80; b < 256 && from != reinterpret_cast<iconv_t>(-1); ++b) {
     std::string out = Convert(from, std::string(1, static_cast<char>(b)));
     if (out.size() != 4) continue;
     auto u = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(out[i])); };
     char32_t cp = u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24;
-    typed_[b] = Cp437FromCodePoint(cp);
+    table_.typed[b] = Cp437FromCodePoint(cp);
   }
   if (to != reinterpret_cast<iconv_t>(-1)) ::iconv_close(to);
   if (from != reinterpret_cast<iconv_t>(-1)) ::iconv_close(from);
 }
 
 Charset Charset::FromLocale() {
+  Charset pending;
+  pending.decided_ = false;
+  return pending;
+}
+
+void Charset::DecideFromLocale() const {
+  decided_ = true;
   // Only LC_CTYPE is taken, and only long enough to name its charset: the number text and
   // the character tests of the screens stay those of the C locale.
   const char* set = std::setlocale(LC_CTYPE, "");
   std::string codeset = set != nullptr ? ::nl_langinfo(CODESET) : "ANSI_X3.4-1968";
   std::setlocale(LC_CTYPE, "C");
-  return Charset(codeset);
+  table_ = Charset(codeset).table_;
 }
 
 }  // namespace qs

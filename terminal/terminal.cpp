@@ -23,10 +23,21 @@ constexpr int kOut = STDOUT_FILENO;
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kSequenceWaitMs = 50;
 
-long long MonotonicUs() {
+long long MicrosecondsOf(clockid_t clock) {
   timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  ::clock_gettime(clock, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+long long MonotonicUs() {
+  return MicrosecondsOf(CLOCK_MONOTONIC);
+}
+
+// The monotonic clock as of the last timer tick (a few milliseconds at most behind it, never
+// ahead): long work asks after every text it writes, a thousand times in the item scan of a
+// start, and this reading costs a seventh of the exact one.
+long long CoarseMonotonicUs() {
+  return MicrosecondsOf(CLOCK_MONOTONIC_COARSE);
 }
 
 }  // namespace
@@ -128,7 +139,9 @@ void Terminal::Pause(long turns) {
 }
 
 void Terminal::Refresh() {
-  ShowEvery(kLongWorkShowMs);
+  // A show of long work comes at most a tick late, against a gap of 50 ms.
+  if (CoarseMonotonicUs() - shown_at_us_ < kLongWorkShowMs * 1000) return;
+  Show();
 }
 
 void Terminal::PrinterWrite(std::string_view bytes) {

@@ -112,9 +112,10 @@ void Fill(TerminalCaps& caps) {
 }  // namespace
 
 const std::string& TerminalCaps::Cup(int to_row, int to_col) const {
-  constexpr std::size_t kRowLen = kCols + 1;
-  if (cup_.empty()) cup_.resize((kRows + 1) * kRowLen);
-  std::string& move = cup_[static_cast<std::size_t>(to_row) * kRowLen + to_col];
+  if (cup_.empty()) cup_.resize(kRows + 1);
+  std::vector<std::string>& moves = cup_[static_cast<std::size_t>(to_row)];
+  if (moves.empty()) moves.resize(kCols + 1);
+  std::string& move = moves[static_cast<std::size_t>(to_col)];
   if (!move.empty()) return move;
   move =
       to_row == 1 && to_col == 1 && !home.empty() ? home : With(cup_form, to_row - 1, to_col - 1);

@@ -75,8 +75,9 @@ struct TerminalCaps {
   MoveTable<kCols> repeat_before, repeat_after;
 
  private:
-  // By row * (kCols + 1) + col, made on first use.
-  mutable std::vector<std::string> cup_;
+  // cup_[row][col], made on first use; a row's room is taken on its first move, so a start
+  // that reaches a few rows does not clear room for all 2000.
+  mutable std::vector<std::vector<std::string>> cup_;
 };
 
 // The capabilities of terminal `term` from terminfo; nullopt with `error` set when TERM is

@@ -149,6 +149,37 @@ TEST(Charset, TheLocaleIsReadAndThenLeftAsTheCLocale) {
   EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
 }
 
+TEST(Charset, TheLocaleIsReadOnlyWhenACharacterNeedsIt) {
+  const char* old = std::getenv("LC_ALL");
+  std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  const Charset c = Charset::FromLocale();
+  const Charset typed = Charset::FromLocale();
+  // Printable ASCII is itself in every locale's charset: drawing it reads no locale.
+  const Charset decided[] = {Charset("UTF-8"), Charset("ISO-8859-1"), Charset("ANSI_X3.4-1968"),
+                             Charset("KOI8-R"), Charset("NO-SUCH")};
+  for (int ch = 0x20; ch < 0x7F; ++ch) {
+    const std::string itself(1, static_cast<char>(ch));
+    EXPECT_EQ(c.Glyph(static_cast<unsigned char>(ch)), itself) << ch;
+    for (const Charset& set : decided) {
+      EXPECT_EQ(set.Glyph(static_cast<unsigned char>(ch)), itself) << set.codeset() << " " << ch;
+    }
+  }
+  ::setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(c.Glyph(177), "#");
+  EXPECT_FALSE(c.utf8());
+  EXPECT_EQ(c.codeset(), "ANSI_X3.4-1968");
+  // A typed byte beyond ASCII reads it too.
+  EXPECT_EQ(typed.Typed(0xE9), -1);
+  EXPECT_FALSE(typed.utf8());
+  if (old) {
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+}
+
 // The capabilities of a terminal type from terminfo, loaded once.
 const TerminalCaps& Caps(const char* term) {
   static std::map<std::string, TerminalCaps> loaded;
