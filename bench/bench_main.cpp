@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/commit_flush.h"
 #include "bench/counting_io.h"
 #include "bench/day_script.h"
 #include "bench/history_flows.h"
@@ -480,6 +481,55 @@ void AddWebRows(std::vector<Row>& rows, std::map<std::string, double>& ns) {
        Format("%+.0f%%: ", change * 100) + (change < 0.10 ? "met" : "missed")});
 }
 
+// A receipt with every flush slowed to 20 ms. The earlier protocol cannot be run beside this
+// one, so its figure is the same work without the delay plus 20 ms for each flush it made
+// there (counted from its code: the change 7, JOURNAL.TMP, the folder after its rename,
+// INVENT.DAT, INVENT2.DAT, OPENPO.DAT, HISTORY.CSV and the folder after its removal; the
+// compaction 3, the copy's name, the copy and the folder after its rename).
+std::string Flushes(long n) {
+  return Format("%.0f", static_cast<double>(n)) + (n == 1 ? " flush" : " flushes");
+}
+
+bool AddCommitRows(std::vector<Row>& rows) {
+  constexpr long kEarlierReceiptFlushes = 7;
+  constexpr long kEarlierCompactionFlushes = 3;
+  CommitFigure f;
+  if (!MeasureReceiptCommit(f)) return false;
+  const double earlier_receipt = f.receipt_fast_ms + kEarlierReceiptFlushes * f.delay_ms;
+  const double earlier_compaction = f.compaction_fast_ms + kEarlierCompactionFlushes * f.delay_ms;
+  rows.push_back({"A receipt posted, each flush 20 ms: " + Format("%.1f ms", f.receipt_ms) + " (" +
+                      Flushes(f.receipt_flushes) + ")",
+                  "the earlier protocol: " + Format("%.1f ms", earlier_receipt) + " (" +
+                      Flushes(kEarlierReceiptFlushes) + "; computed, not run)",
+                  "at most 2 flushes", f.receipt_flushes <= 2 ? "met" : "missed"});
+  rows.push_back(
+      {"Receiving left, its compaction, each flush 20 ms: " + Format("%.1f ms", f.compaction_ms) +
+           " (" + Flushes(f.compaction_flushes) + ")",
+       "the earlier protocol: " + Format("%.1f ms", earlier_compaction) + " (" +
+           Flushes(kEarlierCompactionFlushes) + "; computed, not run)",
+       "at most 1 flush", f.compaction_flushes <= 1 ? "met" : "missed"});
+  rows.push_back({"The same receipt without the delay: " + Format("%.1f ms", f.receipt_fast_ms) +
+                      "; its compaction: " + Format("%.1f ms", f.compaction_fast_ms),
+                  "", "(for comparison)", ""});
+  return true;
+}
+
+// Rows of the table without its heading, for a figure run alone.
+void PrintRows(const std::vector<Row>& rows) {
+  for (const Row& r : rows) {
+    std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
+                r.result.c_str());
+  }
+}
+
+// The commit's figures alone; 1 when a run went astray.
+int PrintCommitRows() {
+  std::vector<Row> commit;
+  if (!AddCommitRows(commit)) return 1;
+  PrintRows(commit);
+  return 0;
+}
+
 }  // namespace
 }  // namespace qs::bench
 
@@ -487,7 +537,7 @@ int main(int argc, char** argv) {
   using namespace qs::bench;
   // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
   // open-order flows alone; --startup: the start-up figure alone; --history: the history
-  // commands alone.
+  // commands alone; --commit: a receipt on a slow disk alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
   if (argc > 1 && std::string(argv[argc - 1]) == "--startup") {
@@ -497,15 +547,13 @@ int main(int argc, char** argv) {
     startup.push_back(
         {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
          "(for comparison)", ""});
-    for (const Row& r : startup) {
-      std::printf("| %s | %s | %s | %s |\n", r.figure.c_str(), r.reference.c_str(), r.goal.c_str(),
-                  r.result.c_str());
-    }
+    PrintRows(startup);
     return 0;
   }
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
   const bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";
+  if (argc > 1 && std::string(argv[argc - 1]) == "--commit") return PrintCommitRows();
   std::vector<Row> rows;
   auto open_order_rows = [&rows] {
     for (const FlowFigure& f : MeasureOpenOrderFlows()) {
@@ -559,7 +607,7 @@ int main(int argc, char** argv) {
   AddOtherTerminalRows(rows, keys);
   if (!AddDayInTerminalRows(rows, keys, start_cpu_us)) return 1;
   open_order_rows();
-  if (!AddHistoryRows(rows)) return 1;
+  if (!AddHistoryRows(rows) || !AddCommitRows(rows)) return 1;
   AddWebRows(rows, keeper.ns);
   print_rows();
   return 0;

@@ -200,9 +200,8 @@ const UsageRow kOtherRows[] = {
      "a record file's new contents while it is replaced whole: INVENT2.DAT by the "
      "year-to-date reset; the others only when a start finishes a change an import of an "
      "earlier version left cut off (an import now writes its rows through the journal). Every "
-     "scratch file (these, JOURNAL.TMP and the HOLD files) is made anew, whatever was left "
-     "under its name removed first, and takes the owner, group and mode of the file it "
-     "replaces."},
+     "scratch file (these and the HOLD files) is made anew, whatever was left under its name "
+     "removed first, and takes the owner, group and mode of the file it replaces."},
     {S::kFile, "HISTORY.CSV",
      "one line for each item every change touches, added in the same change as the records "
      "(CSV in UTF-8: time, date, change, stock_number, on_hand_before, on_hand_after, "
@@ -212,12 +211,14 @@ const UsageRow kOtherRows[] = {
     {S::kFile, "CHANGES.SEQ",
      "a counter each change makes odd while it is written and even once it is whole, so that "
      "serve reads the files only between changes."},
-    {S::kFile, "JOURNAL.DAT, JOURNAL.TMP",
-     "a change of several records or files while it is written (JOURNAL.TMP until it is "
-     "complete): a start after a crash finishes the change. One that fails its checks (its "
-     "checksum, its length, or a step no change of the program makes) is left alone: every "
-     "start and every change stop with error 72 until a person moves it out of the folder; "
-     "check says why."},
+    {S::kFile, "JOURNAL.DAT",
+     "the last change of several records or files, written over the one before and marked "
+     "finished once the change is on the disk: a start after a crash finishes a change it "
+     "says is due. One cut off while it was written (its checksum wrong) changed nothing and "
+     "is written over by the next change. One that fails its other checks (its layout, its "
+     "length, or a step no change of the program makes) is left alone: every start and "
+     "every change stop with error 72 until a person moves it out of the folder; check says "
+     "why. A JOURNAL.TMP left by an earlier release is removed at start."},
     {S::kFile, "INUSE.LCK",
      "locked while a program uses the folder, so a second one is refused; the lock goes "
      "with the program, the file may stay. On a folder that cannot be written check and "

@@ -407,7 +407,7 @@ class Checker {
       return;
     }
     // A change waiting in the journal is on neither side yet; the next start finishes it.
-    if (missing || folder_.Probe(kJournalName).exists) return;
+    if (missing || JournalPending(folder_.dir())) return;
     for (const PresentItem& item : PresentItems(folder_)) {
       auto it = last.find(item.stock_number);
       if (it == last.end() || !it->second || !item.on_hand) continue;
@@ -477,6 +477,14 @@ class Checker {
           break;
         case JournalCheck::kUnknownVersion:
           Problem(kJournalName, "written by a version this program does not know" + stops);
+          break;
+        case JournalCheck::kDone:
+          break;
+        case JournalCheck::kCutOff:
+          // Flushed before any data file is written: nothing of that change reached them.
+          Problem(kJournalName,
+                  "left by a change cut off while its journal was written; the data files are "
+                  "as they were, and the next change writes over it");
           break;
       }
     }

@@ -71,8 +71,9 @@ void CompactOpenOrders(Stock& stock) {
   // A HOLD.DAT left from an earlier run is removed, so only the lines copied now are in it.
   DeleteFile(stock.File(kHoldName), kCompactionDeleteLocation);
   RecordFile hold;
-  // Made anew with the open-order file's owner, group and mode, which it takes over.
-  hold.OpenFresh(stock.File(kHoldName), kOpenLineLen, kHoldFile, stock.openpo);
+  // Made anew with the open-order file's owner, group and mode, which it takes over; its name
+  // is flushed with its lines, below.
+  hold.OpenFresh(stock.File(kHoldName), kOpenLineLen, kHoldFile, stock.openpo, false);
   hold.set_sync_each_write(false);
   // The open lines go into the copy a few thousand at a time, not in a call each.
   constexpr std::size_t kRunLen = 4096 * kOpenLineLen;
@@ -92,13 +93,19 @@ void CompactOpenOrders(Stock& stock) {
   }
   put_run();
   stock.OpenOrdersCompacted = true;
-  hold.Sync();
+  // The compaction's one flush: the copy, its name and the last change's finished mark (its
+  // change wrote OPENPO.DAT, and must never be done again over the copy) reach the disk
+  // together, before the rename can.
+  SyncFileSystem(stock.dir, kCompactionSyncLocation);
+  stock.journal.FlushedWhole();
   // Renamed over the old file: there is never a moment without an OPENPO.DAT. The copy stays
   // open and becomes the open-order file, so no failure from here on leaves it closed (nor
-  // open on the replaced file).
+  // open on the replaced file). The rename is not flushed: a power cut that takes it leaves
+  // the old file, which holds the same open lines; the next change flushes it with its
+  // journal, before it writes a line to the copy (Journal::RenamedUnflushed).
   RenameFile(stock.File(kHoldName), stock.File(kOpenPoName), kCompactionRenameLocation);
   stock.openpo.TakeOver(hold);
-  SyncFolder(stock.dir, kCompactionSyncLocation);
+  stock.journal.RenamedUnflushed(kOpenPoName);
 }
 
 }  // namespace qs

@@ -31,6 +31,9 @@ void WriteScratchCopies(Stock& stock, const Progress& on_copy, std::vector<Histo
   // empty copies, put in place of every item: the reset fails as other functions do.
   if (!stock.invent.IsOpen() || !stock.invent2.IsOpen())
     throw Failure(kBadFileNumber, kResetRefusedLocation);
+  // The last reset's journal named the copies: it must never be done again over these.
+  stock.journal.BeforeWriteOutside(kHold1Name);
+  stock.journal.BeforeWriteOutside(kHold2Name);
   // Copies left by a reset that never committed are replaced.
   DeleteFile(stock.File(kHold1Name), kResetDeleteHold1Location);
   DeleteFile(stock.File(kHold2Name), kResetDeleteHold2Location);
@@ -73,6 +76,29 @@ double YearToDate(const ItemDetailRecord& detail) {
   } catch (const Failure&) {
     return HUGE_VAL;
   }
+}
+
+// The year-to-date reset's change failed: one cut off after its journal is finished at once
+// when it can be, and the open file is then the one under the name, whichever it is.
+void KeepTheFileUnderTheName(Stock& stock, RecordFile& fresh, const std::filesystem::path& beside) {
+  const bool committed = stock.journal.unfinished();
+  bool finished = false;
+  if (committed) {
+    try {
+      FinishCutOffChange(stock);
+      finished = true;
+    } catch (const Failure&) {
+      // Finished after the error screen, with the record files opened again.
+    }
+  }
+  if (!FileExists(beside)) {
+    stock.invent2.TakeOver(fresh);
+    return;
+  }
+  // Still beside once the journal is finished: the journal never reached the disk whole, so
+  // the change was never made.
+  fresh.Close();
+  if (!committed || finished) DiscardFile(beside);
 }
 
 }  // namespace
@@ -125,6 +151,9 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
   }
   const int written = kRecordFileLocationBase + kInvent2File * 10 + kReplaceWriteOp;
   const std::filesystem::path beside = stock.File(kInvent2TempName);
+  // The last reset's journal renamed a file of this name: it must never be done again over
+  // this one.
+  stock.journal.BeforeWriteOutside(kInvent2TempName);
   int fd = OpenFile(beside, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, written);
   try {
     WriteAt(fd, bytes.data(), bytes.size(), 0, written);
@@ -151,22 +180,7 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
     for (HistoryLine& line : lines) RecordHistory(stock, std::move(line));
     change.Commit();
   } catch (const Failure&) {
-    // A change cut off after its journal is finished at once when it can be; the open file
-    // is then the one under the name, whichever it is.
-    const bool committed = stock.journal.unfinished();
-    if (committed) {
-      try {
-        FinishCutOffChange(stock);
-      } catch (const Failure&) {
-        // Finished after the error screen, with the record files opened again.
-      }
-    }
-    if (!FileExists(beside)) {
-      stock.invent2.TakeOver(fresh);
-    } else {
-      fresh.Close();
-      if (!committed) DiscardFile(beside);
-    }
+    KeepTheFileUnderTheName(stock, fresh, beside);
     throw;
   }
   stock.invent2.TakeOver(fresh);

@@ -22,11 +22,12 @@ struct FaultPlan {
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();
 long FileOpsCounted();  // operations seen since the last ArmFaults
-long FlushesCounted();  // of those, the flushes of a file or a folder
+long FlushesCounted();  // of those, the flushes of a file, a folder or the whole file system
 // A test seam: every operation that changes a file or the folder, in order, with the bytes
 // written, so that a test can build each state a crash could leave behind.
 struct TracedOp {
-  enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete };
+  // kFlushAll: every file of the folder's file system flushed at once (path: the folder).
+  enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete, kFlushAll };
   Kind kind;
   std::filesystem::path path;
   std::filesystem::path to;  // kRename: the new name

@@ -330,6 +330,32 @@ void SyncFolder(const std::filesystem::path& folder, int location) {
   }
 }
 
+void SyncFileSystem(const std::filesystem::path& folder, int location) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(location);  // unlike the folder's own flush, the change depends on this one
+  ++g_flushes;
+  try {
+    Step(location);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  Trace(TracedOp::kFlushAll, folder);
+  if (!g_durable) {
+    ::close(fd);
+    return;
+  }
+  // Since Linux 5.8 syncfs reports a write-back error of any file of the file system since
+  // this opening: an error is the change's failure, as a file's fsync would be.
+  int r = ::syncfs(fd);
+  int err = errno;
+  ::close(fd);
+  if (r != 0 && err != EROFS) {
+    errno = err;
+    Fail(location);
+  }
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path, int location) {
   int fd = OpenFile(path, O_RDONLY, location);
   std::string out;
@@ -345,8 +371,10 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location) {
   return out;
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
-                 bool flush_folder) {
+namespace {
+
+void WriteBesideAndRename(const std::filesystem::path& path, std::string_view bytes, int location,
+                          bool flush_file) {
   std::filesystem::path temp = path;
   temp.replace_extension(".TMP");
   struct stat old {};
@@ -355,7 +383,7 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
   try {
     if (had_old) GiveOwnerAndMode(old, fd);
     WriteAt(fd, bytes.data(), bytes.size(), 0, location);
-    SyncFile(fd, location);
+    if (flush_file) SyncFile(fd, location);
   } catch (...) {
     CloseFile(fd);
     DiscardFile(temp);
@@ -363,7 +391,18 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
   }
   CloseFile(fd);
   RenameFile(temp, path, location);
+}
+
+}  // namespace
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
+                 bool flush_folder) {
+  WriteBesideAndRename(path, bytes, location, true);
   if (flush_folder) SyncFolder(path.parent_path(), location);
+}
+
+void ReplaceFileUnflushed(const std::filesystem::path& path, std::string_view bytes, int location) {
+  WriteBesideAndRename(path, bytes, location, false);
 }
 
 FileLook LookAt(const std::filesystem::path& path) {

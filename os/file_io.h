@@ -63,6 +63,10 @@ bool FileExists(const std::filesystem::path& path);
 // (a full disk still lets a file go), and what is left is cleared at the next start.
 void DiscardFile(const std::filesystem::path& path);
 void SyncFolder(const std::filesystem::path& folder, int location);
+// Flushes every file written on the folder's file system, and the folder itself, in one call
+// (syncfs(2)): one flush for a change that wrote several files, where a flush of each would
+// cost a wait on the disk each. Counted as one flush.
+void SyncFileSystem(const std::filesystem::path& folder, int location);
 
 // Reads a whole file of the data folder (FileNotFound when missing).
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
@@ -72,6 +76,11 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location);
 // flushes the folder itself afterwards (a change replacing several) can leave that out.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int location,
                  bool flush_folder = true);
+// The same without any flush: for a change whose journal is on the disk already and which
+// flushes everything once afterwards (SyncFileSystem). A power cut before that flush can
+// leave the new name on a file whose bytes never reached the disk; the journal then writes
+// it again.
+void ReplaceFileUnflushed(const std::filesystem::path& path, std::string_view bytes, int location);
 
 // What a name of the folder is, looked at without following a link and without opening it.
 struct FileLook {

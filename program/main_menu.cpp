@@ -63,6 +63,8 @@ void ExitSequence(System& sys) {
   chk.CHKMENU = 0;
   // Written before anything is closed or reset, so a disk that refuses it leaves the program
   // working at the main menu instead of with every record file closed.
+  // Setup's save, when it was the last change, is never done again over this.
+  sys.journal.BeforeWriteOutside(kChkName);
   WriteSettingsFile(sys.File(kChkName), chk);
   sys.chk = chk;
   CloseRecordFiles(sys);

@@ -40,6 +40,7 @@ std::string TimeText(int hour, int minute) {
 void StartUp(System& sys) {
   sys.settings_unread = true;
   FinishCutOffChange(sys);
+  sys.journal.FlushLeftMark();
   if (IsNewInstallation(sys)) NewInstallation(sys);
   sys.chk = ReadSettingsFile(sys.File(kChkName));
   sys.machine = ReadInstallationFile(sys.File(kMachineName));

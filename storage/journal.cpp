@@ -1,13 +1,12 @@
-// The journal's file layout, the commit of a change and the finishing of a cut-off one.
-// Layout, little-endian: "QSJOURNL", version (4 bytes), number of steps (4), the steps, and
-// the CRC-32 (zlib's) of everything before it. A step: kind (1), name length (2), name, then
-// for a write offset (8), length (8), byte count (4), bytes; for a replacement byte count (4),
-// bytes; for a rename the new name's length (2) and the name; nothing more for a deletion.
+// The commit of a change in two flushes and the finishing of a cut-off one. A commit: room
+// first (every file the change extends), then the whole journal written over JOURNAL.DAT at
+// its start and flushed (the first flush: from here the change is made), then the records,
+// the history's lines and the files replaced, renamed or deleted, all flushed by one flush of
+// the file system (the second), then the journal marked finished without a flush.
 #include "storage/journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,84 +22,14 @@ namespace qs {
 
 namespace {
 
-constexpr char kMagic[8] = {'Q', 'S', 'J', 'O', 'U', 'R', 'N', 'L'};
-
-void PutInt(std::string& out, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-void PutText(std::string& out, const std::string& s, int len_bytes) {
-  PutInt(out, s.size(), len_bytes);
-  out += s;
-}
-
-std::uint32_t Crc(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      ::crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
-// Reads the layout back; every read is checked against the end.
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  bool Int(int bytes, std::uint64_t& v) {
-    if (bytes_.size() - pos_ < static_cast<std::size_t>(bytes)) return false;
-    v = 0;
-    for (int i = 0; i < bytes; ++i) {
-      v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
-    }
-    pos_ += static_cast<std::size_t>(bytes);
-    return true;
-  }
-  bool Text(int len_bytes, std::string& s) {
-    std::uint64_t n;
-    if (!Int(len_bytes, n) || bytes_.size() - pos_ < n) return false;
-    s.assign(bytes_.substr(pos_, static_cast<std::size_t>(n)));
-    pos_ += static_cast<std::size_t>(n);
-    return true;
-  }
-  bool AtEnd() const { return pos_ == bytes_.size(); }
-
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
-
-// Only a plain file name of the data folder: a journal never reaches outside it.
-bool PlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
-
-bool ReadStep(Reader& r, JournalStep& step) {
-  std::uint64_t kind;
-  if (!r.Int(1, kind) || !r.Text(2, step.name) || !PlainName(step.name)) return false;
-  step.kind = static_cast<JournalStep::Kind>(kind);
-  std::uint64_t offset, length;
-  switch (step.kind) {
-    case JournalStep::kWrite:
-      if (!r.Int(8, offset) || !r.Int(8, length) || !r.Text(4, step.bytes)) return false;
-      step.offset = static_cast<std::int64_t>(offset);
-      step.length = static_cast<std::int64_t>(length);
-      return step.offset >= 0 && step.length >= 0;
-    case JournalStep::kReplace:
-      return r.Text(4, step.bytes);
-    case JournalStep::kRename:
-      return r.Text(2, step.to) && PlainName(step.to);
-    case JournalStep::kDelete:
-      return true;
-  }
-  return false;
-}
-
-// The steps' files opened once each while writes follow one another, flushed and closed
-// before any other step.
+// The steps' files opened once each while writes follow one another, closed before any other
+// step; nothing is flushed until every step is done.
 class OpenFiles {
  public:
   explicit OpenFiles(const std::filesystem::path& dir) : dir_(dir) {}
-  ~OpenFiles() {
-    for (auto& [name, fd] : fds_) CloseFile(fd);
-  }
+  ~OpenFiles() { Close(); }
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
   int Get(const std::string& name) {
     auto it = fds_.find(name);
     if (it != fds_.end()) return it->second;
@@ -109,8 +38,7 @@ class OpenFiles {
     fds_[name] = fd;
     return fd;
   }
-  void SyncAndClose() {
-    for (auto& [name, fd] : fds_) SyncFile(fd, kJournalFinishLocation);
+  void Close() {
     for (auto& [name, fd] : fds_) CloseFile(fd);
     fds_.clear();
   }
@@ -120,11 +48,12 @@ class OpenFiles {
   std::map<std::string, int> fds_;
 };
 
-// The folder is flushed once after all the steps, before the journal goes.
+// A replacement, rename or deletion, not flushed: the journal is on the disk before any of
+// them, so what a power cut takes of one is done again from it.
 void DoFileStep(const std::filesystem::path& dir, const JournalStep& step) {
   switch (step.kind) {
     case JournalStep::kReplace:
-      ReplaceFile(dir / step.name, step.bytes, step.location, false);
+      ReplaceFileUnflushed(dir / step.name, step.bytes, step.location);
       return;
     case JournalStep::kRename:
       // Done already when the old name is gone (the change was cut off after it).
@@ -135,6 +64,23 @@ void DoFileStep(const std::filesystem::path& dir, const JournalStep& step) {
       return;
     case JournalStep::kWrite:
       return;
+  }
+}
+
+// Every step of a journal done again, without a flush.
+void DoStepsAgain(const std::filesystem::path& dir, const std::vector<JournalStep>& steps) {
+  OpenFiles files(dir);
+  for (const JournalStep& step : steps) {
+    if (step.kind != JournalStep::kWrite) {
+      files.Close();
+      DoFileStep(dir, step);
+      continue;
+    }
+    int fd = files.Get(step.name);
+    if (FileLength(fd, kJournalFinishLocation) < step.length) {
+      ExtendTo(fd, step.length, kJournalFinishLocation);
+    }
+    WriteAt(fd, step.bytes.data(), step.bytes.size(), step.offset, kJournalFinishLocation);
   }
 }
 
@@ -160,121 +106,55 @@ std::int64_t ContentEnd(int fd, std::int64_t length, int location, char& last) {
   return end;
 }
 
-void RemoveJournal(const std::filesystem::path& dir, int location) {
-  DeleteFile(dir / kJournalName, location);
-  SyncFolder(dir, location);
-}
+// What stands under the journal's name.
+struct JournalFound {
+  bool due = false;            // a change waits to be finished
+  std::uint32_t version = 0;   // of the journal that waits
+  std::uint64_t sequence = 0;  // of a version-2 journal, waiting or not
+};
 
-}  // namespace
-
-JournalStep JournalStep::Write(std::string name, std::int64_t offset, std::int64_t length,
-                               std::string bytes) {
-  JournalStep step;
-  step.kind = kWrite;
-  step.name = std::move(name);
-  step.offset = offset;
-  step.length = length;
-  step.bytes = std::move(bytes);
-  return step;
-}
-
-JournalStep JournalStep::Replace(std::string name, std::string bytes) {
-  JournalStep step;
-  step.kind = kReplace;
-  step.name = std::move(name);
-  step.bytes = std::move(bytes);
-  return step;
-}
-
-JournalStep JournalStep::Rename(std::string from, std::string to) {
-  JournalStep step;
-  step.kind = kRename;
-  step.name = std::move(from);
-  step.to = std::move(to);
-  return step;
-}
-
-JournalStep JournalStep::Delete(std::string name) {
-  JournalStep step;
-  step.kind = kDelete;
-  step.name = std::move(name);
-  return step;
-}
-
-std::string EncodeJournal(const std::vector<JournalStep>& steps) {
-  std::string out(kMagic, sizeof kMagic);
-  PutInt(out, kJournalVersion, 4);
-  PutInt(out, steps.size(), 4);
-  for (const JournalStep& step : steps) {
-    PutInt(out, step.kind, 1);
-    PutText(out, step.name, 2);
-    switch (step.kind) {
-      case JournalStep::kWrite:
-        PutInt(out, static_cast<std::uint64_t>(step.offset), 8);
-        PutInt(out, static_cast<std::uint64_t>(step.length), 8);
-        PutText(out, step.bytes, 4);
-        break;
-      case JournalStep::kReplace:
-        PutText(out, step.bytes, 4);
-        break;
-      case JournalStep::kRename:
-        PutText(out, step.to, 2);
-        break;
-      case JournalStep::kDelete:
-        break;
+// The journal's bytes: only the header of one marked finished, which may be followed by the
+// steps of any earlier, longer change.
+std::string ReadJournalBytes(const std::filesystem::path& path) {
+  std::string bytes;
+  int fd = OpenFile(path, O_RDONLY, kJournalFinishLocation);
+  try {
+    bytes.resize(static_cast<std::size_t>(kJournalHeaderLen));
+    bytes.resize(ReadAt(fd, bytes.data(), bytes.size(), 0, kJournalFinishLocation));
+    const bool done = JournalVersionOf(bytes) == kJournalVersion &&
+                      bytes.size() == static_cast<std::size_t>(kJournalHeaderLen) &&
+                      bytes.substr(kJournalStateOffset, kJournalDone.size()) == kJournalDone;
+    if (!done) {
+      bytes.resize(static_cast<std::size_t>(FileLength(fd, kJournalFinishLocation)));
+      bytes.resize(ReadAt(fd, bytes.data(), bytes.size(), 0, kJournalFinishLocation));
     }
+  } catch (...) {
+    CloseFile(fd);
+    throw;
   }
-  PutInt(out, Crc(out), 4);
-  return out;
+  CloseFile(fd);
+  return bytes;
 }
 
-JournalCheck DecodeJournal(std::string_view bytes, std::vector<JournalStep>& steps) {
+// Reads the journal in `dir` and checks it as FinishJournal does before any step: one that
+// cannot be trusted fails (57 or 72) with nothing touched.
+JournalFound ReadJournal(const std::filesystem::path& dir, std::vector<JournalStep>& steps) {
   steps.clear();
-  constexpr std::size_t kHeader = sizeof kMagic + 8;
-  if (bytes.size() < kHeader + 4 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    return JournalCheck::kDamaged;
-  }
-  Reader head(bytes.substr(sizeof kMagic, 8));
-  std::uint64_t version, count;
-  head.Int(4, version);
-  head.Int(4, count);
-  // A later layout may check itself another way: its version is looked at first.
-  if (version != kJournalVersion) return JournalCheck::kUnknownVersion;
-  Reader crc(bytes.substr(bytes.size() - 4));
-  std::uint64_t stored;
-  crc.Int(4, stored);
-  std::string_view body = bytes.substr(0, bytes.size() - 4);
-  if (stored != Crc(body)) return JournalCheck::kDamaged;
-  Reader r(body.substr(kHeader));
-  for (std::uint64_t i = 0; i < count; ++i) {
-    JournalStep step;
-    if (!ReadStep(r, step)) {
-      steps.clear();
-      return JournalCheck::kDamaged;
-    }
-    steps.push_back(std::move(step));
-  }
-  if (!r.AtEnd()) {
-    steps.clear();
-    return JournalCheck::kDamaged;
-  }
-  return JournalCheck::kWhole;
-}
-
-bool JournalPending(const std::filesystem::path& dir) {
-  return FileExists(dir / kJournalName);
-}
-
-bool ReadPendingJournal(const std::filesystem::path& dir, std::vector<JournalStep>& steps) {
+  JournalFound found;
   const std::filesystem::path path = dir / kJournalName;
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (::lstat(path.c_str(), &st) != 0) return found;
   if (!S_ISREG(st.st_mode)) throw Failure(kDeviceIoError, kJournalFolderLocation);
   // Refused by its length before a byte of it is read: no change of the program is longer.
   if (st.st_size > MaxJournalLength()) throw Failure(kDiskMediaError, kJournalTooLongLocation);
-  switch (DecodeJournal(ReadWholeFile(path, kJournalFinishLocation), steps)) {
+  const std::string bytes = ReadJournalBytes(path);
+  found.sequence = JournalSequenceOf(bytes);
+  switch (DecodeJournal(bytes, steps)) {
     case JournalCheck::kWhole:
       break;
+    case JournalCheck::kDone:
+    case JournalCheck::kCutOff:
+      return found;
     case JournalCheck::kDamaged:
       throw Failure(kDiskMediaError, kJournalDamagedLocation);
     case JournalCheck::kUnknownVersion:
@@ -283,31 +163,85 @@ bool ReadPendingJournal(const std::filesystem::path& dir, std::vector<JournalSte
   // The whole journal is checked before its first step is done: one it could not have
   // written leaves every file as it is, itself included.
   if (!JournalRefusal(dir, steps).empty()) throw Failure(kDiskMediaError, kJournalRefusedLocation);
-  return true;
+  found.due = true;
+  found.version = JournalVersionOf(bytes);
+  return found;
+}
+
+// A journal that cannot be trusted, as opposed to one that could not be read.
+bool Refused(const Failure& f) {
+  switch (f.location()) {
+    case kJournalFolderLocation:
+    case kJournalTooLongLocation:
+    case kJournalDamagedLocation:
+    case kJournalVersionLocation:
+    case kJournalRefusedLocation:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the journal reads back as due; one that cannot be read is taken to be, so that it
+// is finished, or found not to be, before anything else.
+bool JournalDue(const std::filesystem::path& dir) {
+  std::vector<JournalStep> steps;
+  try {
+    return ReadJournal(dir, steps).due;
+  } catch (const Failure&) {
+    return true;
+  }
+}
+
+// Only the state changes: the steps stay, and the checksum over them.
+void WriteFinishedMark(int fd, int location) {
+  WriteAt(fd, kJournalDone.data(), kJournalDone.size(), kJournalStateOffset, location);
+}
+
+}  // namespace
+
+bool JournalPending(const std::filesystem::path& dir) {
+  std::vector<JournalStep> steps;
+  try {
+    return ReadJournal(dir, steps).due;
+  } catch (const Failure&) {
+    // Refused, or unreadable: nothing of the folder can be taken as whole while it stands.
+    return true;
+  }
+}
+
+bool ReadPendingJournal(const std::filesystem::path& dir, std::vector<JournalStep>& steps) {
+  return ReadJournal(dir, steps).due;
 }
 
 bool FinishJournal(const std::filesystem::path& dir) {
-  // Never renamed into place, so never committed: the change did not happen.
+  // The earlier protocol's journal beside, never renamed into place, so never committed: the
+  // change did not happen.
   if (FileExists(dir / kJournalTempName))
     DeleteFile(dir / kJournalTempName, kJournalFinishLocation);
   std::vector<JournalStep> steps;
-  if (!ReadPendingJournal(dir, steps)) return false;
-  OpenFiles files(dir);
-  for (const JournalStep& step : steps) {
-    if (step.kind != JournalStep::kWrite) {
-      files.SyncAndClose();
-      DoFileStep(dir, step);
-      continue;
-    }
-    int fd = files.Get(step.name);
-    if (FileLength(fd, kJournalFinishLocation) < step.length) {
-      ExtendTo(fd, step.length, kJournalFinishLocation);
-    }
-    WriteAt(fd, step.bytes.data(), step.bytes.size(), step.offset, kJournalFinishLocation);
+  const JournalFound found = ReadJournal(dir, steps);
+  if (!found.due) return false;
+  DoStepsAgain(dir, steps);
+  SyncFileSystem(dir, kJournalFinishLocation);
+  if (found.version == kFirstJournalVersion) {
+    // The earlier release's journal goes as that release removed it; the next change makes a
+    // JOURNAL.DAT of this one's.
+    DeleteFile(dir / kJournalName, kJournalRemoveLocation);
+    SyncFolder(dir, kJournalRemoveLocation);
+    return true;
   }
-  files.SyncAndClose();
-  SyncFolder(dir, kJournalFinishLocation);
-  RemoveJournal(dir, kJournalRemoveLocation);
+  // Flushed here, unlike a commit's mark: a start does this once, and nothing after it keeps
+  // count of what this journal named.
+  int fd = OpenFile(dir / kJournalName, O_RDWR, kJournalRemoveLocation);
+  try {
+    WriteFinishedMark(fd, kJournalRemoveLocation);
+    SyncFile(fd, kJournalRemoveLocation);
+  } catch (...) {
+    CloseFile(fd);
+    throw;
+  }
+  CloseFile(fd);
   return true;
 }
 
@@ -316,14 +250,61 @@ Journal::Journal(const std::filesystem::path& dir, std::initializer_list<RecordF
   for (RecordFile* f : files_) f->set_journal(this);
 }
 
+Journal::~Journal() {
+  CloseMark();
+}
+
+void Journal::CloseMark() {
+  CloseFile(mark_fd_);
+  mark_fd_ = -1;
+  marked_names_.clear();
+}
+
 void Journal::FinishFirst() {
   if (!unfinished_) return;
   // A change stopped after its commit is finished before another could put its journal in
   // place of this one's; what the files' openings had read is read afresh. A journal that
   // cannot be trusted fails here, again and again, until a person takes it away.
+  CloseMark();
   FinishJournal(dir_);
   unfinished_ = false;
   for (RecordFile* f : files_) f->Forget();
+}
+
+void Journal::BeforeWriteOutside(const std::string& name) {
+  if (!renamed_unflushed_.empty() && renamed_unflushed_ == name) {
+    // The write would otherwise reach the disk on a file whose name may not have.
+    SyncFolder(dir_, kJournalRemoveLocation);
+    renamed_unflushed_.clear();
+  }
+  if (mark_fd_ < 0 ||
+      std::find(marked_names_.begin(), marked_names_.end(), name) == marked_names_.end()) {
+    return;
+  }
+  SyncFile(mark_fd_, kJournalRemoveLocation);
+  CloseMark();
+}
+
+void Journal::FlushedWhole() {
+  CloseMark();
+}
+
+void Journal::FlushLeftMark() {
+  const std::filesystem::path path = dir_ / kJournalName;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  int fd = OpenFile(path, O_RDONLY, kJournalRemoveLocation);
+  try {
+    SyncFile(fd, kJournalRemoveLocation);
+  } catch (...) {
+    CloseFile(fd);
+    throw;
+  }
+  CloseFile(fd);
+}
+
+void Journal::RenamedUnflushed(const std::string& name) {
+  renamed_unflushed_ = name;
 }
 
 void Journal::Begin() {
@@ -346,6 +327,7 @@ void Journal::Release() {
 void Journal::Replace(const std::string& name, std::string bytes, int location) {
   if (!active()) {
     FinishFirst();
+    BeforeWriteOutside(name);
     ReplaceFile(dir_ / name, bytes, location);
     return;
   }
@@ -408,9 +390,9 @@ void Journal::WriteAppends() {
   std::vector<PendingAppend> appends = std::move(appends_);
   appends_.clear();
   try {
+    // Flushed with the records, by the change's one flush of the file system.
     for (PendingAppend& a : appends) {
       WriteAt(a.fd, a.bytes.data(), a.bytes.size(), a.end, a.location);
-      SyncFile(a.fd, a.location);
     }
   } catch (...) {
     for (PendingAppend& a : appends) CloseFile(a.fd);
@@ -443,25 +425,112 @@ std::vector<JournalStep> Journal::Steps() const {
   return steps;
 }
 
-void Journal::PutInPlace(const std::vector<JournalStep>& steps, int location) {
-  // The program never writes a journal it would refuse to finish (a file grown past what it
-  // keeps, a link in a data file's place): the change fails while nothing has changed.
-  std::string journal = EncodeJournal(steps);
-  if (static_cast<std::int64_t>(journal.size()) > MaxJournalLength()) {
-    throw Failure(kDiskMediaError, kJournalTooLongLocation);
+std::vector<JournalStep> Journal::ChangedSteps() {
+  for (RecordFile* f : files_) {
+    if (f->holding()) f->ForgetUnchangedHeld();
   }
-  if (!JournalRefusal(dir_, steps).empty()) throw Failure(kDiskMediaError, kJournalRefusedLocation);
-  // Written as JOURNAL.TMP beside, flushed and renamed to JOURNAL.DAT; the folder is flushed
-  // below, once the journal counts as unfinished.
-  ReplaceFile(dir_ / kJournalName, journal, location, false);
-  // From the rename on the change is made: should this flush fail, it is finished all the
-  // same (at once after the error screen, or at the next start).
-  unfinished_ = true;
-  SyncFolder(dir_, location);
+  return Steps();
 }
 
-void Journal::Apply(const CommitLocations& where) {
-  std::vector<RecordFile*> written;
+void Journal::ForgetHeld() {
+  for (RecordFile* f : files_) f->DropHeld(false);
+}
+
+void Journal::FinishJournalLeftInFolder() {
+  // A journal this run did not leave (put in the folder while it ran) is never written over:
+  // it is finished first, or, one that cannot be trusted, fails this change.
+  std::vector<JournalStep> steps;
+  JournalFound found;
+  try {
+    found = ReadJournal(dir_, steps);
+  } catch (const Failure& f) {
+    if (!Refused(f)) throw;
+    found.due = true;
+  }
+  if (found.due) {
+    unfinished_ = true;
+    FinishFirst();
+  }
+  sequence_ = found.sequence;
+}
+
+bool Journal::WholeByItself(const std::vector<JournalStep>& steps, bool appends) {
+  // One record within a page and nothing else is whole by itself. An append never is: its
+  // file and the records are one change.
+  if (appends || steps.size() != 1 || steps.front().kind != JournalStep::kWrite) return false;
+  const JournalStep& step = steps.front();
+  return step.offset / kPageLen ==
+         (step.offset + static_cast<std::int64_t>(step.bytes.size()) - 1) / kPageLen;
+}
+
+void Journal::WriteThroughAlone() {
+  for (RecordFile* f : files_) {
+    if (!f->holding() || f->held().empty()) {
+      f->DropHeld(false);
+      continue;
+    }
+    BeforeWriteOutside(f->path().filename().string());
+    f->ReserveHeld();
+    f->WriteHeld();
+    f->Sync();
+  }
+}
+
+void Journal::ReserveRoom(std::vector<JournalStep>& steps) {
+  ReserveAppends(steps);
+  for (RecordFile* f : files_) {
+    if (f->holding()) f->ReserveHeld();
+  }
+}
+
+void Journal::WriteJournal(const std::vector<JournalStep>& steps, int location) {
+  // The program never writes a journal it would refuse to finish (a file grown past what it
+  // keeps, a link in a data file's place): the change fails while nothing has changed.
+  const std::string journal = EncodeJournal(steps, sequence_ + 1);
+  const auto length = static_cast<std::int64_t>(journal.size());
+  if (length > MaxJournalLength()) throw Failure(kDiskMediaError, kJournalTooLongLocation);
+  if (!JournalRefusal(dir_, steps).empty()) throw Failure(kDiskMediaError, kJournalRefusedLocation);
+  // The last change's mark is written over, and flushed with this journal.
+  CloseMark();
+  const std::filesystem::path path = dir_ / kJournalName;
+  const bool created = !FileExists(path);
+  int fd = OpenFile(path, O_RDWR | O_CREAT, location);
+  try {
+    // Room first here too: a journal longer than the last fails on a full disk unwritten.
+    if (FileLength(fd, location) < length) ExtendTo(fd, length, location);
+  } catch (...) {
+    CloseFile(fd);
+    if (created) DiscardFile(path);
+    throw;
+  }
+  // From the first byte written the journal says whether the change was made: should the
+  // write or its flush fail, it is read back at once, and one that does not read as due (a
+  // write that failed part-way) means the change never was.
+  unfinished_ = true;
+  try {
+    WriteAt(fd, journal.data(), journal.size(), 0, location);
+    if (created || !renamed_unflushed_.empty()) {
+      // A new JOURNAL.DAT must be on the disk under its name, and a file renamed into place
+      // since the last change under its new one, before any record is written: one flush of
+      // the whole file system instead of the file's and the folder's.
+      SyncFileSystem(dir_, location);
+      renamed_unflushed_.clear();
+    } else {
+      SyncFile(fd, location);
+    }
+  } catch (...) {
+    CloseFile(fd);
+    if (!JournalDue(dir_)) {
+      unfinished_ = false;
+      if (created) DiscardFile(path);
+    }
+    throw;
+  }
+  ++sequence_;
+  mark_fd_ = fd;
+}
+
+void Journal::WriteFiles(const CommitLocations& where) {
   for (RecordFile* f : files_) {
     if (!f->holding()) continue;
     if (f->held().empty()) {
@@ -469,16 +538,32 @@ void Journal::Apply(const CommitLocations& where) {
       continue;
     }
     f->WriteHeld();
-    written.push_back(f);
   }
-  for (RecordFile* f : written) f->Sync();
   WriteAppends();
   std::vector<JournalStep> steps = std::move(file_steps_);
   file_steps_.clear();
   for (const JournalStep& step : steps) DoFileStep(dir_, step);
-  // Renames and deletions are on the disk before the journal that would do them again goes.
-  if (!steps.empty()) SyncFolder(dir_, where.folder_flush);
-  RemoveJournal(dir_, where.remove);
+  // Every record file, the history and every file replaced, renamed or deleted, in one flush.
+  SyncFileSystem(dir_, where.folder_flush);
+}
+
+void Journal::MarkFinished(const std::vector<JournalStep>& steps, int location) {
+  // Not flushed: should a power cut take the mark, the next start does the steps again, each
+  // repeatable, over the same files. A write outside a change to a file this one named
+  // flushes the mark first (BeforeWriteOutside); the next change's journal, flushed, takes
+  // its place.
+  WriteFinishedMark(mark_fd_, location);
+  for (const JournalStep& step : steps) {
+    marked_names_.push_back(step.name);
+    if (!step.to.empty()) marked_names_.push_back(step.to);
+  }
+}
+
+void Journal::DropChange() {
+  ForgetHeld();
+  file_steps_.clear();
+  DropAppends(false);
+  CloseMark();
 }
 
 void Journal::Commit(const CommitLocations& where) {
@@ -497,48 +582,24 @@ void Journal::CommitOutermost(const CommitLocations& where) {
   // Odd while this commit writes to the folder, for the readers beside the program.
   std::optional<ChangeWindow> counter;
   try {
-    for (RecordFile* f : files_) {
-      if (f->holding()) f->ForgetUnchangedHeld();
-    }
-    steps = Steps();
+    steps = ChangedSteps();
     if (steps.empty() && appends_.empty()) {
-      for (RecordFile* f : files_) f->DropHeld(false);
+      ForgetHeld();
       return;
     }
-    // A journal this run did not leave (put in the folder while it ran) is never written over
-    // nor removed: it is finished first, or, one that cannot be trusted, fails this change.
-    if (JournalPending(dir_)) {
-      unfinished_ = true;
-      FinishFirst();
-    }
+    FinishJournalLeftInFolder();
     counter.emplace(dir_);
-    // One record within a page and nothing else is whole by itself: written through as
-    // before, without a journal. An append never is: its file and the records are one change.
-    if (appends_.empty() && steps.size() == 1 && steps.front().kind == JournalStep::kWrite &&
-        steps.front().offset / kPageLen ==
-            (steps.front().offset + static_cast<std::int64_t>(steps.front().bytes.size()) - 1) /
-                kPageLen) {
-      for (RecordFile* f : files_) {
-        if (!f->holding() || f->held().empty()) {
-          f->DropHeld(false);
-          continue;
-        }
-        f->ReserveHeld();
-        f->WriteHeld();
-        f->Sync();
-      }
+    if (WholeByItself(steps, !appends_.empty())) {
+      WriteThroughAlone();
       return;
     }
-    ReserveAppends(steps);
-    for (RecordFile* f : files_) {
-      if (f->holding()) f->ReserveHeld();
-    }
-    PutInPlace(steps, where.put_in_place);
+    ReserveRoom(steps);
+    WriteJournal(steps, where.put_in_place);
   } catch (...) {
+    // Before the journal's first byte nothing has changed; from it on, the change is finished
+    // from the journal, or found never made, before anything else.
     if (unfinished_) {
-      for (RecordFile* f : files_) f->DropHeld(false);
-      file_steps_.clear();
-      DropAppends(false);
+      DropChange();
     } else {
       if (counter) counter->NothingChanged();
       Abandon();
@@ -546,11 +607,10 @@ void Journal::CommitOutermost(const CommitLocations& where) {
     throw;
   }
   try {
-    Apply(where);
+    WriteFiles(where);
+    MarkFinished(steps, where.remove);
   } catch (...) {
-    for (RecordFile* f : files_) f->DropHeld(false);
-    file_steps_.clear();
-    DropAppends(false);
+    DropChange();
     throw;
   }
   unfinished_ = false;

@@ -1,10 +1,12 @@
 // The journal: a change of several records or files of the data folder made whole or not at
-// all, whatever stops the program. The records and file steps of the change are first written
-// to JOURNAL.DAT (beside as JOURNAL.TMP, flushed, renamed: it is there whole or not at all,
-// with a checksum over its content), then to the data files, which are flushed, and then the
-// journal is removed. Start-up finishes a change whose journal is there by doing every step
-// again: each step can be repeated. Before anything is written, every file the change extends
-// is extended, so a full disk stops the change while nothing has changed.
+// all, whatever stops the program, for two flushes of the disk. The steps of the change are
+// written over JOURNAL.DAT in place and flushed (storage/journal_file.h: a checksum over them,
+// so a journal cut off while it was written is told from a whole one); then the data files
+// are written and flushed all at once, and the journal is marked finished, without a flush of
+// its own. Start-up finishes a change whose journal waits by doing every step again: each
+// step can be repeated, so a finished mark lost to a power cut costs only that. Before
+// anything is written, every file the change extends is extended, so a full disk stops the
+// change while nothing has changed.
 #pragma once
 
 #include <cstdint>
@@ -15,57 +17,33 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/journal_file.h"
 #include "storage/record_file.h"
 #include "text/locations.h"
 
 namespace qs {
 
-inline constexpr const char* kJournalName = "JOURNAL.DAT";
-inline constexpr const char* kJournalTempName = "JOURNAL.TMP";
-inline constexpr std::uint32_t kJournalVersion = 1;
-
 // Where a failure of the commit's own steps is shown.
 struct CommitLocations {
-  int put_in_place = kJournalWriteLocation;   // the journal written, flushed and renamed
-  int folder_flush = kJournalRemoveLocation;  // the folder flushed after renames, deletions
-  int remove = kJournalRemoveLocation;        // the journal removed
+  int put_in_place = kJournalWriteLocation;   // the journal written and flushed
+  int folder_flush = kJournalRemoveLocation;  // the change's files flushed, all at once
+  int remove = kJournalRemoveLocation;        // the journal marked finished
 };
 
-// One step of a change. Steps are done in order; a change renames only over files it does
-// not also write record by record, so doing them all again gives the same folder.
-struct JournalStep {
-  enum Kind : std::uint8_t { kWrite = 1, kReplace = 2, kRename = 3, kDelete = 4 };
-  Kind kind = kWrite;
-  std::string name;                       // a file of the data folder
-  std::string to;                         // kRename: its new name
-  std::int64_t offset = 0;                // kWrite: where the bytes go
-  std::int64_t length = 0;                // kWrite: the length the file has at least (whole blocks)
-  std::string bytes;                      // kWrite: the record; kReplace: the whole file
-  int location = kJournalFinishLocation;  // where a failure of the step is shown (not stored)
-
-  static JournalStep Write(std::string name, std::int64_t offset, std::int64_t length,
-                           std::string bytes);
-  static JournalStep Replace(std::string name, std::string bytes);
-  static JournalStep Rename(std::string from, std::string to);
-  static JournalStep Delete(std::string name);
-};
-
-std::string EncodeJournal(const std::vector<JournalStep>& steps);
-
-enum class JournalCheck { kWhole, kDamaged, kUnknownVersion };
-JournalCheck DecodeJournal(std::string_view bytes, std::vector<JournalStep>& steps);
-
-// Finishes a change cut off after its journal was in place, and removes a journal that never
-// was (JOURNAL.TMP). A journal that is a folder, is longer than any change, fails its checksum,
-// has an unknown version or asks for a step no change of the program makes
-// (storage/journal_rules.h) is not acted on: it fails (57 or 72) and nothing is touched, the
-// journal included. True when a change was finished.
+// Finishes a change cut off after its journal was flushed, and removes the earlier protocol's
+// JOURNAL.TMP (a journal never put in place). A journal that is a folder, is longer than any
+// change, is not in the program's layout, has an unknown version or asks for a step no change
+// of the program makes (storage/journal_rules.h) is not acted on: it fails (57 or 72) and
+// nothing is touched, the journal included. One marked finished, or cut off while it was
+// written, waits for nothing and is left to be written over. True when a change was finished.
 bool FinishJournal(const std::filesystem::path& dir);
 // The steps of the journal waiting in `dir`, checked as FinishJournal checks them before it
 // does any: a journal that is a folder, too long, damaged, of an unknown version or refused
 // fails as it does there. False when none waits. Reads only.
 bool ReadPendingJournal(const std::filesystem::path& dir, std::vector<JournalStep>& steps);
-// True when a journal waits to be finished.
+// True when a journal waits to be finished, or stands there refused: what its header says,
+// not whether the file is there. Never fails (a journal that cannot be read counts as
+// waiting).
 bool JournalPending(const std::filesystem::path& dir);
 
 // The changes of one data folder over its open record files.
@@ -75,6 +53,7 @@ class Journal {
   Journal(const std::filesystem::path& dir, std::initializer_list<RecordFile*> files);
   Journal(const Journal&) = delete;
   Journal& operator=(const Journal&) = delete;
+  ~Journal();
 
   // Starts a change (or joins the one under way: the outermost Commit commits them all).
   // From here the record files hold their writes.
@@ -115,16 +94,50 @@ class Journal {
   void set_unfinished() { unfinished_ = true; }
   // Finishes the journal first when one is due (above); fails as FinishJournal does.
   void FinishFirst();
+  // `name` is about to be written outside a change. The last change's finished mark is not
+  // flushed: when that change named the file, the mark is flushed first, since a start that
+  // found it lost would do the change's steps again over this write. A file renamed into
+  // place without a folder flush (RenamedUnflushed) has the folder flushed first.
+  void BeforeWriteOutside(const std::string& name);
+  // The disk was flushed whole (SyncFileSystem) outside a change: the last mark is on it.
+  void FlushedWhole();
+  // A JOURNAL.DAT an earlier run marked finished may have that mark still unflushed (the run
+  // was killed, or ended before the disk wrote it back), and this run does not know which
+  // files that change named: the journal is flushed once, at start-up, before this run
+  // writes anything outside a change.
+  void FlushLeftMark();
+  // `name` was renamed into place outside a change, its folder not flushed: the next change's
+  // journal is flushed with the folder, and a write of the file outside a change flushes the
+  // folder first.
+  void RenamedUnflushed(const std::string& name);
 
  private:
+  // The steps of the commit, in the order named there.
   std::vector<JournalStep> Steps() const;
-  void PutInPlace(const std::vector<JournalStep>& steps, int location);
-  void Apply(const CommitLocations& where);
+  std::vector<JournalStep> ChangedSteps();
+  void ForgetHeld();
+  void FinishJournalLeftInFolder();
+  static bool WholeByItself(const std::vector<JournalStep>& steps, bool appends);
+  void WriteThroughAlone();
+  void ReserveRoom(std::vector<JournalStep>& steps);
+  void WriteJournal(const std::vector<JournalStep>& steps, int location);
+  void WriteFiles(const CommitLocations& where);
+  void MarkFinished(const std::vector<JournalStep>& steps, int location);
+  void DropChange();
   void CommitOutermost(const CommitLocations& where);
   void Release();
+  void CloseMark();
 
   const std::filesystem::path& dir_;
   std::vector<RecordFile*> files_;
+  // The last journal's sequence number, as its header says.
+  std::uint64_t sequence_ = 0;
+  // The journal of the last change, open while its finished mark is not flushed, and the
+  // files that change named.
+  int mark_fd_ = -1;
+  std::vector<std::string> marked_names_;
+  // A file renamed into place outside a change, its folder not yet flushed.
+  std::string renamed_unflushed_;
   std::vector<JournalStep> file_steps_;
   // The appends of the change under way, and while it commits the files opened for them.
   struct PendingAppend {

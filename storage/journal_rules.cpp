@@ -77,7 +77,7 @@ const JournalFileRule* FindJournalFileRule(const std::string& name) {
 }
 
 std::int64_t MaxJournalLength() {
-  std::int64_t most = 8 + 4 + 4 + 4;  // magic, version, step count, checksum
+  std::int64_t most = kJournalHeaderLen + 4;  // the header and the step count
   for (const JournalFileRule& rule : JournalFileRules()) {
     most += kStepOverhead + kLongestName + rule.max_step_bytes;
   }

@@ -47,7 +47,7 @@ const JournalFileRule* FindJournalFileRule(const std::string& name);
 // (32767) in whole blocks, with a HISTORY.CSV line for each item it changes; setup's save
 // replaces its three text files. A journal that held the largest step of every row of the
 // table at once, and 4096 record writes of the longest record besides (the verification pass,
-// the largest of the record changes, writes at most 1010 item records), is 11,833,749 bytes
+// the largest of the record changes, writes at most 1010 item records), is 11,833,769 bytes
 // (about 11.3 MiB): that sum is the bound.
 std::int64_t MaxJournalLength();
 

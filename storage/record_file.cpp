@@ -30,7 +30,7 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
 }
 
 void RecordFile::OpenFresh(const std::filesystem::path& path, int length, int id,
-                           const RecordFile& like) {
+                           const RecordFile& like, bool flush_folder) {
   Close();
   id_ = id;
   len_ = length;
@@ -38,7 +38,7 @@ void RecordFile::OpenFresh(const std::filesystem::path& path, int length, int id
   max_record_ = INT64_MAX / len_ - 1;
   fd_ = OpenFreshFile(path, O_RDWR, Location(kOpenOp));
   if (like.fd_ >= 0) KeepOwnerAndMode(like.fd_, fd_);
-  SyncFolder(path.parent_path(), Location(kOpenOp));
+  if (flush_folder) SyncFolder(path.parent_path(), Location(kOpenOp));
   length_ = 0;
 }
 
@@ -142,6 +142,7 @@ void RecordFile::WriteRun(RecordNumber first, std::string_view records) {
     journal_->WriteOne(*this, first, records);
     return;
   }
+  if (journal_ != nullptr) journal_->BeforeWriteOutside(path_.filename().string());
   WriteThrough(first, records);
 }
 
@@ -269,6 +270,7 @@ std::string RecordFile::ReadAll() {
 
 void RecordFile::ReplaceAll(std::string_view bytes) {
   if (fd_ < 0) throw Failure(kBadFileNumber, Location(kReplaceWriteOp));
+  if (journal_ != nullptr) journal_->BeforeWriteOutside(path_.filename().string());
   std::filesystem::path temp = path_;
   temp.replace_extension(".TMP");
   int fd = OpenFreshFile(temp, O_RDWR, Location(kReplaceWriteOp));

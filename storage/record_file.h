@@ -50,8 +50,10 @@ class RecordFile {
   // Opens (creating when missing) a file of records of `length` bytes.
   void Open(const std::filesystem::path& path, int length, int id);
   // Creates a scratch file of records anew (what was under the name goes first), with the
-  // owner, group and mode of `like`, the open file it is to be put in place of.
-  void OpenFresh(const std::filesystem::path& path, int length, int id, const RecordFile& like);
+  // owner, group and mode of `like`, the open file it is to be put in place of. The folder is
+  // flushed after, unless the caller flushes the whole disk before it uses the file's name.
+  void OpenFresh(const std::filesystem::path& path, int length, int id, const RecordFile& like,
+                 bool flush_folder = true);
   void Close();
   // Takes over the open file of `other` (renamed over this one's path): this one's name,
   // record length and failure locations stay.

@@ -27,11 +27,11 @@ constexpr int RecordFileLocation(int file, int op) {
 // The compaction of OPENPO.DAT.
 inline constexpr int kCompactionDeleteLocation = 1051;  // an old HOLD.DAT deleted
 inline constexpr int kCompactionRenameLocation = 1052;  // HOLD.DAT renamed over OPENPO.DAT
-inline constexpr int kCompactionSyncLocation = 1053;    // the folder flushed
+inline constexpr int kCompactionSyncLocation = 1053;    // the disk flushed before the rename
 
 // The journal of a change of several records or files (journal.h).
-inline constexpr int kJournalWriteLocation = 1061;    // written beside, flushed, put in place
-inline constexpr int kJournalRemoveLocation = 1062;   // removed after the change
+inline constexpr int kJournalWriteLocation = 1061;    // written over JOURNAL.DAT and flushed
+inline constexpr int kJournalRemoveLocation = 1062;   // the files flushed, the journal marked
 inline constexpr int kJournalFinishLocation = 1063;   // a step done again at start-up
 inline constexpr int kJournalFolderLocation = 1064;   // a folder stands under its name
 inline constexpr int kJournalDamagedLocation = 1065;  // its checksum or its layout is wrong
@@ -92,7 +92,7 @@ inline constexpr int kSearchNumberLocation = 5701;  // the searched number as a 
 inline constexpr int kWriteNumberLocation = 5702;   // taken again when the record is written
 
 // The open purchase-order reset: its journal put in place (its commit), the renames and the
-// deletion, the folder flushed, the journal removed; the same steps finish an earlier
+// deletion, its files flushed, the journal marked finished; the same steps finish an earlier
 // version's marker, RESET.DAT.
 inline constexpr int kResetMarkerWriteLocation = 5801;
 inline constexpr int kResetRenameHold1Location = 5802;

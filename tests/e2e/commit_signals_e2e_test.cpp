@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "model/data_files.h"
+#include "storage/journal.h"
 #include "tests/support/harness.h"
 #include "tests/support/reliability_shop.h"
 #include "tests/support/tmux_session.h"
@@ -77,7 +78,8 @@ TEST_P(ReceiptInterrupted, LeavesTheReceiptWholeAndThenEndsTheProgram) {
     ASSERT_TRUE(WaitFor(std::string("EXIT STATUS ") + GetParam().status)) << Screen();
   }
   for (const char* name : kRecordFiles) EXPECT_EQ(Bytes(name), expected.Bytes(name)) << name;
-  EXPECT_FALSE(Exists("JOURNAL.DAT"));
+  // The journal stays in the folder, marked finished: nothing waits.
+  EXPECT_FALSE(JournalPending(Path("")));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, ReceiptInterrupted,

@@ -22,6 +22,7 @@
 #include "storage/journal.h"
 #include "storage/journal_rules.h"
 #include "storage/records.h"
+#include "tests/support/earlier_journal.h"
 #include "tests/support/harness.h"
 #include "text/failure.h"
 
@@ -87,10 +88,20 @@ std::map<std::string, std::string> Files(const std::filesystem::path& dir, bool&
   return files;
 }
 
+// The steps written again in the journal's own layout: a version-2 journal may be followed by
+// bytes of an earlier, longer one.
+bool ReadAsWritten(const std::string& journal, const std::vector<JournalStep>& steps) {
+  if (JournalVersionOf(journal) == kFirstJournalVersion) {
+    return test::EncodeFirstVersionJournal(steps) == journal;
+  }
+  const std::string again = EncodeJournal(steps, JournalSequenceOf(journal));
+  return journal.compare(0, again.size(), again) == 0;
+}
+
 void FinishOne(const std::string& journal) {
   std::vector<JournalStep> steps;
   const bool whole = DecodeJournal(journal, steps) == JournalCheck::kWhole;
-  if (whole && EncodeJournal(steps) != journal) std::abort();  // read otherwise than written
+  if (whole && !ReadAsWritten(journal, steps)) std::abort();  // read otherwise than written
   test::Rig rig;
   Seed(rig);
   rig.WriteBytes(kJournalName, journal);
@@ -98,7 +109,11 @@ void FinishOne(const std::string& journal) {
   bool other = false;
   const auto before = Files(rig.dir, other);
   try {
-    FinishJournal(rig.dir);
+    // One that waits for nothing (marked finished, cut off while written) touches nothing.
+    if (!FinishJournal(rig.dir)) {
+      if (whole || Files(rig.dir, other) != before) std::abort();
+      return;
+    }
   } catch (const Failure&) {
     // A journal refused has touched nothing; one trusted may meet a step that fails.
     if (!trusted && Files(rig.dir, other) != before) std::abort();
@@ -149,6 +164,23 @@ void RunJournal(const std::uint8_t* data, std::size_t size) {
   SetDurableWrites(false);
   std::string journal(reinterpret_cast<const char*>(data), size);
   FinishOne(journal);
+  if (JournalVersionOf(journal) == kJournalVersion &&
+      journal.size() >= static_cast<std::size_t>(kJournalHeaderLen)) {
+    // Due, its length all that follows the header, its checksum over that.
+    journal.replace(kJournalStateOffset, kJournalDue.size(), kJournalDue);
+    const std::uint64_t length = journal.size() - kJournalHeaderLen;
+    for (int i = 0; i < 8; ++i) journal[24 + i] = static_cast<char>(length >> (8 * i));
+    auto crc = static_cast<std::uint32_t>(
+        ::crc32(0L, reinterpret_cast<const Bytef*>(journal.data() + 8), 4));
+    crc = static_cast<std::uint32_t>(
+        ::crc32(crc, reinterpret_cast<const Bytef*>(journal.data() + 16), 16));
+    crc = static_cast<std::uint32_t>(
+        ::crc32(crc, reinterpret_cast<const Bytef*>(journal.data() + kJournalHeaderLen),
+                static_cast<uInt>(length)));
+    for (int i = 0; i < 4; ++i) journal[32 + i] = static_cast<char>(crc >> (8 * i));
+    FinishOne(journal);
+    return;
+  }
   if (journal.size() < 4) return;
   const auto crc = static_cast<std::uint32_t>(::crc32(
       0L, reinterpret_cast<const Bytef*>(journal.data()), static_cast<uInt>(journal.size() - 4)));

@@ -23,9 +23,11 @@ void RunFiles(const std::uint8_t* data, std::size_t size);
 void RunCsv(const std::uint8_t* data, std::size_t size);
 
 // Arbitrary bytes as JOURNAL.DAT in a folder seeded as RunKeys's is, once as they are and
-// once with their last four bytes made the right checksum, so that the steps are read: a
+// once with their checksum made right (a version-2 header's, marked due over all the bytes
+// after it; else the last four bytes, as version 1 has it), so that the steps are read: a
 // journal that reads whole encodes back to the same bytes, and finishing it either does its
-// steps, leaving only files the journal may name, or refuses it with every file as it was.
+// steps, leaving only files the journal may name, or refuses it, or finds nothing due, with
+// every file as it was.
 void RunJournal(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qs::fuzz

@@ -206,7 +206,7 @@ TEST(OpenOrderReset, ReinitialisationFinishesACommittedReset) {
   Reinitialise(rig.sys, true);
   EXPECT_EQ(rig.Bytes(kInvent2Name), f.new_invent2);
   EXPECT_EQ(rig.Bytes(kOpenPoName), "");
-  EXPECT_FALSE(rig.Exists(kHold2Name) || rig.Exists(kJournalName));
+  EXPECT_FALSE(rig.Exists(kHold2Name) || JournalPending(rig.dir));
   EXPECT_EQ(rig.sys.StockIndex[2], "NUT-3" + std::string(13, ' '));
 }
 

@@ -259,10 +259,13 @@ TEST(FaultInjection, EveryFileOperationOfEveryFlowFailedInTurn) {
       EXPECT_EQ(r.errors, 1) << r.all;
       EXPECT_TRUE(r.exited);
       // Inside the reset's commit, and in the re-initialisation that follows it until the
-      // record files are open again, OPENPO.DAT is gone while the new item files go in place;
-      // the files at those moments are checked by the reset's own tests.
+      // record files are open again (its reading of the journal included), OPENPO.DAT is gone
+      // while the new item files go in place; the files at those moments are checked by the
+      // reset's own tests.
       int at = std::stoi(r.location);
       bool between = (at > 5800 && at < 5810) || (at > 1000 && at < 1050 && at % 10 == 1);
+      between =
+          between || (at == kJournalFinishLocation && r.at_failure.at(kOpenPoName) == "<none>");
       if (!between) ExpectWhole(flow, r.before, clean.at_keys, r.at_failure);
       EXPECT_TRUE(HasNewItem(r.after, "NEW2"));
       ASSERT_LT(n, 2000);

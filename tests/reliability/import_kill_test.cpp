@@ -90,7 +90,7 @@ TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
       // CHK.DAT is written by the run itself, so it is left out; every other file matches.
       ASSERT_TRUE(now == before || now == after);
       (now == before ? befores : afters) += 1;
-      EXPECT_FALSE(rig.Exists("JOURNAL.DAT"));
+      EXPECT_FALSE(JournalPending(rig.dir));
       if (finished) {
         EXPECT_EQ(now, after);
         break;
@@ -214,7 +214,7 @@ TEST(ImportKill, ASignalAtAnyMomentLeavesNoChangeHalfDone) {
         ASSERT_EQ(ended_by, sig);
         ++ended;
       }
-      EXPECT_FALSE(rig.Exists("JOURNAL.DAT"));
+      EXPECT_FALSE(JournalPending(rig.dir));
       std::string now = DataFiles(rig);
       ASSERT_TRUE(now == before || now == after);
       test::CommandRun run = test::Capture([&](std::FILE* out, std::FILE* err) {

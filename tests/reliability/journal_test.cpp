@@ -3,6 +3,7 @@
 #include "storage/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "storage/records.h"
 #include "tests/support/crafted_journals.h"
 #include "tests/support/crash_states.h"
+#include "tests/support/earlier_journal.h"
 #include "tests/support/harness.h"
 #include "tests/support/reliability_shop.h"
 #include "text/failure.h"
@@ -56,22 +58,49 @@ bool SameSteps(const std::vector<JournalStep>& a, const std::vector<JournalStep>
 }
 
 TEST(JournalLayout, ReadsBackWhatWasWrittenAndTellsEveryDamage) {
+  for (const std::string& bytes :
+       {EncodeJournal(EveryKind()), test::EncodeFirstVersionJournal(EveryKind())}) {
+    const bool first_version = JournalVersionOf(bytes) == kFirstJournalVersion;
+    SCOPED_TRACE(first_version ? "version 1" : "version 2");
+    std::vector<JournalStep> steps;
+    ASSERT_EQ(DecodeJournal(bytes, steps), JournalCheck::kWhole);
+    EXPECT_TRUE(SameSteps(steps, EveryKind()));
+    // Any one byte changed, and any cut, is seen. A version-1 journal was renamed into place
+    // whole: any damage is not the program's. Version 2 is written in place: a write cut off
+    // leaves its checksum wrong, and nothing of its change reached the files.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      SCOPED_TRACE(i);
+      std::string bad = bytes;
+      bad[i] = static_cast<char>(bad[i] ^ 0x20);
+      const JournalCheck check = DecodeJournal(bad, steps);
+      EXPECT_NE(check, JournalCheck::kWhole);
+      if (first_version) {
+        EXPECT_NE(check, JournalCheck::kCutOff);
+      }
+      EXPECT_TRUE(steps.empty());
+      EXPECT_NE(DecodeJournal(bytes.substr(0, i), steps), JournalCheck::kWhole);
+    }
+  }
   const std::string bytes = EncodeJournal(EveryKind());
   std::vector<JournalStep> steps;
-  ASSERT_EQ(DecodeJournal(bytes, steps), JournalCheck::kWhole);
-  EXPECT_TRUE(SameSteps(steps, EveryKind()));
-  // Any one byte changed, and any cut, is seen.
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    SCOPED_TRACE(i);
-    std::string bad = bytes;
-    bad[i] = static_cast<char>(bad[i] ^ 0x20);
-    EXPECT_NE(DecodeJournal(bad, steps), JournalCheck::kWhole);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_NE(DecodeJournal(bytes.substr(0, i), steps), JournalCheck::kWhole);
-  }
   std::string later = bytes;
-  later[8] = 2;
+  later[8] = 3;
   EXPECT_EQ(DecodeJournal(later, steps), JournalCheck::kUnknownVersion);
+  // Marked finished: the steps stay, nothing waits. The bytes of an earlier, longer journal
+  // after the steps are not read.
+  std::string done = bytes;
+  done.replace(kJournalStateOffset, 4, kJournalDone);
+  EXPECT_EQ(DecodeJournal(done, steps), JournalCheck::kDone);
+  EXPECT_EQ(DecodeJournal(bytes + "OLDER STEPS", steps), JournalCheck::kWhole);
+  EXPECT_TRUE(SameSteps(steps, EveryKind()));
+  // A state neither due nor done, and a header cut short, are no write of the program's; a
+  // file whose header never reached the disk (no bytes, or zero bytes) is one cut off.
+  std::string odd = bytes;
+  odd.replace(kJournalStateOffset, 4, "MAYB");
+  EXPECT_EQ(DecodeJournal(odd, steps), JournalCheck::kDamaged);
+  EXPECT_EQ(DecodeJournal(bytes.substr(0, 20), steps), JournalCheck::kDamaged);
+  EXPECT_EQ(DecodeJournal("", steps), JournalCheck::kCutOff);
+  EXPECT_EQ(DecodeJournal(std::string(4096, '\0') + "X", steps), JournalCheck::kCutOff);
   // A well-made journal that names a file outside the folder is refused too.
   for (const char* name : {"../INVENT.DAT", "/etc/passwd", "", ".."}) {
     SCOPED_TRACE(name);
@@ -82,17 +111,23 @@ TEST(JournalLayout, ReadsBackWhatWasWrittenAndTellsEveryDamage) {
   }
 }
 
-// A folder with a journal of every kind of step, and the folder once it is done.
+// A folder with a journal of every kind of step, and the folder once it is done: a journal
+// of this release marked finished there, one of the earlier release removed.
 struct Cut {
   FolderImage before, after;
-  Cut() {
+  explicit Cut(bool first_version = false) {
     before[kInventName] = Blocks(ItemBytes("OLD", 'A'));
     before[kSupplierName] = Blocks(std::string(110, 'S'));
     before[kHold1Name] = Blocks(ItemBytes("NEW", 'A'));
     before[kOpenPoName] = Blocks(std::string(31, 'L'));
     before[kLpoName] = "\"3\"\r\n\x1a";
     after = before;
-    before[kJournalName] = EncodeJournal(EveryKind());
+    before[kJournalName] =
+        first_version ? test::EncodeFirstVersionJournal(EveryKind()) : EncodeJournal(EveryKind());
+    if (!first_version) {
+      after[kJournalName] = before[kJournalName];
+      after[kJournalName].replace(kJournalStateOffset, 4, kJournalDone);
+    }
     after[kSupplierName].resize(256, '\0');
     after[kSupplierName].replace(110, 110, std::string(110, 'N'));
     after[kLpoName] = "\"7\"\r\n\x1a";
@@ -103,9 +138,10 @@ struct Cut {
 };
 
 TEST(FinishJournal, DoesEveryStepAndWhenStoppedAnywhereFinishesTheNextTime) {
-  Cut cut;
-  for (long n = 1;; ++n) {
+  for (long n = 1, first_version = 0; first_version < 2; ++n) {
+    SCOPED_TRACE(first_version ? "version 1" : "version 2");
     SCOPED_TRACE(n);
+    const Cut cut(first_version == 1);
     Rig rig;
     test::LayFolder(rig.dir, cut.before);
     ArmFaults({n, EIO, false});
@@ -121,8 +157,10 @@ TEST(FinishJournal, DoesEveryStepAndWhenStoppedAnywhereFinishesTheNextTime) {
     if (failed) FinishJournal(rig.dir);
     EXPECT_EQ(ReadFolder(rig.dir), cut.after);
     EXPECT_FALSE(FinishJournal(rig.dir));
-    if (!failed) break;
     ASSERT_LT(n, 100);
+    if (failed) continue;
+    ++first_version;
+    n = 0;
   }
 }
 
@@ -167,22 +205,26 @@ void StartsShowTheErrorWithNothingTouched(Rig& rig, const std::string& error_row
 }
 
 TEST(FinishJournal, AJournalThatCannotBeTrustedChangesNothing) {
-  std::string good = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  // The earlier release's journals were renamed into place whole: damaged or cut, they are
+  // not its own.
+  std::string good = test::EncodeFirstVersionJournal({JournalStep::Delete(kOpenPoName)});
   std::string damaged = good;
   damaged[damaged.size() - 6] ^= 1;
   std::string later = good;
   later[8] = 9;
+  std::string odd_state = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  odd_state.replace(kJournalStateOffset, 4, "MAYB");
   struct Case {
     const char* name;
     std::string journal;  // "/" lays a folder of that name
     std::string error_row;
   };
-  for (const Case& c :
-       {Case{"damaged", damaged, ErrorRow(72, 1065)},
-        Case{"cut short", good.substr(0, good.size() - 1), ErrorRow(72, 1065)},
-        Case{"empty", "", ErrorRow(72, 1065)}, Case{"stray text", "HOLD1.DAT", ErrorRow(72, 1065)},
-        Case{"later version", later, ErrorRow(72, 1066)},
-        Case{"folder", "/", ErrorRow(57, 1064)}}) {
+  for (const Case& c : {Case{"damaged", damaged, ErrorRow(72, 1065)},
+                        Case{"cut short", good.substr(0, good.size() - 1), ErrorRow(72, 1065)},
+                        Case{"stray text", "HOLD1.DAT", ErrorRow(72, 1065)},
+                        Case{"a state neither due nor done", odd_state, ErrorRow(72, 1065)},
+                        Case{"later version", later, ErrorRow(72, 1066)},
+                        Case{"folder", "/", ErrorRow(57, 1064)}}) {
     SCOPED_TRACE(c.name);
     Rig rig;
     test::LayShop(rig);
@@ -194,6 +236,39 @@ TEST(FinishJournal, AJournalThatCannotBeTrustedChangesNothing) {
     }
     StartsShowTheErrorWithNothingTouched(rig, c.error_row);
     EXPECT_TRUE(std::filesystem::exists(rig.Path(kJournalName) / "INSIDE") == (c.journal == "/"));
+  }
+}
+
+// A journal of this release cut off while it was written (its checksum wrong, shorter than
+// its header says, nothing of it on the disk) is one whose change never reached a data file,
+// as is one marked finished: the start goes on with every file as it was, the journal too,
+// which the next change writes over.
+TEST(FinishJournal, AJournalCutOffWhileWrittenOrFinishedIsLeftAndTheStartGoesOn) {
+  const std::string due = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  std::string torn = due;
+  torn[torn.size() - 3] ^= 1;
+  std::string done = due;
+  done.replace(kJournalStateOffset, 4, kJournalDone);
+  for (const auto& [name, journal] : std::initializer_list<std::pair<const char*, std::string>>{
+           {"empty", ""},
+           {"zero bytes", std::string(4096, '\0')},
+           {"its checksum wrong", torn},
+           {"cut short", due.substr(0, due.size() - 1)},
+           {"marked finished", done}}) {
+    SCOPED_TRACE(name);
+    Rig rig;
+    test::LayShop(rig);
+    rig.WriteBytes(kJournalName, journal);
+    FolderImage before = ReadFolder(rig.dir);
+    rig.Keys("Y7");
+    rig.RunProgram();
+    for (const std::string& screen : rig.io.screens_at_keys) {
+      EXPECT_EQ(screen.find("EXECUTION ERROR"), std::string::npos);
+    }
+    FolderImage after = ReadFolder(rig.dir);
+    before.erase(kChkName);
+    after.erase(kChkName);
+    EXPECT_TRUE(after == before);
   }
 }
 
@@ -356,7 +431,7 @@ TEST(Journal, AChangeLongerThanAnyJournalReadFailsWithNothingChanged) {
 // made after the start that refused it shows the journal error and writes nothing; once it
 // is gone, changes are made again.
 TEST(FinishJournal, AJournalThatCannotBeTrustedStaysAndEveryChangeShowsItsError) {
-  std::string damaged = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  std::string damaged = test::EncodeFirstVersionJournal({JournalStep::Delete(kOpenPoName)});
   damaged[damaged.size() - 6] ^= 1;
   const std::string item = ItemBytes("NEW", 'A');
   const std::string detail = test::DetailBytes("NEW ONE", "1", "EA", "2", "3", "4", "5", "1");
@@ -407,7 +482,7 @@ TEST(FinishJournal, AJournalThatCannotBeTrustedStaysAndEveryChangeShowsItsError)
 TEST(Journal, AJournalPutInTheFolderDuringTheRunIsNeverWrittenOver) {
   Open o;
   System& sys = o.rig.sys;
-  std::string damaged = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+  std::string damaged = test::EncodeFirstVersionJournal({JournalStep::Delete(kOpenPoName)});
   damaged[damaged.size() - 6] ^= 1;
   o.rig.WriteBytes(kJournalName, damaged);
   const FolderImage before = ReadFolder(o.rig.dir);
@@ -469,7 +544,8 @@ TEST(Journal, HeldWritesAreReadBackAndReachTheFolderOnlyWhenCommitted) {
       if (commit) change.Commit();
     }
     FolderImage now = ReadFolder(o.rig.dir);
-    EXPECT_EQ(now.count(kJournalName) + now.count(kJournalTempName), 0u);
+    EXPECT_FALSE(JournalPending(o.rig.dir));
+    EXPECT_EQ(now.count(kJournalTempName), 0u);
     if (!commit) {
       EXPECT_EQ(now, o.before);
       continue;
@@ -486,10 +562,13 @@ TEST(Journal, HeldWritesAreReadBackAndReachTheFolderOnlyWhenCommitted) {
 }
 
 // Room first: every file the change extends is extended before anything is written, so a
-// full disk at any step before the journal is in place leaves every byte as it was.
+// full disk at any step before the journal's first byte leaves every byte as it was.
 TEST(Journal, AFullDiskStopsTheChangeWhileNothingHasChanged) {
-  // The operations of the commit: INVENT.DAT and INVENT2.DAT extended, then the journal.
-  for (long n = 1; n <= 5; ++n) {
+  // The operations of the commit: INVENT.DAT and INVENT2.DAT extended, then JOURNAL.DAT
+  // opened (made) and extended; its write goes into room reserved (and a disk that fails
+  // everything from there on fails the journal's reading back too: the change is then left to
+  // the next finishing, which finds no journal due).
+  for (long n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
     Open o;
     System& sys = o.rig.sys;
@@ -510,9 +589,10 @@ TEST(Journal, AFullDiskStopsTheChangeWhileNothingHasChanged) {
   }
 }
 
-bool Made(const std::vector<TracedOp>& ops, const char* name) {
+// Whether the operations wrote a journal.
+bool Journaled(const std::vector<TracedOp>& ops) {
   for (const TracedOp& op : ops) {
-    if (op.kind == TracedOp::kCreate && op.path.filename() == name) return true;
+    if (op.kind == TracedOp::kWrite && op.path.filename() == kJournalName) return true;
   }
   return false;
 }
@@ -542,11 +622,11 @@ TEST(Journal, OneRecordGoesThroughTheJournalOnlyWhenItCrossesAPage) {
       sys.invent2.Write(c.record, detail.data());
     }
     TraceFileOps(nullptr);
-    EXPECT_EQ(Made(ops, kJournalTempName), c.journal);
+    EXPECT_EQ(Journaled(ops), c.journal);
     std::string bytes = o.rig.Bytes(kInvent2Name);
     EXPECT_EQ(bytes.substr(static_cast<std::size_t>(c.record - 1) * 74, 74), detail);
     EXPECT_EQ(bytes.size() % 128, 0u);
-    EXPECT_FALSE(o.rig.Exists(kJournalName));
+    EXPECT_FALSE(JournalPending(o.rig.dir));
   }
 }
 
@@ -568,7 +648,7 @@ TEST(Journal, ARecordWrittenBackUnchangedIsLetGo) {
     change.Commit();
   }
   TraceFileOps(nullptr);
-  EXPECT_FALSE(Made(ops, kJournalTempName));
+  EXPECT_FALSE(Journaled(ops));
   for (const TracedOp& op : ops) {
     EXPECT_FALSE(op.kind == TracedOp::kWrite && op.path.filename() == kInventName);
   }
@@ -591,8 +671,9 @@ TEST(Journal, ARecordWrittenBackUnchangedIsLetGo) {
 // A change of `a` at record 1 and `b` at record 4 of the item file, stopped by a failed
 // write to the data once its journal is committed; the failure, if there was one.
 std::optional<Failure> StopAfterCommit(System& sys, const std::string& a, const std::string& b) {
-  // Operations: the journal's opening, write, flush, rename and folder flush, then the data.
-  ArmFaults({6, EIO, false});
+  // Operations: the journal's opening (it is made), its room, its write and flush, then the
+  // data.
+  ArmFaults({5, EIO, false});
   std::optional<Failure> stopped;
   try {
     Change change(sys.journal);
@@ -617,7 +698,7 @@ TEST(Journal, AChangeStoppedAfterItsCommitIsFinishedBeforeTheMainMenu) {
   ASSERT_TRUE(stopped.has_value());
   EXPECT_EQ(stopped->location(), 1013);
   EXPECT_TRUE(sys.journal.unfinished());
-  EXPECT_TRUE(o.rig.Exists(kJournalName));
+  EXPECT_TRUE(JournalPending(o.rig.dir));
   sys.records_opened = true;
   o.rig.Keys(" ");
   o.rig.Run([](System& s) {
@@ -627,7 +708,7 @@ TEST(Journal, AChangeStoppedAfterItsCommitIsFinishedBeforeTheMainMenu) {
   std::string bytes = o.rig.Bytes(kInventName);
   EXPECT_EQ(bytes.substr(0, 25), a);
   EXPECT_EQ(bytes.substr(75, 25), b);
-  EXPECT_FALSE(o.rig.Exists(kJournalName));
+  EXPECT_FALSE(JournalPending(o.rig.dir));
   EXPECT_FALSE(sys.journal.unfinished());
 }
 
@@ -655,7 +736,113 @@ TEST(Journal, TheNextChangeFinishesOneStoppedAfterItsCommit) {
   EXPECT_EQ(bytes.substr(50, 25), c);
   EXPECT_EQ(bytes.substr(75, 25), b);
   EXPECT_EQ(bytes.substr(100, 25), c);
-  EXPECT_FALSE(o.rig.Exists(kJournalName));
+  EXPECT_FALSE(JournalPending(o.rig.dir));
+}
+
+// JOURNAL.DAT stays once made: each change writes its journal over the last one's, in the
+// same file, with the next sequence number, and marks it finished.
+TEST(Journal, EachChangeWritesItsJournalOverTheLastInTheSameFile) {
+  Open o;
+  System& sys = o.rig.sys;
+  std::uint64_t inode = 0;
+  for (std::uint64_t change = 1; change <= 3; ++change) {
+    SCOPED_TRACE(change);
+    const std::string a = ItemBytes("A" + std::to_string(change), 'A');
+    {
+      Change c(sys.journal);
+      sys.invent.Write(1, a.data());
+      sys.invent.Write(4, a.data());
+      c.Commit();
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(o.rig.Path(kJournalName).c_str(), &st), 0);
+    if (change == 1) inode = st.st_ino;
+    EXPECT_EQ(st.st_ino, inode);
+    const std::string journal = o.rig.Bytes(kJournalName);
+    EXPECT_EQ(JournalSequenceOf(journal), change);
+    EXPECT_EQ(journal.substr(kJournalStateOffset, 4), kJournalDone);
+    EXPECT_FALSE(JournalPending(o.rig.dir));
+  }
+}
+
+// The last change's finished mark is not flushed; a start that found it lost would do that
+// change again. So a file it named, written outside a change, has the mark flushed first; a
+// file it did not name does not.
+TEST(Journal, AWriteOutsideAChangeFlushesTheLastChangesMarkFirstWhenItNamedTheFile) {
+  for (bool named : {true, false}) {
+    SCOPED_TRACE(named);
+    Open o;
+    System& sys = o.rig.sys;
+    const std::string a = ItemBytes("AAA", 'A');
+    // Traced from the files' opening, so that their writes are seen.
+    std::vector<TracedOp> ops;
+    TraceFileOps(&ops);
+    CloseRecordFiles(sys);
+    OpenRecordFiles(sys);
+    {
+      Change c(sys.journal);
+      sys.invent.Write(1, a.data());
+      sys.invent.Write(4, a.data());
+      c.Commit();
+    }
+    ops.clear();
+    if (named) {
+      const std::string b = ItemBytes("BBB", 'A');
+      sys.invent.Write(1, b.data());
+    } else {
+      sys.supplier.Write(1, std::string(kSupplierLen, 'S').data());
+    }
+    TraceFileOps(nullptr);
+    std::vector<std::string> order;
+    for (const TracedOp& op : ops) {
+      if (op.kind == TracedOp::kFlush || op.kind == TracedOp::kWrite) {
+        order.push_back((op.kind == TracedOp::kFlush ? "flush " : "write ") +
+                        op.path.filename().string());
+      }
+    }
+    const std::string file = named ? kInventName : kSupplierName;
+    std::vector<std::string> expected = {"write " + file, "flush " + file};
+    if (named) expected.insert(expected.begin(), std::string("flush ") + kJournalName);
+    EXPECT_EQ(order, expected);
+  }
+}
+
+// A run does not know whether the last run's finished mark reached the disk (it may have been
+// killed just after its change): a start flushes a JOURNAL.DAT it finds before it writes
+// anything, CHK.DAT first of all.
+TEST(Journal, AStartFlushesTheJournalAnEarlierRunLeftBeforeItWritesAnything) {
+  for (bool left : {true, false}) {
+    SCOPED_TRACE(left);
+    Rig rig;
+    test::LayShop(rig);
+    std::string done = EncodeJournal({JournalStep::Delete(kOpenPoName)});
+    done.replace(kJournalStateOffset, 4, kJournalDone);
+    if (left) rig.WriteBytes(kJournalName, done);
+    std::vector<TracedOp> ops;
+    TraceFileOps(&ops);
+    rig.Keys("Y7");
+    rig.RunProgram();
+    TraceFileOps(nullptr);
+    auto first = [&](TracedOp::Kind kind, const char* name) {
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].kind == kind && ops[i].path.filename() == name) return i;
+      }
+      return ops.size();
+    };
+    const std::size_t journal_flushed = first(TracedOp::kFlush, kJournalName);
+    EXPECT_EQ(journal_flushed < ops.size(), left);
+    std::size_t first_write = ops.size();
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].kind == TracedOp::kWrite || ops[i].kind == TracedOp::kCreate) {
+        first_write = i;
+        break;
+      }
+    }
+    ASSERT_LT(first_write, ops.size());
+    if (left) {
+      EXPECT_LT(journal_flushed, first_write);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and SIGTERM / SIGHUP in the middle of a typed line and of a report.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -41,12 +42,24 @@ bool ToMainMenu(PtyProcess& p) {
   return p.Drain(20000, kMenuPrompt);
 }
 
-// Reads until the program has been quiet for a while: it has taken every key sent.
+// Whether the program is blocked waiting for a key (in a read or poll of the terminal), as
+// /proc says: a quiet screen alone can be a flush of the disk, which on a loaded machine can
+// take longer than any quiet spell looked for.
+bool WaitsForAKey(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  in >> call;  // "running" when it is not blocked: no number
+  return call == SYS_read || call == SYS_poll || call == SYS_ppoll || call == SYS_select ||
+         call == SYS_pselect6;
+}
+
+// Reads until the program has been quiet for a while, waiting for a key: it has taken every
+// key sent.
 void Settle(PtyProcess& p) {
   for (int t = 0; t < 2000; ++t) {
     std::size_t before = p.output().size();
     p.Drain(40);
-    if (p.output().size() == before) return;
+    if (p.output().size() == before && WaitsForAKey(p.pid())) return;
   }
 }
 

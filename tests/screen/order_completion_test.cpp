@@ -255,14 +255,19 @@ TEST(OrderCompletion, TheVerificationPassFlushesOnceForTheWholeOrder) {
     rig.Start();
     ArmFaults({});
     MarkOrderedItems(rig.sys);
-    // One change, whatever the number of items: its journal and the folder, INVENT.DAT once,
-    // HISTORY.CSV once for the lines of every item, the folder when the journal goes.
-    EXPECT_EQ(FlushesCounted(), 5);
+    // One change, whatever the number of items: its journal, then INVENT.DAT and HISTORY.CSV
+    // (the lines of every item) with one flush of the disk.
+    EXPECT_EQ(FlushesCounted(), 2);
     EXPECT_EQ(Record(rig.Bytes("INVENT.DAT"), 25, items),
               test::ItemBytes("P" + std::to_string(items), 'O', " 9"));
     ArmFaults({});
     ItemRecord item;
     rig.sys.invent.Get(1, item);
+    // The change's finished mark goes to the disk before the first write of a file it named
+    // that is made without a change, then the write itself; after that, one flush a write.
+    rig.sys.invent.Put(1, item);
+    EXPECT_EQ(FlushesCounted(), 2);
+    ArmFaults({});
     rig.sys.invent.Put(1, item);
     EXPECT_EQ(FlushesCounted(), 1);
     DisarmFaults();

@@ -79,6 +79,9 @@ class Disk {
       case TracedOp::kFlush:
         File(name).flushed = File(name).current;
         return;
+      case TracedOp::kFlushAll:
+        for (auto& [file, f] : names_) f->flushed = f->current;
+        return;
       case TracedOp::kRename: {
         auto it = names_.find(name);
         if (it == names_.end()) return;

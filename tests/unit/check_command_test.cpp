@@ -9,6 +9,7 @@
 #include "storage/journal_rules.h"
 #include "storage/text_files.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/earlier_journal.h"
 
 namespace qs {
 namespace {
@@ -222,9 +223,10 @@ TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
        {"JOURNAL.DAT: a change was cut off after it was committed; the next start finishes it",
         "INVENT.TMP: left by a replacement of INVENT.DAT that was cut off; INVENT.DAT is as it "
         "was, and its next replacement overwrites this file"}},
-      {"a damaged journal, and one never committed",
+      {"a damaged journal of the earlier release, and one never committed",
        [](const test::Rig& r) {
-         std::string journal = EncodeJournal({JournalStep::Replace("INVENT.DAT", "")});
+         std::string journal =
+             test::EncodeFirstVersionJournal({JournalStep::Replace("INVENT.DAT", "")});
          journal[journal.size() / 2] ^= 1;
          r.WriteBytes("JOURNAL.DAT", journal);
          r.WriteBytes("JOURNAL.TMP", "");
@@ -232,6 +234,14 @@ TEST(CheckCommand, EachProblemIsReportedOnItsOwnLine) {
        {"JOURNAL.DAT: fails its checksum or its layout" + kJournalStops,
         "JOURNAL.TMP: left by a change cut off before it was committed; the data files are as "
         "they were, and the next start removes it"}},
+      {"a journal cut off while it was written",
+       [](const test::Rig& r) {
+         std::string journal = EncodeJournal({JournalStep::Replace("INVENT.DAT", "")});
+         journal[journal.size() / 2] ^= 1;
+         r.WriteBytes("JOURNAL.DAT", journal);
+       },
+       {"JOURNAL.DAT: left by a change cut off while its journal was written; the data files "
+        "are as they were, and the next change writes over it"}},
       {"a journal that asks for what no change does, its names shown as printable text",
        [](const test::Rig& r) {
          r.WriteBytes("JOURNAL.DAT", EncodeJournal({JournalStep::Delete("\x1b]0;X\aSH")}));

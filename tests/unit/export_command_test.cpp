@@ -140,7 +140,7 @@ TEST(ExportCommand, WaitsForACutOffChangeToBeFinished) {
                 rig.dir.string() + " once to finish it\n");
   EXPECT_EQ(run.status, 2);
   // One a start would refuse: starting again would not help.
-  rig.WriteBytes("JOURNAL.DAT", "");
+  rig.WriteBytes("JOURNAL.DAT", "HOLD1.DAT");
   run = Export(rig, ExportWhat::kItems, ExportFormat::kCsv);
   EXPECT_EQ(run.err,
             "quillstock: export: a change was cut off and its journal cannot be trusted (error 72 "

@@ -17,6 +17,7 @@
 #include "model/item_store.h"
 #include "model/open_orders.h"
 #include "model/resets.h"
+#include "storage/journal.h"
 #include "tests/support/command_fixture.h"
 #include "text/failure.h"
 
@@ -169,7 +170,7 @@ TEST(History, EachTransactionWritesItsLineInItsChange) {
       continue;
     }
     EXPECT_EQ(Lines(rig), c.lines);
-    EXPECT_FALSE(rig.Exists("JOURNAL.DAT"));
+    EXPECT_FALSE(JournalPending(rig.dir));
   }
 }
 
