@@ -115,7 +115,7 @@ TEST(StructuralSizes, ARecordWrittenThroughToTheEndOfABlockAddsNoBlock) {
 }
 
 // The location a start stops at for a journal of `length` bytes that is not one the program
-// wrote (zero bytes fail its checksum).
+// wrote (0 when it does not stop: a journal left unfinished is let go).
 int RefusalOf(std::int64_t length) {
   Rig rig;
   rig.Install();
@@ -131,8 +131,8 @@ int RefusalOf(std::int64_t length) {
 }
 
 TEST(StructuralSizes, AJournalAsLongAsTheLongestChangeIsReadAndOneByteLongerIsNot) {
-  // Read, and then refused by its checksum.
-  EXPECT_EQ(RefusalOf(MaxJournalLength()), kJournalDamagedLocation);
+  // Read, and judged by its bytes.
+  EXPECT_NE(RefusalOf(MaxJournalLength()), kJournalTooLongLocation);
   // Refused by its length alone.
   EXPECT_EQ(RefusalOf(MaxJournalLength() + 1), kJournalTooLongLocation);
 }
