@@ -15,9 +15,9 @@
 #include "bench/slow_flush.h"
 #include "model/data_files.h"
 #include "ordering/ordering.h"
-#include "os/fault_seam.h"
 #include "program/program.h"
 #include "storage/text_files.h"
+#include "tests/support/fault_seam.h"
 
 namespace qs::bench {
 

@@ -1,10 +1,6 @@
 // The command line.
 #include "cli/arguments.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +11,7 @@
 #include "cli/serve_loader.h"
 #include "cli/usage.h"
 #include "commands/commands.h"
+#include "os/file_io.h"
 #include "os/folder_lock.h"
 #include "os/module_loader.h"
 
@@ -148,12 +145,12 @@ bool DataFolder(const CommandLine& cl, const char* data_env, std::filesystem::pa
   } else if (data_env != nullptr && *data_env != '\0') {
     chosen = data_env;
   }
-  struct stat st {};
-  if (::stat(chosen.c_str(), &st) != 0) {
+  const FileStatus st = NameStatus(chosen, true);
+  if (!st.exists()) {
     error = "data folder '" + chosen + "' does not exist";
     return false;
   }
-  if (!S_ISDIR(st.st_mode)) {
+  if (st.kind != FileStatus::Kind::kFolder) {
     error = "data folder '" + chosen + "' is not a folder";
     return false;
   }
@@ -270,7 +267,7 @@ std::string OperandError(const CommandLine& cl) {
 
 // Whether this process could create or change a file in the folder.
 bool Writable(const std::filesystem::path& dir) {
-  return ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
+  return TheDisk().Writable(dir);
 }
 
 int RunCommand(const CommandLine& cl, const CommandSettings& settings,

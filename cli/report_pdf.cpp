@@ -5,12 +5,11 @@
 #include <time.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "console/system.h"
 #include "model/data_files.h"
 #include "ordering/reorder_report.h"
+#include "os/file_io.h"
 #include "printer/pdf_writer.h"
 #include "reports/item_report.h"
 #include "storage/text_files.h"
@@ -44,11 +43,10 @@ class PrivateFolder {
  public:
   explicit PrivateFolder(const std::string& parent) {
     std::string pattern = parent + "/quillstock-web-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    if (TheDisk().TryMakeTemporaryFolder(pattern)) path_ = pattern;
   }
   ~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (!path_.empty()) TheDisk().RemoveAll(path_);
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -58,11 +56,11 @@ class PrivateFolder {
   std::filesystem::path path_;
 };
 
+// The whole file, or nothing when it cannot be read.
 std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::string bytes;
+  if (!ReadFileQuietly(path, bytes)) bytes.clear();
+  return bytes;
 }
 
 }  // namespace
@@ -81,7 +79,8 @@ bool ReportPdf(const std::map<std::string, std::string>& files, const std::strin
   PrivateFolder folder(settings.scratch_folder);
   if (folder.path().empty()) return false;
   for (const auto& [name, bytes] : files) {
-    std::ofstream(folder.path() / name, std::ios::binary) << bytes;
+    // A copy that cannot be made shows as a file missing from the report's folder.
+    WriteFileQuietly(folder.path() / name, bytes);
   }
   CapturedPrinter io;
   try {

@@ -1,8 +1,6 @@
 // The lines of HISTORY.CSV: written into a change, and read back one at a time.
 #include "model/history.h"
 
-#include <fcntl.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -301,7 +299,7 @@ bool ReadHistory(const std::filesystem::path& file, const HistoryRowSplitter& sp
   missing = false;
   int fd = -1;
   try {
-    fd = OpenFile(file, O_RDONLY | O_NOFOLLOW, kHistoryReadLocation);
+    fd = OpenFile(file, OpenMode{}, kHistoryReadLocation);
   } catch (const Failure& failure) {
     if (failure.code() == kFileNotFound) {
       missing = true;

@@ -1,8 +1,6 @@
 // Finishing a cut-off change at start-up and at the re-initialisation.
 #include "model/reset_recovery.h"
 
-#include <sys/stat.h>
-
 #include "model/data_files.h"
 #include "os/file_io.h"
 #include "storage/change_counter.h"
@@ -16,10 +14,10 @@ namespace qs {
 // by a reset and proves nothing.
 bool IsEarlierResetMarker(const Stock& stock) {
   const std::filesystem::path path = stock.File(kResetMarkerName);
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const FileStatus status = NameStatus(path);
+  if (status.kind != FileStatus::Kind::kPlain) return false;
   const std::string expected = FormatTextFile({{Txt(kHold1Name), Txt(kHold2Name)}});
-  if (st.st_size != static_cast<off_t>(expected.size())) return false;
+  if (status.size != static_cast<std::int64_t>(expected.size())) return false;
   return ReadWholeFile(path, kResetEarlierMarkerReadLocation) == expected;
 }
 

@@ -1,8 +1,6 @@
 // The open purchase-order reset and the year-to-date reset.
 #include "model/resets.h"
 
-#include <fcntl.h>
-
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -154,7 +152,8 @@ void ResetYearToDate(Stock& stock, const Progress& on_record) {
   // The last reset's journal renamed a file of this name: it must never be done again over
   // this one.
   stock.journal.BeforeWriteOutside(kInvent2TempName);
-  int fd = OpenFile(beside, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, written);
+  int fd = OpenFile(
+      beside, OpenMode{.access = Access::kReadWrite, .create = true, .truncate = true}, written);
   try {
     WriteAt(fd, bytes.data(), bytes.size(), 0, written);
     SyncFile(fd, written);

@@ -1,5 +1,6 @@
-// Every operating-system file call of the program goes through here, so that a test can
-// fail the Nth operation of a flow, and so that errno becomes the operator's failure code.
+// The program's file calls as free functions over the installed Disk (os/disk.h): each checked
+// one throws Failure(code, location), errno becoming the operator's failure code, and the
+// composite steps (a whole file read, a file replaced whole) are built here from the Disk's.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace qs {
+#include "os/disk.h"
 
-enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
+namespace qs {
 
 // Thin wrappers; each throws Failure(code, location) on error.
 //
@@ -22,10 +23,14 @@ enum class FileOp { kOpen, kRead, kWrite, kFlush, kRename, kDelete };
 // a dangling one points; anything but a plain file (a FIFO, a device, a folder) is refused as
 // well, without waiting on it. A file created gets the mode the umask gives for 0666, as
 // the folder's other programs' files do.
+int OpenFile(const std::filesystem::path& path, const OpenMode& mode, int location);
+// The same with open(2)'s flags (O_RDONLY, O_RDWR, O_CREAT, O_TRUNC, O_EXCL; O_NOFOLLOW is
+// always meant), for the code that still speaks them.
 int OpenFile(const std::filesystem::path& path, int flags, int location);
 // Creates a scratch file anew (O_CREAT and O_EXCL are added to `flags`): what is left under
 // the name (a stale copy, a link) is removed first, and the name must then be free, so no
 // scratch file is ever written through what somebody put there.
+int OpenFreshFile(const std::filesystem::path& path, Access access, int location);
 int OpenFreshFile(const std::filesystem::path& path, int flags, int location);
 // Gives the file `to` the owner, group and permissions of `from` (a file it replaces), as
 // far as this process may: a shop whose operators share a group keeps its files shared.
@@ -59,6 +64,9 @@ void RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 void DeleteFile(const std::filesystem::path& path, int location);
 // Whether the name is taken in the folder (a link counts, dangling or not).
 bool FileExists(const std::filesystem::path& path);
+// What is under the name: a link is itself (kLink) unless `follow_links`, which only a name
+// the user gave may ask.
+FileStatus NameStatus(const std::filesystem::path& path, bool follow_links = false);
 // Removes a scratch file after a failure, quietly: it is not a step that can fail on its own
 // (a full disk still lets a file go), and what is left is cleared at the next start.
 void DiscardFile(const std::filesystem::path& path);
@@ -81,6 +89,11 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, int 
 // leave the new name on a file whose bytes never reached the disk; the journal then writes
 // it again.
 void ReplaceFileUnflushed(const std::filesystem::path& path, std::string_view bytes, int location);
+
+// A file that is no part of the data folder's state, read or written whole through the
+// Disk's quiet calls (links followed, as a name the user gave): false when it cannot be.
+bool ReadFileQuietly(const std::filesystem::path& path, std::string& bytes);
+bool WriteFileQuietly(const std::filesystem::path& path, std::string_view bytes);
 
 // What a name of the folder is, looked at without following a link and without opening it.
 struct FileLook {

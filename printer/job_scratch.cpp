@@ -3,9 +3,10 @@
 #include "printer/job_scratch.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdlib>
+
+#include "os/disk.h"
 
 namespace qs::job_scratch {
 
@@ -38,7 +39,7 @@ void Release() {
 void RemoveNow() {
   if (g_held == 0) return;
   g_held = 0;
-  ::unlink(g_path);
+  TheDisk().TryDeleteFromHandler(g_path);
 }
 
 }  // namespace qs::job_scratch

@@ -3,17 +3,12 @@
 // when the file is complete, so two jobs of one minute never take the same one.
 #include "printer/pdf_folder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
+#include "os/disk.h"
 #include "printer/pdf_font.h"
 #include "text/failure.h"
 #include "text/locations.h"
@@ -24,15 +19,11 @@ namespace {
 
 int HighestNumber(const std::string& dir, const std::string& stem) {
   int highest = 0;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return 0;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name.substr(0, stem.size()) != stem) continue;
-    int n = std::atoi(std::string(name.substr(stem.size())).c_str());
+  for (const std::string& name : TheDisk().Names(dir)) {
+    if (name.compare(0, stem.size(), stem) != 0) continue;
+    int n = std::atoi(name.substr(stem.size()).c_str());
     if (n > highest) highest = n;
   }
-  ::closedir(d);
   return highest;
 }
 
@@ -42,15 +33,12 @@ std::unique_ptr<PdfWriter> PdfFolderJob::Open(const std::string& dir, Paper pape
                                               const ClockReading& when) {
   // The font first: a machine that has none gets nothing in its folder.
   cairo_font_face_t* face = MonospaceFace();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  Disk& disk = TheDisk();
+  disk.MakeFolders(dir);  // a folder that cannot be made fails at the scratch file
   std::string temp = dir + "/" + kPdfScratchPrefix + "XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  // Readable as any file the program makes.
+  int fd = disk.TryMakeTemporary(temp, true);
   if (fd < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
-  // Readable as any file the program makes (mkostemp makes it private).
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   std::unique_ptr<PdfWriter> job(
       new PdfFolderJob(dir, PdfNameStem(when), std::move(temp), fd, paper, face));
   return job;
@@ -65,14 +53,14 @@ PdfFolderJob::PdfFolderJob(std::string dir, std::string stem, std::string temp, 
   try {
     CheckStarted();
   } catch (const Failure&) {
-    ::unlink(temp_.c_str());
+    TheDisk().TryDelete(temp_);
     throw;
   }
 }
 
 PdfFolderJob::~PdfFolderJob() {
   // An abandoned job's scratch file goes with it.
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) TheDisk().TryDelete(temp_);
 }
 
 std::string PdfFolderJob::Finish() {
@@ -84,12 +72,14 @@ std::string PdfFolderJob::Finish() {
     std::snprintf(number, sizeof number, "%02d", n);
     std::string name = stem_ + number + ".pdf";
     std::string path = dir_ + "/" + name;
-    int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    Disk& disk = TheDisk();
+    int held =
+        disk.TryOpen(path, OpenMode{.access = Access::kWrite, .create = true, .exclusive = true});
     if (held < 0 && errno == EEXIST) continue;
     if (held < 0) throw Failure(kDeviceFault, kPrinterWriteLocation);
-    ::close(held);
-    if (::rename(temp_.c_str(), path.c_str()) != 0) {
-      ::unlink(path.c_str());
+    disk.Close(held);
+    if (!disk.TryRename(temp_, path)) {
+      disk.TryDelete(path);
       throw Failure(kDeviceFault, kPrinterWriteLocation);
     }
     temp_.clear();

@@ -5,11 +5,11 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "os/disk.h"
 #include "text/cp437.h"
 #include "text/failure.h"
 #include "text/locations.h"
@@ -106,8 +106,7 @@ void PdfJob::LookUpGlyphs() {
 bool PdfJob::Out(const unsigned char* data, unsigned int length) {
   if (fd_ < 0 || write_errno_ != 0) return false;
   while (length > 0) {
-    ssize_t n = ::write(fd_, data, length);
-    if (n < 0 && errno == EINTR) continue;
+    long n = TheDisk().TryWrite(fd_, data, length, -1);
     if (n <= 0) {
       write_errno_ = n < 0 ? errno : EIO;
       return false;
@@ -185,7 +184,7 @@ bool PdfJob::CloseFile() {
   if (fd_ < 0) return true;
   int fd = fd_;
   fd_ = -1;
-  return ::close(fd) == 0;
+  return TheDisk().TryClose(fd);
 }
 
 }  // namespace qs

@@ -4,12 +4,10 @@
 #include "printer/pdf_queue.h"
 
 #include <cups/cups.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 
+#include "os/disk.h"
 #include "printer/pdf_font.h"
 #include "text/failure.h"
 #include "text/locations.h"
@@ -48,13 +46,7 @@ class Scheduler {
 
 // A file in `dir` that nobody else can open and that no end of the program leaves behind.
 int NamelessFile(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
-  // A file system without unnamed files: a named one, unlinked at once.
-  std::string path = dir + "/quillstock-job-XXXXXX";
-  fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(path.c_str());
-  return fd;
+  return TheDisk().TryMakeNameless(dir);
 }
 
 }  // namespace
@@ -99,7 +91,6 @@ std::string PdfQueueJob::Finish() {
 }
 
 void PdfQueueJob::Submit() {
-  if (::lseek(fd(), 0, SEEK_SET) != 0) throw Failure(kDeviceFault, kPrinterWriteLocation);
   const Scheduler scheduler(kPrintJobLocation);
   http_t* http = scheduler.http();
   // A page on other paper than the queue's is fitted to the sheet whole, as the A4 pages of
@@ -115,9 +106,9 @@ void PdfQueueJob::Submit() {
     QueueFailure(kPrintJobLocation);
   }
   char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+  // The pages from their first byte, whatever the writes left the file's position at.
+  for (std::int64_t at = 0;;) {
+    long n = TheDisk().TryRead(fd(), buffer, sizeof buffer, at);
     if (n < 0) {
       cupsFinishDocument(http, queue_.c_str());
       cupsCancelJob2(http, queue_.c_str(), id, 0);
@@ -128,6 +119,7 @@ void PdfQueueJob::Submit() {
       cupsFinishDocument(http, queue_.c_str());
       QueueFailure(kPrintJobLocation);
     }
+    at += n;
   }
   if (cupsFinishDocument(http, queue_.c_str()) != IPP_STATUS_OK) {
     QueueFailure(kPrintJobLocation);

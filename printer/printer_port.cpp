@@ -2,23 +2,19 @@
 // print queue that takes PDF jobs.
 #include "printer/printer_port.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 
 #include "model/data_files.h"
+#include "os/disk.h"
 #include "printer/job_scratch.h"
+#include "printer/printer_command.h"
 #include "text/failure.h"
-
-extern char** environ;
 
 namespace qs {
 
@@ -34,16 +30,8 @@ bool Blank(const std::string& s) {
 }
 
 // Where a path leads: absolute, links followed even to a file not made yet.
-std::filesystem::path Resolved(std::filesystem::path p) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  p = fs::absolute(p, ec);
-  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
-    fs::path target = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  return fs::weakly_canonical(p, ec).lexically_normal();
+std::filesystem::path Resolved(const std::filesystem::path& p) {
+  return TheDisk().Resolve(p);
 }
 
 // The destination, resolved once, against each data file: by path (a link followed, a file
@@ -52,26 +40,26 @@ class DestinationFile {
  public:
   DestinationFile(const std::filesystem::path& destination, const std::filesystem::path& data_dir)
       : path_(Resolved(destination)), data_dir_(Resolved(data_dir)), data_dir_given_(data_dir) {
-    exists_ = ::stat(destination.c_str(), &st_) == 0;
+    st_ = TheDisk().Status(destination, true);
   }
   bool Is(const char* name) const {
     if (path_ == data_dir_ / name) return true;
     const std::filesystem::path data_file = data_dir_given_ / name;
-    struct stat st {};
-    if (::lstat(data_file.c_str(), &st) != 0) return false;
-    if (S_ISLNK(st.st_mode)) {
+    FileStatus st = TheDisk().Status(data_file, false);
+    if (!st.exists()) return false;
+    if (st.kind == FileStatus::Kind::kLink) {
       if (Resolved(data_file) == path_) return true;
-      if (::stat(data_file.c_str(), &st) != 0) return false;
+      st = TheDisk().Status(data_file, true);
+      if (!st.exists()) return false;
     }
-    return exists_ && st.st_dev == st_.st_dev && st.st_ino == st_.st_ino;
+    return st_.exists() && st.device == st_.device && st.inode == st_.inode;
   }
 
  private:
   std::filesystem::path path_;
   std::filesystem::path data_dir_;
   std::filesystem::path data_dir_given_;
-  struct stat st_ {};
-  bool exists_ = false;
+  FileStatus st_;
 };
 
 // In nanoseconds, the clock's own unit: a deadline in whole milliseconds came up to one early.
@@ -154,8 +142,7 @@ void PrinterPort::Write(std::string_view bytes) {
       pollfd p{fd_, POLLOUT, 0};
       if (::poll(&p, 1, 0) == 0) Waiting();
     }
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
+    long n = TheDisk().TryWrite(fd_, bytes.data(), bytes.size(), -1);
     if (n <= 0) {
       int err = n < 0 ? errno : EIO;
       bool had_command = child_ > 0;
@@ -232,89 +219,64 @@ void PrinterPort::Open() {
   // is the printer's error, not a way to append reports to a file elsewhere. A destination
   // the user set is theirs, links and all.
   const bool in_folder = destination_ == kDefaultPrinterFile;
-  struct stat st {};
-  if ((in_folder ? ::lstat(destination_.c_str(), &st) : ::stat(destination_.c_str(), &st)) == 0 &&
-      S_ISFIFO(st.st_mode)) {
-    OpenFifo(in_folder ? O_NOFOLLOW : 0);
+  Disk& disk = TheDisk();
+  if (disk.Status(destination_, !in_folder).kind == FileStatus::Kind::kFifo) {
+    OpenFifo(!in_folder);
     may_block_ = true;
     return;
   }
-  do {
-    fd_ = ::open(destination_.c_str(),
-                 O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (in_folder ? O_NOFOLLOW : 0), 0666);
-  } while (fd_ < 0 && errno == EINTR);
+  // Whatever kind of file the user named (a device is the printer itself), opened as it
+  // would be by a shell's redirection: waiting as long as the device makes it wait.
+  fd_ = disk.TryOpen(destination_, OpenMode{.access = Access::kWrite,
+                                            .create = true,
+                                            .append = true,
+                                            .follow_links = !in_folder,
+                                            .any_kind = true,
+                                            .no_wait = false});
   if (fd_ < 0) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
-  if (::fstat(fd_, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode))) may_block_ = true;
+  const FileStatus::Kind kind = disk.Status(fd_).kind;
+  if (kind == FileStatus::Kind::kCharDevice || kind == FileStatus::Kind::kSocket) {
+    may_block_ = true;
+  }
 }
 
-void PrinterPort::OpenFifo(int follow) {
+void PrinterPort::OpenFifo(bool follow_links) {
   // A blocking open would wait for ever for a reader that never comes: the open is tried
   // without blocking until one is there or the wait is over.
   const long long give_up = MonotonicNs() + kFifoReaderWaitMs * 1000000LL;
   for (;;) {
     // The FIFO seen by lstat may be a link by now: in the data folder it is not followed.
-    fd_ = ::open(destination_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | follow);
+    // Printed lines then wait for a slow reader as they would for a slow printer: the open
+    // alone does not wait.
+    fd_ = TheDisk().TryOpen(destination_, OpenMode{.access = Access::kWrite,
+                                                   .follow_links = follow_links,
+                                                   .any_kind = true,
+                                                   .no_wait = true});
     if (fd_ >= 0) break;
     if (errno != ENXIO && errno != EINTR) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
     if (MonotonicNs() >= give_up) throw Failure(kDeviceTimeout, kPrinterOpenLocation);
     timespec step{0, 20 * 1000 * 1000};
     ::nanosleep(&step, nullptr);
   }
-  // Printed lines then wait for a slow reader as they would for a slow printer.
-  int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 void PrinterPort::StartCommand() {
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw Failure(kDeviceTimeout, kPrinterStartLocation);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
-  // The command's own messages would scribble over the screen.
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT})
-    sigaddset(&defaults, sig);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  std::string command = destination_.substr(1);
-  char sh[] = "/bin/sh", dash_c[] = "-c";
-  char* argv[] = {sh, dash_c, command.data(), nullptr};
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  ::close(pipe_fds[0]);
-  if (rc != 0) {
-    ::close(pipe_fds[1]);
+  if (!StartPrinterCommand(destination_.substr(1), fd_, child_)) {
     throw Failure(kDeviceTimeout, kPrinterStartLocation);
   }
-  fd_ = pipe_fds[1];
-  child_ = pid;
 }
 
 int PrinterPort::Close() {
   EndPdfJob();
-  if (fd_ >= 0) ::close(fd_);
+  if (child_ <= 0) {
+    if (fd_ >= 0) TheDisk().Close(fd_);
+    fd_ = -1;
+    return -1;
+  }
+  const int status = EndPrinterCommand(fd_, child_);
   fd_ = -1;
-  if (child_ <= 0) return -1;
-  int status = 0;
-  pid_t r;
-  do {
-    r = ::waitpid(child_, &status, 0);
-  } while (r < 0 && errno == EINTR);
   child_ = -1;
-  return r < 0 ? -1 : status;
+  return status;
 }
 
 }  // namespace qs

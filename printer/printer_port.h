@@ -90,7 +90,7 @@ class PrinterPort {
   void OpenPdfJob();
   void EndPdfJob();
   // `follow` is O_NOFOLLOW for a name of the data folder, 0 for a destination the user set.
-  void OpenFifo(int follow);
+  void OpenFifo(bool follow_links);
   void StartCommand();
   // Closes whatever is open; with a command, returns its wait status (or -1).
   int Close();

@@ -1,13 +1,12 @@
 // The change counter: eight bytes, little-endian, at the start of CHANGES.SEQ. Its calls go
-// straight to the system rather than through file_io's fault seam: they are no step of the
-// change, and a failure of theirs must not become one.
+// are the disk's unchecked ones, which no fault-injecting wrapper counts: they are no step of
+// the change, and a failure of theirs must not become one.
 #include "storage/change_counter.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
+
+#include "os/disk.h"
 
 namespace qs {
 
@@ -21,14 +20,23 @@ std::uint64_t Decode(const std::array<unsigned char, 8>& bytes) {
 
 // Reads the counter, lets `next` say its new value, and writes it in one eight-byte write (a
 // write within a page, which a reader sees whole).
+// Never through a link, never waiting on what was put under the name; anything else there
+// fails at the read or the write, which loses nothing but the count.
+OpenMode CounterMode(bool create) {
+  return OpenMode{.access = Access::kReadWrite, .create = create, .any_kind = true};
+}
+
+constexpr long kCounterBytes = 8;
+
 template <typename Next>
-void Update(const std::filesystem::path& dir, int create, Next next) {
+void Update(const std::filesystem::path& dir, bool create, Next next) {
   const std::filesystem::path path = dir / kChangeCounterName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | create, 0666);
+  Disk& disk = TheDisk();
+  int fd = disk.TryOpen(path, CounterMode(create));
   if (fd < 0) return;
   std::array<unsigned char, 8> bytes{};
   std::uint64_t value = 0;
-  if (::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size())) {
+  if (disk.TryRead(fd, bytes.data(), bytes.size(), 0) == kCounterBytes) {
     value = Decode(bytes);
   }
   const std::uint64_t updated = next(value);
@@ -38,23 +46,22 @@ void Update(const std::filesystem::path& dir, int create, Next next) {
     }
     // A counter that cannot be written (a full disk) is no file at all rather than an
     // empty one left behind by a change that failed.
-    if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) &&
-        value == 0) {
-      ::unlink(path.c_str());
+    if (disk.TryWrite(fd, bytes.data(), bytes.size(), 0) != kCounterBytes && value == 0) {
+      disk.TryDelete(path);
     }
   }
-  ::close(fd);
+  disk.Close(fd);
 }
 
 }  // namespace
 
 void ChangeStarts(const std::filesystem::path& dir) {
   // A counter left odd by a program killed mid-commit still changes, and stays odd.
-  Update(dir, O_CREAT, [](std::uint64_t v) { return (v % 2 == 1) ? v + 2 : v + 1; });
+  Update(dir, true, [](std::uint64_t v) { return (v % 2 == 1) ? v + 2 : v + 1; });
 }
 
 void ChangeEnds(const std::filesystem::path& dir) {
-  Update(dir, 0, [](std::uint64_t v) { return (v % 2 == 1) ? v + 1 : v; });
+  Update(dir, false, [](std::uint64_t v) { return (v % 2 == 1) ? v + 1 : v; });
 }
 
 ChangeWindow::ChangeWindow(const std::filesystem::path& dir) : dir_(dir) {
@@ -67,9 +74,9 @@ ChangeWindow::~ChangeWindow() {
     const std::uint64_t was = *before_;
     if (was == 0) {
       // The counter this commit made: gone again, as everything else of the change.
-      ::unlink((dir_ / kChangeCounterName).c_str());
+      TheDisk().TryDelete(dir_ / kChangeCounterName);
     } else {
-      Update(dir_, 0, [was](std::uint64_t) { return was; });
+      Update(dir_, false, [was](std::uint64_t) { return was; });
     }
     return;
   }
@@ -78,16 +85,17 @@ ChangeWindow::~ChangeWindow() {
 
 std::optional<std::uint64_t> ReadChangeCounter(const std::filesystem::path& dir) {
   const std::filesystem::path path = dir / kChangeCounterName;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  Disk& disk = TheDisk();
+  int fd = disk.TryOpen(path, OpenMode{.any_kind = true});
   if (fd < 0) {
     if (errno == ENOENT) return 0;
     return std::nullopt;
   }
   std::array<unsigned char, 8> bytes{};
-  ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
-  ::close(fd);
+  long got = disk.TryRead(fd, bytes.data(), bytes.size(), 0);
+  disk.Close(fd);
   if (got == 0) return 0;
-  if (got != static_cast<ssize_t>(bytes.size())) return std::nullopt;
+  if (got != kCounterBytes) return std::nullopt;
   return Decode(bytes);
 }
 

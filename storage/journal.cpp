@@ -5,9 +5,6 @@
 // the file system (the second), then the journal marked finished without a flush.
 #include "storage/journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -19,6 +16,11 @@
 #include "text/failure.h"
 
 namespace qs {
+
+namespace {
+// A file of the folder opened to be written, made when it is missing.
+constexpr OpenMode kReadWriteCreate{.access = Access::kReadWrite, .create = true};
+}  // namespace
 
 namespace {
 
@@ -34,7 +36,7 @@ class OpenFiles {
     auto it = fds_.find(name);
     if (it != fds_.end()) return it->second;
     // A link put in the file's place after the journal was checked is not followed.
-    int fd = OpenFile(dir_ / name, O_RDWR | O_CREAT | O_NOFOLLOW, kJournalFinishLocation);
+    int fd = OpenFile(dir_ / name, kReadWriteCreate, kJournalFinishLocation);
     fds_[name] = fd;
     return fd;
   }
@@ -117,7 +119,7 @@ struct JournalFound {
 // steps of any earlier, longer change.
 std::string ReadJournalBytes(const std::filesystem::path& path) {
   std::string bytes;
-  int fd = OpenFile(path, O_RDONLY, kJournalFinishLocation);
+  int fd = OpenFile(path, OpenMode{}, kJournalFinishLocation);
   try {
     bytes.resize(static_cast<std::size_t>(kJournalHeaderLen));
     bytes.resize(ReadAt(fd, bytes.data(), bytes.size(), 0, kJournalFinishLocation));
@@ -142,11 +144,11 @@ JournalFound ReadJournal(const std::filesystem::path& dir, std::vector<JournalSt
   steps.clear();
   JournalFound found;
   const std::filesystem::path path = dir / kJournalName;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return found;
-  if (!S_ISREG(st.st_mode)) throw Failure(kDeviceIoError, kJournalFolderLocation);
+  const FileStatus st = NameStatus(path);
+  if (!st.exists()) return found;
+  if (st.kind != FileStatus::Kind::kPlain) throw Failure(kDeviceIoError, kJournalFolderLocation);
   // Refused by its length before a byte of it is read: no change of the program is longer.
-  if (st.st_size > MaxJournalLength()) throw Failure(kDiskMediaError, kJournalTooLongLocation);
+  if (st.size > MaxJournalLength()) throw Failure(kDiskMediaError, kJournalTooLongLocation);
   const std::string bytes = ReadJournalBytes(path);
   found.sequence = JournalSequenceOf(bytes);
   switch (DecodeJournal(bytes, steps)) {
@@ -233,7 +235,8 @@ bool FinishJournal(const std::filesystem::path& dir) {
   }
   // Flushed here, unlike a commit's mark: a start does this once, and nothing after it keeps
   // count of what this journal named.
-  int fd = OpenFile(dir / kJournalName, O_RDWR, kJournalRemoveLocation);
+  int fd =
+      OpenFile(dir / kJournalName, OpenMode{.access = Access::kReadWrite}, kJournalRemoveLocation);
   try {
     WriteFinishedMark(fd, kJournalRemoveLocation);
     SyncFile(fd, kJournalRemoveLocation);
@@ -291,9 +294,8 @@ void Journal::FlushedWhole() {
 
 void Journal::FlushLeftMark() {
   const std::filesystem::path path = dir_ / kJournalName;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  int fd = OpenFile(path, O_RDONLY, kJournalRemoveLocation);
+  if (NameStatus(path).kind != FileStatus::Kind::kPlain) return;
+  int fd = OpenFile(path, OpenMode{}, kJournalRemoveLocation);
   try {
     SyncFile(fd, kJournalRemoveLocation);
   } catch (...) {
@@ -368,7 +370,7 @@ void Journal::ReserveAppends(std::vector<JournalStep>& steps) {
   for (PendingAppend& a : appends_) {
     // Never through a link: the folder is untrusted, and the history is the folder's own file.
     a.created = !FileExists(dir_ / a.name);
-    a.fd = OpenFile(dir_ / a.name, O_RDWR | O_CREAT | O_NOFOLLOW, a.location);
+    a.fd = OpenFile(dir_ / a.name, kReadWriteCreate, a.location);
     const std::int64_t length = FileLength(a.fd, a.location);
     char last = '\0';
     a.end = ContentEnd(a.fd, length, a.location, last);
@@ -494,7 +496,7 @@ void Journal::WriteJournal(const std::vector<JournalStep>& steps, int location) 
   CloseMark();
   const std::filesystem::path path = dir_ / kJournalName;
   const bool created = !FileExists(path);
-  int fd = OpenFile(path, O_RDWR | O_CREAT, location);
+  int fd = OpenFile(path, kReadWriteCreate, location);
   try {
     // Room first here too: a journal longer than the last fails on a full disk unwritten.
     if (FileLength(fd, location) < length) ExtendTo(fd, length, location);

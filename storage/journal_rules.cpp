@@ -1,10 +1,10 @@
 // The table of what a journal may name and the check of a journal against it.
 #include "storage/journal_rules.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <map>
+
+#include "os/file_io.h"
 
 namespace qs {
 
@@ -102,15 +102,15 @@ class FolderModel {
     auto it = files_.find(name);
     if (it != files_.end()) return &it->second;
     File file;
-    struct stat st;
-    if (::lstat((dir_ / name).c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode)) {
+    const FileStatus st = NameStatus(dir_ / name);
+    if (st.exists()) {
+      if (st.kind != FileStatus::Kind::kPlain) {
         why = name + " is not a plain file";
         return nullptr;
       }
       file.exists = true;
-      file.length = st.st_size;
-    } else if (errno != ENOENT) {
+      file.length = st.size;
+    } else if (st.error != ENOENT) {
       why = name + " cannot be looked at";
       return nullptr;
     }

@@ -1,9 +1,6 @@
 // Record files by record number in 128-byte blocks.
 #include "storage/record_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,7 +21,7 @@ void RecordFile::Open(const std::filesystem::path& path, int length, int id) {
   // Past this the offset would not fit in a file position at all.
   max_record_ = INT64_MAX / len_ - 1;
   bool existed = FileExists(path);
-  fd_ = OpenFile(path, O_RDWR | O_CREAT, Location(kOpenOp));
+  fd_ = OpenFile(path, OpenMode{.access = Access::kReadWrite, .create = true}, Location(kOpenOp));
   if (!existed) SyncFolder(path.parent_path(), Location(kOpenOp));
   length_ = FileLength(fd_, Location(kOpenOp));
 }
@@ -36,7 +33,7 @@ void RecordFile::OpenFresh(const std::filesystem::path& path, int length, int id
   len_ = length;
   path_ = path;
   max_record_ = INT64_MAX / len_ - 1;
-  fd_ = OpenFreshFile(path, O_RDWR, Location(kOpenOp));
+  fd_ = OpenFreshFile(path, Access::kReadWrite, Location(kOpenOp));
   if (like.fd_ >= 0) KeepOwnerAndMode(like.fd_, fd_);
   if (flush_folder) SyncFolder(path.parent_path(), Location(kOpenOp));
   length_ = 0;
@@ -273,7 +270,7 @@ void RecordFile::ReplaceAll(std::string_view bytes) {
   if (journal_ != nullptr) journal_->BeforeWriteOutside(path_.filename().string());
   std::filesystem::path temp = path_;
   temp.replace_extension(".TMP");
-  int fd = OpenFreshFile(temp, O_RDWR, Location(kReplaceWriteOp));
+  int fd = OpenFreshFile(temp, Access::kReadWrite, Location(kReplaceWriteOp));
   KeepOwnerAndMode(fd_, fd);
   try {
     WriteAt(fd, bytes.data(), bytes.size(), 0, Location(kReplaceWriteOp));
@@ -282,7 +279,7 @@ void RecordFile::ReplaceAll(std::string_view bytes) {
   } catch (const Failure&) {
     // Until the rename the old file stands as it was; the copy beside it is of no use.
     CloseFile(fd);
-    ::unlink(temp.c_str());
+    DiscardFile(temp);
     throw;
   }
   // The copy, now under the file's name, is the file from here on: no failure after the

@@ -1,8 +1,6 @@
 // Reading a record file through a window.
 #include "storage/record_reader.h"
 
-#include <fcntl.h>
-
 #include "os/file_io.h"
 #include "storage/record_file.h"
 
@@ -17,7 +15,7 @@ constexpr std::size_t kWindowLen = 32 * 1024;
 }  // namespace
 
 RecordReader::RecordReader(const std::filesystem::path& path, std::int64_t length, int location)
-    : fd_(OpenFile(path, O_RDONLY, location)), location_(location), length_(length) {}
+    : fd_(OpenFile(path, OpenMode{}, location)), location_(location), length_(length) {}
 
 RecordReader::RecordReader(std::string_view bytes)
     : length_(static_cast<std::int64_t>(bytes.size())), held_(bytes), is_held_(true) {}

@@ -1,13 +1,12 @@
 // Reading a whole state of a data folder.
 #include "web/snapshot.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <functional>
 #include <thread>
 
 #include "model/data_files.h"
+#include "os/file_io.h"
 #include "storage/change_counter.h"
 #include "storage/journal.h"
 #include "web/shop.h"
@@ -30,14 +29,13 @@ std::string StateKey(const std::filesystem::path& dir) {
   std::optional<std::uint64_t> counter = ReadChangeCounter(dir);
   key += counter ? std::to_string(*counter) : "?";
   for (const char* name : kStateFiles) {
-    struct stat st {};
-    const std::filesystem::path path = dir / name;
-    if (::stat(path.c_str(), &st) != 0) {
+    const FileStatus st = NameStatus(dir / name, true);
+    if (!st.exists()) {
       key += "-";
       continue;
     }
-    key += "." + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-           std::to_string(st.st_mtim.tv_sec) + ":" + std::to_string(st.st_mtim.tv_nsec);
+    key += "." + std::to_string(st.inode) + ":" + std::to_string(st.size) + ":" +
+           std::to_string(st.changed_s) + ":" + std::to_string(st.changed_ns);
   }
   if (JournalPending(dir)) key += "+J";
   return key;

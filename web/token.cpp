@@ -1,23 +1,22 @@
 // The sign-in token.
 #include "web/token.h"
 
-#include <fstream>
-#include <sstream>
+#include "os/file_io.h"
 
 namespace qs::web {
 
 bool ReadToken(const std::filesystem::path& file, std::string& token, std::string& why) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
+  if (NameStatus(file, true).kind != FileStatus::Kind::kPlain) {
     why = "token file '" + file.string() + "' is not a readable file";
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) {
+  std::string bytes;
+  if (!ReadFileQuietly(file, bytes) || bytes.empty()) {
     why = "token file '" + file.string() + "' cannot be read";
     return false;
   }
+  // The first line alone.
+  std::string line = bytes.substr(0, bytes.find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
     line.pop_back();
   }

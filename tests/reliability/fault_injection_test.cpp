@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "os/fault_seam.h"
 #include "os/file_io.h"
 #include "program/program.h"
 #include "tests/support/crash_states.h"
+#include "tests/support/fault_seam.h"
 #include "tests/support/flow_keys.h"
 #include "tests/support/reliability_shop.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "os/fault_seam.h"
 #include "storage/journal.h"
 #include "storage/records.h"
+#include "tests/support/fault_seam.h"
 #include "tests/support/flow_keys.h"
 #include "tests/support/harness.h"
 #include "tests/support/reliability_shop.h"

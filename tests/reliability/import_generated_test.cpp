@@ -18,8 +18,8 @@
 
 #include "commands/commands.h"
 #include "commands/csv.h"
-#include "os/fault_seam.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/fault_seam.h"
 #include "text/failure.h"
 
 namespace qs {

@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "commands/commands.h"
-#include "os/fault_seam.h"
 #include "program/program.h"
 #include "tests/support/command_fixture.h"
 #include "tests/support/crash_states.h"
+#include "tests/support/fault_seam.h"
 
 namespace qs {
 namespace {

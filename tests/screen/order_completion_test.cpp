@@ -8,10 +8,10 @@
 #include "model/open_orders.h"
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
-#include "os/fault_seam.h"
 #include "os/file_io.h"
 #include "program/program.h"
 #include "storage/text_files.h"
+#include "tests/support/fault_seam.h"
 #include "tests/support/order_fixtures.h"
 #include "text/failure.h"
 

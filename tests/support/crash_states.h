@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "os/fault_seam.h"
+#include "tests/support/fault_seam.h"
 
 namespace qs::test {
 

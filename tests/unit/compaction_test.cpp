@@ -12,9 +12,9 @@
 
 #include "model/data_files.h"
 #include "ordering/ordering.h"
-#include "os/fault_seam.h"
 #include "os/file_io.h"
 #include "storage/records.h"
+#include "tests/support/fault_seam.h"
 #include "tests/support/harness.h"
 #include "text/failure.h"
 

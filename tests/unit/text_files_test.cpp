@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "model/data_files.h"
-#include "os/fault_seam.h"
 #include "os/file_io.h"
+#include "tests/support/fault_seam.h"
 #include "tests/support/harness.h"
 #include "text/failure.h"
 

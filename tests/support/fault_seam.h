@@ -1,5 +1,6 @@
-// The test seam of the file calls in file_io.cpp: the tests fail the Nth operation of a flow
-// through it, and fuzzing turns the flushes off. The program itself never arms it.
+// The tests' way into the disk seam by name: fail the Nth step of a flow, count its steps and
+// flushes, trace what it changes, turn the flushes off. Each is a thin helper that installs
+// the wrappers of tests/support/test_disks.h over the program's disk.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,8 @@
 
 namespace qs {
 
-// A test seam: fail operation number `fail_at` (counted from 1 since Arm) with errno `err`,
-// once or for every operation from then on; or end the process just before it, or send it a
-// signal.
+// Fail step number `fail_at` (counted from 1 since ArmFaults) with errno `err`, once or for
+// every step from then on; or end the process just before it, or send it a signal.
 struct FaultPlan {
   long fail_at = 0;  // 0: never
   int err = 0;
@@ -21,10 +21,10 @@ struct FaultPlan {
 };
 void ArmFaults(const FaultPlan& plan);
 void DisarmFaults();
-long FileOpsCounted();  // operations seen since the last ArmFaults
+long FileOpsCounted();  // steps seen since the last ArmFaults
 long FlushesCounted();  // of those, the flushes of a file, a folder or the whole file system
-// A test seam: every operation that changes a file or the folder, in order, with the bytes
-// written, so that a test can build each state a crash could leave behind.
+// Every step that changes a file or the folder, in order, with the bytes written, so that a
+// test can build each state a crash could leave behind.
 struct TracedOp {
   // kFlushAll: every file of the folder's file system flushed at once (path: the folder).
   enum Kind { kCreate, kTruncate, kWrite, kExtend, kFlush, kRename, kDelete, kFlushAll };
