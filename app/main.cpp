@@ -1,5 +1,6 @@
 // The program's entry: the command line and the data folder, the settings and the terminal
-// checked, then start-up and the main menu in the user's terminal, in the data folder.
+// checked, then start-up and the main menu in the user's terminal, in the data folder. The
+// one file that reads the environment: every setting is read here once and handed down.
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,10 +28,16 @@ int Refuse(const std::string& why) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  qs::CommandSettings commands;
+  commands.data = std::getenv("QUILLSTOCK_DATA");
+  // Read before the data folder becomes the working directory, though only an absolute
+  // folder is taken.
+  commands.scratch_folder = qs::ScratchFolderSetting(std::getenv("TMPDIR"));
+  const bool paper_known = qs::PaperSetting(std::getenv("QUILLSTOCK_PAPER"), commands.paper);
   int status = 0;
   std::filesystem::path dir;
-  if (qs::HandleArguments(argc, argv, std::getenv("QUILLSTOCK_DATA"), stdout, stderr, status,
-                          dir) == qs::ArgumentAction::kExit) {
+  if (qs::HandleArguments(argc, argv, commands, stdout, stderr, status, dir) ==
+      qs::ArgumentAction::kExit) {
     return status;
   }
   // The screen program works in its data folder as when started there: the printer file
@@ -40,13 +47,13 @@ int main(int argc, char* argv[]) {
   long turn_us = qs::TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"), error);
   if (turn_us < 0) return Refuse(error);
   // Settings that could only go wrong later, and then quietly, are refused before anything.
-  std::string printer = qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER"));
-  std::string problem = qs::PrinterDestinationProblem(printer, ".");
+  qs::PrinterSettings printer;
+  printer.destination = qs::PrinterDestination(std::getenv("QUILLSTOCK_PRINTER"));
+  std::string problem = qs::PrinterDestinationProblem(printer.destination, ".");
   if (!problem.empty()) return Refuse(problem);
-  qs::Paper paper = qs::Paper::kLetter;
-  if (!qs::PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper)) {
-    return Refuse("QUILLSTOCK_PAPER must be letter or a4");
-  }
+  if (!paper_known) return Refuse("QUILLSTOCK_PAPER must be letter or a4");
+  printer.paper = commands.paper;
+  printer.scratch_folder = commands.scratch_folder;
   // Settings refused leave the folder as it was; from here on the program uses it. A second
   // program on it would write from its own copy of the data and lose the other's changes, so
   // it is refused before any data file is opened.
@@ -60,8 +67,7 @@ int main(int argc, char* argv[]) {
   }
   std::optional<qs::TerminalCaps> caps = qs::LoadTerminalCaps(std::getenv("TERM"), error);
   if (!caps) return Refuse(error);
-  qs::Terminal terminal(std::move(*caps), qs::Charset::FromLocale(), turn_us, std::move(printer),
-                        paper);
+  qs::Terminal terminal(std::move(*caps), qs::Charset::FromLocale(), turn_us, std::move(printer));
   qs::System sys(&terminal, ".");
   if (!terminal.Start(&sys.screen)) return Refuse("standard input and output must be a terminal");
   try {

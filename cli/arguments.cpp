@@ -1,6 +1,8 @@
 // The command line.
 #include "cli/arguments.h"
 
+#include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -166,11 +168,15 @@ bool NamedFolder(const std::string& value) {
 }
 
 // serve: the folders with their names, each checked as the data folder is.
-int RunServeCommand(const CommandLine& cl, const char* data_env, std::FILE* out, std::FILE* err) {
+int RunServeCommand(const CommandLine& cl, const CommandSettings& settings, std::FILE* out,
+                    std::FILE* err) {
   web::ServeOptions options;
   if (!cl.listen.empty()) options.listen = cl.listen;
   options.token_file = cl.token_file;
-  options.make_report = ReportPdf;
+  options.make_report = [settings](const std::map<std::string, std::string>& files,
+                                   const std::string& report, std::string& pdf) {
+    return ReportPdf(files, report, ReportSettings{settings.paper, settings.scratch_folder}, pdf);
+  };
   std::vector<std::string> given = cl.all_data;
   if (given.empty()) given.emplace_back();
   for (const std::string& value : given) {
@@ -186,7 +192,7 @@ int RunServeCommand(const CommandLine& cl, const char* data_env, std::FILE* out,
     }
     std::filesystem::path dir;
     std::string error;
-    if (!DataFolder(one, data_env, dir, error)) {
+    if (!DataFolder(one, settings.data, dir, error)) {
       std::fprintf(err, "quillstock: %s\n", error.c_str());
       return 2;
     }
@@ -264,8 +270,8 @@ bool Writable(const std::filesystem::path& dir) {
   return TheDisk().Writable(dir);
 }
 
-int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FILE* out,
-               std::FILE* err) {
+int RunCommand(const CommandLine& cl, const CommandSettings& settings,
+               const std::filesystem::path& dir, std::FILE* out, std::FILE* err) {
   // A command uses the folder as the screen program does, and never while another program
   // does: a check would read a change half made, an import would be undone by the other's
   // copy of the data. A folder nothing can write (a read-only mount, a folder the user may
@@ -307,10 +313,11 @@ int RunCommand(const CommandLine& cl, const std::filesystem::path& dir, std::FIL
       ExportFormat format = cl.format == "json"   ? ExportFormat::kJson
                             : cl.format == "xlsx" ? ExportFormat::kXlsx
                                                   : ExportFormat::kCsv;
-      WorkbookFactory workbook = nullptr;
+      WorkbookMaker workbook;
+      workbook.scratch_folder = settings.scratch_folder;
       if (format == ExportFormat::kXlsx) {
         // POSIX guarantees a function's address survives the trip through void*.
-        workbook = reinterpret_cast<WorkbookFactory>(
+        workbook.open = reinterpret_cast<WorkbookFactory>(
             LoadModuleSymbol(kWorkbookModuleName, kWorkbookFactoryName));
       }
       return RunExport(dir, what, format, cl.all, out, err, workbook);
@@ -327,7 +334,7 @@ std::string VersionText() {
   return std::string("quillstock ") + QS_VERSION + "\n";
 }
 
-ArgumentAction HandleArguments(int argc, const char* const argv[], const char* data_env,
+ArgumentAction HandleArguments(int argc, const char* const argv[], const CommandSettings& settings,
                                std::FILE* out, std::FILE* err, int& status,
                                std::filesystem::path& dir) {
   status = 0;
@@ -347,17 +354,17 @@ ArgumentAction HandleArguments(int argc, const char* const argv[], const char* d
     return ArgumentAction::kExit;
   }
   if (cl.command == Command::kServe) {
-    status = RunServeCommand(cl, data_env, out, err);
+    status = RunServeCommand(cl, settings, out, err);
     return ArgumentAction::kExit;
   }
   std::string error;
-  if (!DataFolder(cl, data_env, dir, error)) {
+  if (!DataFolder(cl, settings.data, dir, error)) {
     std::fprintf(err, "quillstock: %s\n", error.c_str());
     status = 2;
     return ArgumentAction::kExit;
   }
   if (cl.command == Command::kNone) return ArgumentAction::kRun;
-  status = RunCommand(cl, dir, out, err);
+  status = RunCommand(cl, settings, dir, out, err);
   return ArgumentAction::kExit;
 }
 

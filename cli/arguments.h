@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "printer/pdf_writer.h"
+#include "printer/printer_port.h"
+
 namespace qs {
 
 // The one line --version prints, with the project version of the build.
@@ -16,10 +19,20 @@ std::string VersionText();
 // What the program does with its arguments.
 enum class ArgumentAction { kRun, kExit };
 
+// What the commands take from the environment, which main reads once: the value of
+// QUILLSTOCK_DATA (null when unset), the paper of the web view's PDFs (Letter when
+// QUILLSTOCK_PAPER names none: only the screen program refuses such a value) and the folder
+// a workbook's scratch folder is made in (from TMPDIR).
+struct CommandSettings {
+  const char* data = nullptr;
+  Paper paper = Paper::kLetter;
+  std::string scratch_folder = kDefaultScratchFolder;
+};
+
 // Answers --help or --version, runs a command, or refuses a wrong argument, on `out` and
 // `err`, and sets `status`; without a command gives kRun with `dir`, the data folder the
-// screen program works in. `data_env` is the value of QUILLSTOCK_DATA (null when unset).
-ArgumentAction HandleArguments(int argc, const char* const argv[], const char* data_env,
+// screen program works in.
+ArgumentAction HandleArguments(int argc, const char* const argv[], const CommandSettings& settings,
                                std::FILE* out, std::FILE* err, int& status,
                                std::filesystem::path& dir);
 

@@ -38,13 +38,11 @@ class CapturedPrinter : public Io {
   std::string printed;
 };
 
-// A folder of its own, removed with everything in it.
+// A folder of its own in `parent`, removed with everything in it.
 class PrivateFolder {
  public:
-  PrivateFolder() {
-    const std::filesystem::path temporary = TheDisk().TemporaryFolder();
-    if (temporary.empty()) return;
-    std::string pattern = (temporary / "quillstock-web-XXXXXX").string();
+  explicit PrivateFolder(const std::string& parent) {
+    std::string pattern = parent + "/quillstock-web-XXXXXX";
     if (TheDisk().TryMakeTemporaryFolder(pattern)) path_ = pattern;
   }
   ~PrivateFolder() {
@@ -68,7 +66,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 }  // namespace
 
 bool ReportPdf(const std::map<std::string, std::string>& files, const std::string& report,
-               std::string& pdf) {
+               const ReportSettings& settings, std::string& pdf) {
   ReportKind kind = ReportKind::kMasterList;
   char cost = 'Y';
   if (report == "master-without-cost") {
@@ -78,7 +76,7 @@ bool ReportPdf(const std::map<std::string, std::string>& files, const std::strin
   } else if (report != "master" && report != "reorder" && report != "suppliers") {
     return false;
   }
-  PrivateFolder folder;
+  PrivateFolder folder(settings.scratch_folder);
   if (folder.path().empty()) return false;
   for (const auto& [name, bytes] : files) {
     // A copy that cannot be made shows as a file missing from the report's folder.
@@ -103,11 +101,9 @@ bool ReportPdf(const std::map<std::string, std::string>& files, const std::strin
       PrintItemReport(sys, kind, cost);
     }
     CloseRecordFiles(sys);
-    Paper paper = Paper::kLetter;
-    PaperSetting(std::getenv("QUILLSTOCK_PAPER"), paper);
     PdfTarget target;
     target.where = (folder.path() / "pdf").string();
-    target.paper = paper;
+    target.paper = settings.paper;
     target.when = now;
     std::unique_ptr<PdfWriter> writer = OpenPdfWriter(target);
     writer->Write(io.printed);

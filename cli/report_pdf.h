@@ -7,11 +7,20 @@
 #include <map>
 #include <string>
 
+#include "printer/pdf_writer.h"
+
 namespace qs {
+
+// What the reports are made with, from the settings main read: the paper of the pages and
+// the folder in which each report's private copy of the files is made.
+struct ReportSettings {
+  Paper paper = Paper::kLetter;
+  std::string scratch_folder;
+};
 
 // `report` "master", "master-without-cost", "ytd", "reorder" or "suppliers"; `files` the record
 // files and MACHINE.DAT by name. False with nothing in `pdf` when the report cannot be made.
 bool ReportPdf(const std::map<std::string, std::string>& files, const std::string& report,
-               std::string& pdf);
+               const ReportSettings& settings, std::string& pdf);
 
 }  // namespace qs

@@ -174,8 +174,9 @@ const UsageRow kOtherRows[] = {
      "letter or a4, for pdf:DIR and cups:; default letter"},
     {S::kEnvironment, "TMPDIR",
      "where a cups:QUEUE job's pages wait, in a file that has no name, until they are sent, "
-     "and where export --format xlsx makes its workbook (in a folder of its own, removed "
-     "afterwards) before writing it out; /tmp when it is unset or not an absolute path.",
+     "and where export --format xlsx makes its workbook and serve each printed report's PDF "
+     "(in a folder of its own, removed afterwards) before writing it out; /tmp when it is "
+     "unset or not an absolute path.",
      "where cups: pages and a workbook export wait; default /tmp"},
     {S::kEnvironment, "QUILLSTOCK_TURN_US",
      "the length of one pause turn in microseconds, at most 1000000 (one second); 0 makes "

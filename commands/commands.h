@@ -25,9 +25,9 @@ enum class ExportFormat { kCsv, kJson, kXlsx };
 
 // Writes the present items (every item slot when `all`), the suppliers in use or the open
 // order lines to `out`, as CSV with a header row, as a JSON array or as a workbook made by
-// `workbook` (the factory of the workbook module; null when it could not be loaded).
+// `workbook` (the workbook module's factory and scratch folder).
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
-              std::FILE* out, std::FILE* err, WorkbookFactory workbook = nullptr);
+              std::FILE* out, std::FILE* err, const WorkbookMaker& workbook = {});
 
 // The items' quantities on hand at the end of `date` (2026-12-31 or 12/31/26), worked back
 // from the files through HISTORY.CSV: stock_number and on_hand, as CSV or JSON. A day before

@@ -218,7 +218,7 @@ std::string ExportJson(const ExportTable& table) {
 }
 
 int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat format, bool all,
-              std::FILE* out, std::FILE* err, WorkbookFactory workbook) {
+              std::FILE* out, std::FILE* err, const WorkbookMaker& workbook) {
   // The files would be those of before a change committed but not finished.
   if (JournalPending(dir) || IsEarlierResetMarker(Stock(dir))) {
     try {
@@ -252,15 +252,15 @@ int RunExport(const std::filesystem::path& dir, ExportWhat what, ExportFormat fo
       if (IsTerminal(out)) {
         return CannotRun(err, "a workbook is not for the terminal; send it to a file (> x.xlsx)");
       }
-      if (workbook == nullptr) {
+      if (workbook.open == nullptr) {
         return CannotRun(
             err, "the workbook writer (" + std::string(kWorkbookModuleName) + ") cannot be loaded");
       }
       const char* sheet = what == ExportWhat::kItems       ? "items"
                           : what == ExportWhat::kSuppliers ? "suppliers"
                                                            : "orders";
-      WorkbookRequest request{out, &columns, sheet};
-      writer.reset(workbook(&request, &error));
+      WorkbookRequest request{out, &columns, sheet, workbook.scratch_folder.c_str()};
+      writer.reset(workbook.open(&request, &error));
       if (writer == nullptr) return CannotRun(err, error);
       break;
     }

@@ -40,15 +40,22 @@ std::string Decimal(const Cell& cell);
 double DecimalValue(const Cell& cell);
 
 // What the workbook module is asked for: one sheet named `sheet` with the header row, put
-// out on `out` when it is finished.
+// out on `out` when it is finished, made meanwhile in a folder of its own in `scratch_folder`.
 struct WorkbookRequest {
   std::FILE* out;
   const std::vector<std::string>* columns;
   const char* sheet;
+  const char* scratch_folder;
 };
 // Makes the workbook writer; null with `error` set when it cannot (no room for its scratch
 // file, say).
 using WorkbookFactory = RowWriter* (*)(const WorkbookRequest* request, std::string* error);
+// The workbook module as an export is handed it: its factory (null when the module could not
+// be loaded) and the folder its scratch folder is made in, as the program's settings say.
+struct WorkbookMaker {
+  WorkbookFactory open = nullptr;
+  std::string scratch_folder;
+};
 inline constexpr const char* kWorkbookFactoryName = "quillstock_open_workbook";
 inline constexpr const char* kWorkbookModuleName = "quillstock-xlsx.so";
 

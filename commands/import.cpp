@@ -427,15 +427,19 @@ class Importer {
   // Every item column of the row checked; false after the refusals.
   bool ReadItemCells(const CsvRecord& row, ItemCells& cells) {
     bool ok = true;
+    // A cell refused keeps its text, which may be a number too large to read again.
+    bool read[std::size(kItemRules)] = {};
     for (std::size_t k = 0; k < std::size(kItemRules); ++k) {
       std::optional<std::string> c = Cell(row, kItemRules[k].name);
       if (!c) continue;
       cells.given[k] = true;
-      ok &= Value(row, kItemRules[k], *c, cells.values[k]);
+      read[k] = Value(row, kItemRules[k], *c, cells.values[k]);
+      ok &= read[k];
     }
     const std::string& supplier = cells.values[kSupplier];
     // The supplier within the limit, as the item screen's edit checks it.
-    if (!supplier.empty() && !WithinSupplierNumbers(ReadNumber(supplier), limits_.suppmax)) {
+    if (read[kSupplier] && !supplier.empty() &&
+        !WithinSupplierNumbers(ReadNumber(supplier), limits_.suppmax)) {
       Refuse(row.line, "supplier",
              supplier + " is beyond the supplier limit " + PlainNumber(limits_.suppmax));
       ok = false;
@@ -443,7 +447,8 @@ class Importer {
     // The year-to-date total is a number the program writes itself: its number text, with
     // the leading blank, must fit.
     const std::string& ytd = cells.values[kYtd];
-    if (!ytd.empty() && NumberText(ReadNumber(ytd)).size() > sizeof ItemDetailRecord::YTD) {
+    if (read[kYtd] && !ytd.empty() &&
+        NumberText(ReadNumber(ytd)).size() > sizeof ItemDetailRecord::YTD) {
       Refuse(row.line, "ytd", ytd + " does not fit the 7 characters of the field (999999 at most)");
       ok = false;
     }

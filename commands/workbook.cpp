@@ -4,12 +4,11 @@
 // texts (stock numbers, accounts, zip codes, phone numbers among them) as text cells in
 // columns formatted as text, so that a spreadsheet keeps their leading zeros, numbers as
 // numbers, and each column as wide as its longest value. The library writes a file: the
-// workbook is made in a scratch folder of its own under TMPDIR (never in the data folder),
-// then copied to the output and removed.
+// workbook is made in a scratch folder of its own in the folder the request names (from
+// TMPDIR, never the data folder), then copied to the output and removed.
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,10 +146,7 @@ class Workbook : public RowWriter {
 
 extern "C" __attribute__((visibility("default"))) qs::RowWriter* quillstock_open_workbook(
     const qs::WorkbookRequest* request, std::string* error) {
-  // A relative TMPDIR would put the scratch folder wherever the command was started.
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string pattern =
-      std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/quillstock-xlsx-XXXXXX";
+  const std::string pattern = std::string(request->scratch_folder) + "/quillstock-xlsx-XXXXXX";
   std::string why;
   const std::string folder = qs::MakeScratchFolder(pattern, why).string();
   if (folder.empty()) {

@@ -118,8 +118,6 @@ class Disk {
   // A file in `folder` that has no name (O_TMPFILE) or, where the file system has none, one
   // whose name is removed at once.
   virtual int TryMakeNameless(const std::filesystem::path& folder) = 0;
-  // The folder for temporary files (TMPDIR, else /tmp); empty when it is not a folder.
-  virtual std::filesystem::path TemporaryFolder() = 0;
   // A private folder named `pattern` with its last six X's made unique (mkdtemp).
   virtual bool TryMakeTemporaryFolder(std::string& pattern) = 0;
   virtual bool MakeFolders(const std::filesystem::path& folder) = 0;

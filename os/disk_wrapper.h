@@ -76,7 +76,6 @@ class DiskWrapper : public Disk {
   int TryMakeNameless(const std::filesystem::path& folder) override {
     return target_.TryMakeNameless(folder);
   }
-  std::filesystem::path TemporaryFolder() override { return target_.TemporaryFolder(); }
   bool TryMakeTemporaryFolder(std::string& pattern) override {
     return target_.TryMakeTemporaryFolder(pattern);
   }

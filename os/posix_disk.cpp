@@ -311,12 +311,6 @@ int PosixDisk::TryMakeNameless(const std::filesystem::path& folder) {
   return fd;
 }
 
-std::filesystem::path PosixDisk::TemporaryFolder() {
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-  return ec ? std::filesystem::path() : folder;
-}
-
 bool PosixDisk::TryMakeTemporaryFolder(std::string& pattern) {
   return ::mkdtemp(pattern.data()) != nullptr;
 }

@@ -36,7 +36,6 @@ class PosixDisk final : public Disk {
   bool TryRename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int TryMakeTemporary(std::string& pattern, bool shared) override;
   int TryMakeNameless(const std::filesystem::path& folder) override;
-  std::filesystem::path TemporaryFolder() override;
   bool TryMakeTemporaryFolder(std::string& pattern) override;
   bool MakeFolders(const std::filesystem::path& folder) override;
   bool RemoveAll(const std::filesystem::path& path) override;

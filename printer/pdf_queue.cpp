@@ -4,10 +4,8 @@
 #include "printer/pdf_queue.h"
 
 #include <cups/cups.h>
-#include <stdlib.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "os/disk.h"
 #include "printer/pdf_font.h"
@@ -46,10 +44,8 @@ class Scheduler {
   http_t* http_;
 };
 
-// A file that nobody else can open and that no end of the program leaves behind.
-int NamelessFile() {
-  const char* dir = std::getenv("TMPDIR");
-  if (dir == nullptr || *dir != '/') dir = "/tmp";
+// A file in `dir` that nobody else can open and that no end of the program leaves behind.
+int NamelessFile(const std::string& dir) {
   return TheDisk().TryMakeNameless(dir);
 }
 
@@ -61,7 +57,8 @@ std::string QueueJobTitle(const ClockReading& when) {
 }
 
 std::unique_ptr<PdfWriter> PdfQueueJob::Open(const std::string& queue, Paper paper,
-                                             const ClockReading& when) {
+                                             const ClockReading& when,
+                                             const std::string& scratch_folder) {
   cairo_font_face_t* face = MonospaceFace();
   std::string name;
   {
@@ -74,7 +71,7 @@ std::unique_ptr<PdfWriter> PdfQueueJob::Open(const std::string& queue, Paper pap
     name = dest->name;
     cupsFreeDests(1, dest);
   }
-  int fd = NamelessFile();
+  int fd = NamelessFile(scratch_folder);
   if (fd < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
   std::unique_ptr<PdfWriter> job(new PdfQueueJob(name, QueueJobTitle(when), fd, paper, face));
   return job;

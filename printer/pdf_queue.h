@@ -16,9 +16,11 @@ namespace qs {
 class PdfQueueJob final : public PdfJob {
  public:
   // Begins a job for `queue` (empty: the default queue) at `when`, the moment its title
-  // names. The queue is asked for before any page is made, so a missing one fails at once.
+  // names, its pages kept in `scratch_folder` until they are sent. The queue is asked for
+  // before any page is made, so a missing one fails at once.
   static std::unique_ptr<PdfWriter> Open(const std::string& queue, Paper paper,
-                                         const ClockReading& when);
+                                         const ClockReading& when,
+                                         const std::string& scratch_folder);
   PdfQueueJob(const PdfQueueJob&) = delete;
   PdfQueueJob& operator=(const PdfQueueJob&) = delete;
 

@@ -4,5 +4,6 @@
 
 extern "C" __attribute__((visibility("default"))) qs::PdfWriter* quillstock_open_pdf_writer(
     const qs::PdfTarget* target) {
-  return qs::PdfQueueJob::Open(target->where, target->paper, target->when).release();
+  return qs::PdfQueueJob::Open(target->where, target->paper, target->when, target->scratch_folder)
+      .release();
 }

@@ -51,7 +51,8 @@ struct PdfTarget {
   Kind kind = Kind::kFolder;
   std::string where;
   Paper paper = Paper::kLetter;
-  ClockReading when{};  // the moment that names the job
+  ClockReading when{};         // the moment that names the job
+  std::string scratch_folder;  // a queue's: where its pages wait until they are sent
 };
 
 // Begins a job through the PDF module. A module that cannot be loaded, a machine without the

@@ -100,8 +100,16 @@ std::string PrinterDestinationProblem(const std::string& destination,
   return "";
 }
 
-PrinterPort::PrinterPort(std::string destination, Paper paper, std::function<ClockReading()> clock)
-    : destination_(std::move(destination)), paper_(paper), clock_(std::move(clock)) {
+std::string ScratchFolderSetting(const char* tmpdir) {
+  return tmpdir != nullptr && *tmpdir == '/' ? tmpdir : kDefaultScratchFolder;
+}
+
+PrinterPort::PrinterPort(std::string destination, Paper paper, std::function<ClockReading()> clock,
+                         std::string scratch_folder)
+    : destination_(std::move(destination)),
+      paper_(paper),
+      clock_(std::move(clock)),
+      scratch_folder_(std::move(scratch_folder)) {
   if (!clock_) {
     clock_ = [] {
       std::time_t t = std::time(nullptr);
@@ -152,6 +160,7 @@ void PrinterPort::OpenPdfJob() {
   target.where = destination_.substr(pdf() ? std::string_view(kPdfPrefix).size()
                                            : std::string_view(kQueuePrefix).size());
   target.paper = paper_;
+  target.scratch_folder = scratch_folder_;
   target.when = clock_();
   // Asking a queue may keep the program waiting on the scheduler.
   if (queue()) Waiting();

@@ -25,9 +25,24 @@ namespace qs {
 inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
 inline constexpr const char* kPdfPrefix = "pdf:";
 inline constexpr const char* kQueuePrefix = "cups:";
+// Where scratch files go when TMPDIR names no absolute folder.
+inline constexpr const char* kDefaultScratchFolder = "/tmp";
 
 // The destination named by a QUILLSTOCK_PRINTER value (null or empty: the default file).
 std::string PrinterDestination(const char* setting);
+
+// The folder scratch files are made in for a TMPDIR value: itself when it is an absolute path,
+// else (null, empty or relative, which would put them wherever the program was started)
+// kDefaultScratchFolder.
+std::string ScratchFolderSetting(const char* tmpdir);
+
+// The printer settings main reads once at start and checks: where printed lines go, the
+// paper of PDF pages, and the folder a print queue's job waits in until it is sent.
+struct PrinterSettings {
+  std::string destination = kDefaultPrinterFile;
+  Paper paper = Paper::kLetter;
+  std::string scratch_folder = kDefaultScratchFolder;
+};
 
 // Why a destination cannot be used with the data files in `data_dir`, as a line for the
 // operator; empty when it can. A command must name something to run, and a file must not be
@@ -41,9 +56,11 @@ inline constexpr int kFifoReaderWaitMs = 3000;
 
 class PrinterPort {
  public:
-  // `clock` names the PDF files of a pdf:DIR destination and the jobs of a queue.
+  // `clock` names the PDF files of a pdf:DIR destination and the jobs of a queue; a queue's
+  // job waits in `scratch_folder`.
   explicit PrinterPort(std::string destination, Paper paper = Paper::kLetter,
-                       std::function<ClockReading()> clock = nullptr);
+                       std::function<ClockReading()> clock = nullptr,
+                       std::string scratch_folder = kDefaultScratchFolder);
   ~PrinterPort();
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
@@ -81,6 +98,7 @@ class PrinterPort {
   std::string destination_;
   Paper paper_;
   std::function<ClockReading()> clock_;
+  std::string scratch_folder_;
   std::function<void()> on_wait_;
   std::function<void(bool)> signal_hold_;
   std::unique_ptr<PdfWriter> pdf_job_;

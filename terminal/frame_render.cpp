@@ -6,6 +6,7 @@
 #include "terminal/frame_render.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace qs {
@@ -40,8 +41,35 @@ class Renderer {
   std::string Reach(int row, int col) const;
   // The ways along one row from column `from` (known) to `col`, on row `row`.
   std::string Along(int row, int from, int col) const;
+  // The shortest move from row `from` to row `to` in the same column (down, up or to the row
+  // by its number); empty when the terminal has none.
+  std::string Vertical(int from, int to) const;
+  // To column `col` from a cursor waiting to wrap after the last column, where only a return
+  // or a move to a column by its number is sure; empty when the terminal has neither.
+  std::string FromWrapWait(int col) const;
+  // How a row's changed cells ended: written one by one, or the rest of the row or of the
+  // whole screen blanked with one erase.
+  enum class RowEnd { kWritten, kRowErased, kScreenErased };
   // The cells that differ from what is shown, with `shown_` brought up to date.
   std::string ChangedCells();
+  // The changed cells of row `r` onto `cells`; `blank_below` when every later row of the
+  // model is blank, so one erase may clear them with the rest of this one.
+  RowEnd ChangedRow(int r, bool blank_below, std::string& cells);
+  // A blank that an erase will give, there being one: it needs no character written.
+  bool Erased(int want) const {
+    return want == ' ' && !(caps_.erase_to_end.empty() && caps_.erase_below.empty());
+  }
+  // The cursor taken to (row, col) onto `cells`.
+  void GoTo(int row, int col, std::string& cells);
+  // The rest of the screen, from (row, col) on, blanked with one erase.
+  void EraseBelow(int row, int col, std::string& cells);
+  // The rest of the row from `col` blanked with one erase; the cursor stays where it is.
+  void EraseToEnd(int row, int col, std::string& cells);
+  // Whether a run of `run` cells of `glyph` costs fewer bytes as one repeat.
+  bool RepeatPays(int run, const std::string& glyph) const;
+  // `want` written at (row, col), where the cursor is, and over the run of it that follows
+  // when one repeat is shorter; returns how many cells were written.
+  int WriteFrom(int row, int col, int want, std::string& cells);
   // How many cells from (r, c) on the model holds as one run of `want` worth repeating,
   // ending at the last of them that changes.
   int RunLength(int r, int c, int want) const;
@@ -97,6 +125,27 @@ std::string Renderer::Along(int row, int from, int col) const {
   return found ? best : caps_.Cup(row, col);
 }
 
+std::string Renderer::Vertical(int from, int to) const {
+  std::string vertical = to > from ? caps_.down[to - from] : caps_.up[from - to];
+  if (!caps_.row[to].empty() && (vertical.empty() || caps_.row[to].size() < vertical.size())) {
+    vertical = caps_.row[to];
+  }
+  return vertical;
+}
+
+std::string Renderer::FromWrapWait(int col) const {
+  std::string horizontal;
+  if (!caps_.column[col].empty()) horizontal = caps_.column[col];
+  if (!caps_.carriage_return.empty()) {
+    std::string back = caps_.carriage_return + (col > 1 ? caps_.right[col - 1] : "");
+    if ((col == 1 || !caps_.right[col - 1].empty()) &&
+        (horizontal.empty() || back.size() < horizontal.size())) {
+      horizontal = back;
+    }
+  }
+  return horizontal;
+}
+
 std::string Renderer::Reach(int row, int col) const {
   const int at_row = shown_.cursor_row, at_col = shown_.cursor_col;
   if (row == at_row && col == at_col) return {};
@@ -104,23 +153,12 @@ std::string Renderer::Reach(int row, int col) const {
   if (at_row == ShownFrame::kUnknown) return absolute;
   std::string vertical;
   if (row != at_row) {
-    vertical = row > at_row ? caps_.down[row - at_row] : caps_.up[at_row - row];
-    if (!caps_.row[row].empty() && (vertical.empty() || caps_.row[row].size() < vertical.size())) {
-      vertical = caps_.row[row];
-    }
+    vertical = Vertical(at_row, row);
     if (vertical.empty() || vertical.size() >= absolute.size()) return absolute;
   }
   std::string horizontal;
   if (at_col == ShownFrame::kUnknown) {
-    // Waiting to wrap after the last column: only a return or a column move is sure.
-    if (!caps_.column[col].empty()) horizontal = caps_.column[col];
-    if (!caps_.carriage_return.empty()) {
-      std::string back = caps_.carriage_return + (col > 1 ? caps_.right[col - 1] : "");
-      if ((col == 1 || !caps_.right[col - 1].empty()) &&
-          (horizontal.empty() || back.size() < horizontal.size())) {
-        horizontal = back;
-      }
-    }
+    horizontal = FromWrapWait(col);
     if (horizontal.empty()) return absolute;
   } else {
     horizontal = Along(row, at_col, col);
@@ -163,64 +201,88 @@ std::string Renderer::LastCell(int want) {
   return out;
 }
 
-std::string Renderer::ChangedCells() {
-  std::string cells;
-  // blank_below[r]: every row of the model after row r is blank.
+// blank_below[r]: every row of the model after row r is blank.
+std::array<bool, kRows + 1> BlankBelow(const Screen& screen) {
   std::array<bool, kRows + 1> blank_below{};
   blank_below[kRows] = true;
   for (int r = kRows - 1; r >= 1; --r)
-    blank_below[r] = blank_below[r + 1] && LastNotBlank(screen_, r + 1) == 0;
+    blank_below[r] = blank_below[r + 1] && LastNotBlank(screen, r + 1) == 0;
+  return blank_below;
+}
+
+std::string Renderer::ChangedCells() {
+  std::string cells;
+  const std::array<bool, kRows + 1> blank_below = BlankBelow(screen_);
   for (int r = 1; r <= kRows; ++r) {
-    const int last = LastNotBlank(screen_, r);
-    for (int c = 1; c <= kCols; ++c) {
-      int want = Drawn(screen_.Cell(r, c));
-      int& have = shown_.cells[r - 1][c - 1];
-      if (have == want) continue;
-      // A blank there is erased below, as at the end of any row: an erase writes no character.
-      const bool erased = want == ' ' && !(caps_.erase_to_end.empty() && caps_.erase_below.empty());
-      if (r == kRows && c == kCols && LastCellScrolls() && !erased) {
-        cells += LastCell(want);
-        continue;
-      }
-      std::string move = Reach(r, c);
-      if (!move.empty()) moved_ = true;
-      cells += move;
-      Moved(r, c);
-      if (c > last && blank_below[r] && !caps_.erase_below.empty()) {
-        // The rest of the screen goes blank with one erase.
-        cells += caps_.erase_below;
-        for (int k = c; k <= kCols; ++k) shown_.cells[r - 1][k - 1] = ' ';
-        for (int b = r + 1; b <= kRows; ++b) shown_.cells[b - 1].fill(' ');
-        return cells;
-      }
-      if (c > last && !caps_.erase_to_end.empty()) {
-        // The rest of the row goes blank with one erase; the cursor stays where it is.
-        cells += caps_.erase_to_end;
-        for (int k = c; k <= kCols; ++k) shown_.cells[r - 1][k - 1] = ' ';
-        break;
-      }
-      const std::string& glyph = Glyph(want);
-      int run = RunLength(r, c, want);
-      if (r == kRows && LastCellScrolls()) run = std::min(run, kCols - c);
-      // Only a character of one byte is repeated: terminals that answer to TERM=xterm do
-      // not all repeat one of several (tmux repeats ASCII alone).
-      if (run >= 2 && glyph.size() == 1 && !caps_.repeat_after[run].empty()) {
-        std::size_t repeat =
-            caps_.repeat_before[run].size() + glyph.size() + caps_.repeat_after[run].size();
-        if (repeat < glyph.size() * static_cast<std::size_t>(run)) {
-          cells += caps_.repeat_before[run] + glyph + caps_.repeat_after[run];
-          for (int k = c; k < c + run; ++k) shown_.cells[r - 1][k - 1] = want;
-          Wrote(r, c + run - 1);
-          c += run - 1;
-          continue;
-        }
-      }
-      cells += glyph;
-      have = want;
-      Wrote(r, c);
-    }
+    if (ChangedRow(r, blank_below[r], cells) == RowEnd::kScreenErased) break;
   }
   return cells;
+}
+
+Renderer::RowEnd Renderer::ChangedRow(int r, bool blank_below, std::string& cells) {
+  const int last = LastNotBlank(screen_, r);
+  for (int c = 1; c <= kCols; ++c) {
+    const int want = Drawn(screen_.Cell(r, c));
+    if (shown_.cells[r - 1][c - 1] == want) continue;
+    if (r == kRows && c == kCols && LastCellScrolls() && !Erased(want)) {
+      cells += LastCell(want);
+      continue;
+    }
+    GoTo(r, c, cells);
+    if (c > last && blank_below && !caps_.erase_below.empty()) {
+      EraseBelow(r, c, cells);
+      return RowEnd::kScreenErased;
+    }
+    if (c > last && !caps_.erase_to_end.empty()) {
+      EraseToEnd(r, c, cells);
+      return RowEnd::kRowErased;
+    }
+    c += WriteFrom(r, c, want, cells) - 1;
+  }
+  return RowEnd::kWritten;
+}
+
+void Renderer::GoTo(int row, int col, std::string& cells) {
+  std::string move = Reach(row, col);
+  if (!move.empty()) moved_ = true;
+  cells += move;
+  Moved(row, col);
+}
+
+void Renderer::EraseBelow(int row, int col, std::string& cells) {
+  cells += caps_.erase_below;
+  for (int k = col; k <= kCols; ++k) shown_.cells[row - 1][k - 1] = ' ';
+  for (int b = row + 1; b <= kRows; ++b) shown_.cells[b - 1].fill(' ');
+}
+
+void Renderer::EraseToEnd(int row, int col, std::string& cells) {
+  cells += caps_.erase_to_end;
+  for (int k = col; k <= kCols; ++k) shown_.cells[row - 1][k - 1] = ' ';
+}
+
+bool Renderer::RepeatPays(int run, const std::string& glyph) const {
+  // Only a character of one byte is repeated: terminals that answer to TERM=xterm do not all
+  // repeat one of several (tmux repeats ASCII alone).
+  if (run < 2 || glyph.size() != 1 || caps_.repeat_after[run].empty()) return false;
+  const std::size_t repeat =
+      caps_.repeat_before[run].size() + glyph.size() + caps_.repeat_after[run].size();
+  return repeat < glyph.size() * static_cast<std::size_t>(run);
+}
+
+int Renderer::WriteFrom(int row, int col, int want, std::string& cells) {
+  const std::string& glyph = Glyph(want);
+  int run = RunLength(row, col, want);
+  if (row == kRows && LastCellScrolls()) run = std::min(run, kCols - col);
+  if (RepeatPays(run, glyph)) {
+    cells += caps_.repeat_before[run] + glyph + caps_.repeat_after[run];
+    for (int k = col; k < col + run; ++k) shown_.cells[row - 1][k - 1] = want;
+    Wrote(row, col + run - 1);
+    return run;
+  }
+  cells += glyph;
+  shown_.cells[row - 1][col - 1] = want;
+  Wrote(row, col);
+  return 1;
 }
 
 // Everything after the cells: the cursor's place and visibility, the new beeps.

@@ -73,12 +73,13 @@ ClockReading LocalClock(long long seconds_since_epoch) {
           tm.tm_min,         tm.tm_sec,     tm.tm_gmtoff};
 }
 
-Terminal::Terminal(TerminalCaps caps, Charset charset, long turn_us,
-                   std::string printer_destination, Paper paper)
+Terminal::Terminal(TerminalCaps caps, Charset charset, long turn_us, PrinterSettings printer)
     : caps_(std::move(caps)),
       charset_(std::move(charset)),
       turn_us_(turn_us),
-      printer_(std::move(printer_destination), paper, [this] { return Now(); }) {
+      printer_(
+          std::move(printer.destination), printer.paper, [this] { return Now(); },
+          std::move(printer.scratch_folder)) {
   printer_.OnWait([this] { Show(); });
   printer_.OnSignalHold([this](bool hold) { HoldSignals(hold); });
 }

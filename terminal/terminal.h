@@ -47,10 +47,9 @@ struct TerminalGone {};
 class Terminal : public Io {
  public:
   // A terminal of the type `caps` describes, in the locale's `charset`, with pauses of
-  // `turn_us` microseconds a turn, printing to `printer_destination` on `paper` (settings
-  // already checked by the caller).
-  Terminal(TerminalCaps caps, Charset charset, long turn_us,
-           std::string printer_destination = kDefaultPrinterFile, Paper paper = Paper::kLetter);
+  // `turn_us` microseconds a turn, printing as `printer` says (settings already checked by
+  // the caller).
+  Terminal(TerminalCaps caps, Charset charset, long turn_us, PrinterSettings printer = {});
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

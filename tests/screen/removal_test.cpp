@@ -278,6 +278,20 @@ TEST(RemoveByStockNumber, ItemNotFound) {
   }
 }
 
+// Five items fill the first block: the fifth is in the last slot the scan reaches, and is
+// found like the first.
+TEST(RemoveByStockNumber, TheItemInTheLastSlotIsFound) {
+  test::Rig rig;
+  StartWith(
+      rig,
+      {{"A1", 'A', "5"}, {"A2", 'A', "5"}, {"A3", 'A', "5"}, {"A4", 'A', "5"}, {"LAST", 'A', "5"}});
+  ASSERT_EQ(rig.sys.ItemCount, 5);
+  rig.Keys("LAST\r2\r");
+  rig.Run(RemoveByStockNumber);
+  EXPECT_EQ(Soh(rig, 5), "     3");
+  EXPECT_TRUE(rig.io.pauses.empty()) << "not found";
+}
+
 TEST(RemoveByStockNumber, SearchingShownAboveFiftyItems) {
   for (float capacity : {51.0f, 52.0f}) {
     test::Rig rig;

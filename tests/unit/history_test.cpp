@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "commands/commands.h"
 #include "commands/history_reading.h"
@@ -315,6 +317,37 @@ TEST(HistoryCommand, FiltersByItemAndDaysBothEndsCounting) {
   HistoryQuery bad;
   bad.since = "31/12/2026";
   EXPECT_EQ(History(rig, bad).status, 2);
+}
+
+// The days --since, --until and --as-of take, at the edges of the calendar: the last day of
+// each month length, February 29 only in a leap year (2000 is one, 2100 not), the
+// screens' two-digit years turning from 2069 to 1970.
+TEST(HistoryDates, EachMonthEndsOnItsLastDayAndTwoDigitYearsTurnAtSeventy) {
+  struct Case {
+    const char* text;
+    const char* iso;  // empty: refused
+  };
+  for (const Case& c : std::vector<Case>{{"01/31/26", "2026-01-31"},
+                                         {"01/32/26", ""},
+                                         {"04/30/26", "2026-04-30"},
+                                         {"04/31/26", ""},
+                                         {"02/28/26", "2026-02-28"},
+                                         {"02/29/26", ""},
+                                         {"02/29/28", "2028-02-29"},
+                                         {"2000-02-29", "2000-02-29"},
+                                         {"2100-02-29", ""},
+                                         {"2100-02-28", "2100-02-28"},
+                                         {"12/31/69", "2069-12-31"},
+                                         {"01/01/70", "1970-01-01"},
+                                         {"01/01/00", "2000-01-01"},
+                                         {"00/01/26", ""},
+                                         {"13/01/26", ""},
+                                         {"12/00/26", ""},
+                                         {"12/01/2026", ""}}) {
+    std::string iso;
+    const bool taken = IsoDate(c.text, iso);
+    EXPECT_EQ(taken ? iso : "", c.iso) << c.text;
+  }
 }
 
 TEST(HistoryCommand, JsonHasTheSameNamesAndNumbersAsNumbers) {

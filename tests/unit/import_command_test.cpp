@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "commands/commands.h"
 #include "items/items.h"
@@ -276,6 +278,29 @@ TEST(ImportCommand, SuppliersWithinTheLimitWithANameKeepingWhatTheFileDoesNotGiv
             "1,NEW ONE,,,,,\r\n"
             "3,ACME BOLTS,1 MILL RD,\"TOLEDO, OH\",43601,555-0101,A-17\r\n"
             "7,KöLN IMPORTS,,,,,\r\n");
+}
+
+// The supplier limit itself is a supplier number, for an item's supplier as for a supplier;
+// one above it, and 0 below the first, are not.
+TEST(ImportCommand, TheSupplierLimitIsTheLastNumberTaken) {
+  struct Case {
+    ImportWhat what;
+    std::string csv;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{
+           {ImportWhat::kItems, "stock_number,supplier\nAT-LIMIT,50\n", 0},
+           {ImportWhat::kItems, "stock_number,supplier\nOVER,51\n", 1},
+           {ImportWhat::kSuppliers, "number,name\n50,LAST ONE\n", 0},
+           {ImportWhat::kSuppliers, "number,name\n51,FAR AWAY\n", 1},
+           {ImportWhat::kSuppliers, "number,name\n0,NONE\n", 1},
+       }) {
+    test::Rig rig;
+    test::WriteInstallationFiles(rig.dir, 2000, 50);
+    test::WriteShop(rig);
+    CommandRun run = Import(rig, c.what, c.csv);
+    EXPECT_EQ(run.status, c.status) << c.csv << run.err;
+  }
 }
 
 TEST(ImportCommand, AFolderNotSetUpIsNotImportedInto) {

@@ -183,5 +183,22 @@ TEST_F(PrinterPortTest, DestinationsThatCannotWorkAreNamed) {
   std::filesystem::current_path(here);
 }
 
+// The scratch folder of a queue's job, a workbook and the web view's reports: TMPDIR only
+// when it is an absolute path, as a relative one would mean wherever the program was started.
+TEST(ScratchFolder, OnlyAnAbsoluteTmpdirIsTaken) {
+  struct Case {
+    const char* tmpdir;
+    std::string folder;
+  };
+  for (const Case& k : std::vector<Case>{{nullptr, "/tmp"},
+                                         {"", "/tmp"},
+                                         {"scratch", "/tmp"},
+                                         {"./scratch", "/tmp"},
+                                         {"/", "/"},
+                                         {"/var/scratch", "/var/scratch"}}) {
+    EXPECT_EQ(ScratchFolderSetting(k.tmpdir), k.folder) << (k.tmpdir ? k.tmpdir : "(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace qs

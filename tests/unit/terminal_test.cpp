@@ -570,8 +570,8 @@ TEST(TerminalPrinter, PrintsWhereItIsTold) {
   std::string saved = old ? old : "";
   ::setenv("QUILLSTOCK_PRINTER", (folder / "FROM-ENV.TXT").c_str(), 1);
   {
-    Terminal terminal(Caps("xterm-256color"), Charset(), 1000, (folder / "TOLD.TXT").string(),
-                      Paper::kA4);
+    Terminal terminal(Caps("xterm-256color"), Charset(), 1000,
+                      PrinterSettings{(folder / "TOLD.TXT").string(), Paper::kA4, folder.string()});
     terminal.PrinterWrite("LINE\r\n");
     terminal.PrinterEnd();
   }
