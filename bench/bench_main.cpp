@@ -522,6 +522,28 @@ void PrintRows(const std::vector<Row>& rows) {
   }
 }
 
+// --startup: the start-up figure alone.
+int StartupAlone() {
+  std::vector<Row> startup;
+  double start_cpu_us = 0;
+  if (!AddStartupRows(startup, start_cpu_us)) return 1;
+  startup.push_back(
+      {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
+       "(for comparison)", ""});
+  PrintRows(startup);
+  return 0;
+}
+
+// --memory: the day in the real binary alone: its bytes, CPU per key and both peak memory
+// figures (the start-up's CPU, which it reports beside them, is not measured here).
+int MemoryAlone() {
+  std::vector<Row> rows;
+  if (!AddDayInTerminalRows(rows, kDayScript, 0)) return 1;
+  std::erase_if(rows, [](const Row& r) { return r.figure.rfind("CPU of start-up", 0) == 0; });
+  PrintRows(rows);
+  return 0;
+}
+
 // The commit's figures alone; 1 when a run went astray.
 int PrintCommitRows() {
   std::vector<Row> commit;
@@ -537,19 +559,12 @@ int main(int argc, char** argv) {
   using namespace qs::bench;
   // --routines: Google Benchmark alone, for profiling one routine; --open-orders: the
   // open-order flows alone; --startup: the start-up figure alone; --history: the history
-  // commands alone; --commit: a receipt on a slow disk alone.
+  // commands alone; --memory: the day in the real binary alone; --commit: a receipt on a slow
+  // disk alone.
   bool routines_only = argc > 1 && std::string(argv[argc - 1]) == "--routines";
   if (routines_only) --argc;
-  if (argc > 1 && std::string(argv[argc - 1]) == "--startup") {
-    std::vector<Row> startup;
-    double start_cpu_us = 0;
-    if (!AddStartupRows(startup, start_cpu_us)) return 1;
-    startup.push_back(
-        {"CPU of start-up alone (to the title screen): " + Format("%.0f us", start_cpu_us), "",
-         "(for comparison)", ""});
-    PrintRows(startup);
-    return 0;
-  }
+  if (argc > 1 && std::string(argv[argc - 1]) == "--startup") return StartupAlone();
+  if (argc > 1 && std::string(argv[argc - 1]) == "--memory") return MemoryAlone();
   bool open_orders_only = argc > 1 && std::string(argv[argc - 1]) == "--open-orders";
   if (open_orders_only) --argc;
   const bool history_only = argc > 1 && std::string(argv[argc - 1]) == "--history";

@@ -48,7 +48,6 @@ PdfJob::PdfJob(Paper paper, cairo_font_face_t* face, int fd) : fd_(fd) {
   CreateSurface(paper);
   SetFont(face);
   LookUpGlyphs();
-  cairo_set_source_rgb(cr_, 0, 0, 0);
 }
 
 void PdfJob::CheckStarted() const {
@@ -74,6 +73,7 @@ void PdfJob::CreateSurface(Paper paper) {
     cairo_translate(cr_, (width - kLetterWidth * scale) / 2, (height - kLetterHeight * scale) / 2);
     cairo_scale(cr_, scale, scale);
   }
+  cairo_set_source_rgb(cr_, 0, 0, 0);  // black ink
 }
 
 void PdfJob::SetFont(cairo_font_face_t* face) {

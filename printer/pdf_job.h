@@ -41,6 +41,8 @@ class PdfJob : public PdfWriter {
   bool CloseFile();
 
  private:
+  // The job's three steps of setting up: the surface on its sheet, the face at the size of
+  // the printer's columns, and each PC character's glyph.
   void CreateSurface(Paper paper);
   void SetFont(cairo_font_face_t* face);
   void LookUpGlyphs();

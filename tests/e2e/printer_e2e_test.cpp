@@ -1,7 +1,7 @@
 // The real program and printers that are slow, go away or never answer: a FIFO that stops
 // being read, a reader that closes, no reader at all, to a PDF folder that cannot be
-// written, a machine without fonts, a run that ends in the middle of a PDF job; and printer
-// settings refused before the program starts.
+// written, a machine without fonts, a run that ends in the middle of a PDF job, what a PDF job
+// leaves mapped; and printer settings refused before the program starts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -156,6 +157,42 @@ TEST_F(PrinterEndToEnd, AMachineWithoutFontsGivesThePrinterErrorAndLeavesNothing
   ExitProgram();
   EXPECT_FALSE(std::filesystem::exists(Path("pdf")))
       << test::Shell("ls -A " + Path("pdf").string());
+}
+
+// The files a process has mapped whose names hold `part`, each once.
+std::set<std::string> MappedFiles(pid_t pid, const std::string& part) {
+  std::set<std::string> files;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t slash = line.find('/');
+    if (slash != std::string::npos && line.find(part, slash) != std::string::npos) {
+      files.insert(line.substr(slash));
+    }
+  }
+  return files;
+}
+
+TEST_F(PrinterEndToEnd, APdfJobKeepsOneCppLibraryAndNoFontCacheAfterItsFontIsFound) {
+  WriteShop();
+  How how;
+  how.fake_clock = false;
+  ToMainMenu(how, "QUILLSTOCK_PRINTER=pdf:" + Path("pdf").string());
+  const pid_t pid = tmux_->ProgramPid();
+  ASSERT_GT(pid, 0);
+  // Whichever C++ library the program runs on (linked in, or the shared one), the PDF module
+  // uses it and brings no second one.
+  const std::set<std::string> cxx_before = MappedFiles(pid, "libstdc++");
+  StartMasterInventory();
+  ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
+  ASSERT_FALSE(MappedFiles(pid, "cairo").empty()) << "the PDF module was loaded";
+  EXPECT_EQ(MappedFiles(pid, "libstdc++"), cxx_before);
+  // fontconfig's configuration and caches are let go once the face is found.
+  EXPECT_EQ(MappedFiles(pid, ".cache-"), std::set<std::string>{});
+  Keys("3");
+  ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
+  ExitProgram();
+  EXPECT_EQ(test::Shell("ls -A '" + Path("pdf").string() + "' | wc -l"), "1\n");
 }
 
 // Whether the process has ended (a zombie waiting for its parent has).
