@@ -1,8 +1,6 @@
 // The program's entry: the command line and the data folder, the settings and the terminal
 // checked, then start-up and the main menu in the user's terminal, in the data folder. The
 // one file that reads the environment: every setting is read here once and handed down.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "console/system.h"
+#include "os/file_io.h"
 #include "os/folder_lock.h"
 #include "printer/pdf_writer.h"
 #include "printer/printer_port.h"
@@ -42,7 +41,7 @@ int main(int argc, char* argv[]) {
   }
   // The screen program works in its data folder as when started there: the printer file
   // and every data file are beside each other.
-  if (::chdir(dir.c_str()) != 0) return Refuse("cannot work in data folder '" + dir.string() + "'");
+  if (!qs::EnterFolder(dir)) return Refuse("cannot work in data folder '" + dir.string() + "'");
   std::string error;
   long turn_us = qs::TurnMicroseconds(std::getenv("QUILLSTOCK_TURN_US"), error);
   if (turn_us < 0) return Refuse(error);
@@ -62,7 +61,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", lock.RefusalText().c_str());
     return 1;
   }
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  if (!qs::IsTerminal(stdin) || !qs::IsTerminal(stdout)) {
     return Refuse("standard input and output must be a terminal");
   }
   std::optional<qs::TerminalCaps> caps = qs::LoadTerminalCaps(std::getenv("TERM"), error);

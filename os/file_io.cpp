@@ -283,6 +283,10 @@ bool IsTerminal(std::FILE* stream) {
   return ::isatty(::fileno(stream)) == 1;
 }
 
+bool EnterFolder(const std::filesystem::path& folder) {
+  return ::chdir(folder.c_str()) == 0;
+}
+
 std::filesystem::path MakeScratchFolder(const std::string& pattern, std::string& why) {
   std::string folder = pattern;
   if (!TheDisk().TryMakeTemporaryFolder(folder)) {

@@ -109,6 +109,9 @@ bool IsFolder(const std::filesystem::path& path);
 std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 // Whether the stream goes to a terminal.
 bool IsTerminal(std::FILE* stream);
+// Makes the folder the process's working folder (the screen program works in its data
+// folder as when started there); false when it cannot.
+bool EnterFolder(const std::filesystem::path& folder);
 
 // A scratch folder of the program's own outside the data folder (for a library that writes a
 // file where it is told): `pattern` ends in XXXXXX, which is made unique. Empty, with the

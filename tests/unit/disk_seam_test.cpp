@@ -35,9 +35,6 @@ const std::map<std::string, std::string> kAllowed = {
     {"terminal/", "the terminal's own calls"},
     // A pipe to a |command printer and the shell at its other end: process plumbing.
     {"printer/printer_command.cpp", "the printer command's pipe"},
-    // main changes into the data folder and asks whether it runs on a terminal before any
-    // file is opened.
-    {"app/main.cpp", "chdir and isatty"},
 };
 
 // The line with its comment and its quoted text taken out; `in_block` carries a /* comment
