@@ -302,6 +302,8 @@ int PosixDisk::TryMakeTemporary(std::string& pattern, bool shared) {
 }
 
 int PosixDisk::TryMakeNameless(const std::filesystem::path& folder) {
+  // The folder is the user's scratch folder (TMPDIR), never the data folder, and an unnamed
+  // file has no name anybody could have put a link under: O_NOFOLLOW has nothing to guard.
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
   // A file system without unnamed files: a named one, unlinked at once.
