@@ -1,6 +1,8 @@
 // The program's entry: the command line and the data folder, the settings and the terminal
 // checked, then start-up and the main menu in the user's terminal, in the data folder. The
 // one file that reads the environment: every setting is read here once and handed down.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -27,6 +29,11 @@ int Refuse(const std::string& why) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A block of 64 KiB or more (a read window, a PDF job's compressor) is mapped on its own and
+  // goes back to the system when freed, instead of leaving its pages resident in the heap for
+  // the rest of the run; the heap's top is given back past 128 KiB.
+  ::mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   qs::CommandSettings commands;
   commands.data = std::getenv("QUILLSTOCK_DATA");
   // Read before the data folder becomes the working directory, though only an absolute

@@ -2,6 +2,7 @@
 // print queue that takes PDF jobs.
 #include "printer/printer_port.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -177,8 +178,12 @@ void PrinterPort::OpenPdfJob() {
 }
 
 void PrinterPort::EndPdfJob() {
+  const bool had_job = pdf_job_ != nullptr;
   pdf_job_.reset();
   job_scratch::Release();
+  // The job's pages, font state and compressor leave holes in the heap whose pages stay
+  // resident; given back now, the screens after the job do not add their pages on top.
+  if (had_job) ::malloc_trim(0);
 }
 
 void PrinterPort::End() {
