@@ -302,9 +302,15 @@ int PosixDisk::TryMakeTemporary(std::string& pattern, bool shared) {
 }
 
 int PosixDisk::TryMakeNameless(const std::filesystem::path& folder) {
-  // The folder is the user's scratch folder (TMPDIR), never the data folder, and an unnamed
-  // file has no name anybody could have put a link under: O_NOFOLLOW has nothing to guard.
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  // The folder is the user's scratch folder (TMPDIR), never the data folder: a TMPDIR that is
+  // a link to a folder is followed, as every program follows it. The unnamed file is then
+  // made in the folder itself, whose name "." no link can stand under.
+  int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return -1;
+  int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int open_error = errno;
+  ::close(dir);
+  errno = open_error;
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
   // A file system without unnamed files: a named one, unlinked at once.
   std::string path = (folder / "quillstock-job-XXXXXX").string();

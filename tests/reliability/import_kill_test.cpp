@@ -41,6 +41,27 @@ void Prepare(test::Rig& rig, const std::string& csv) {
   rig.WriteBytes("in.csv", csv);
 }
 
+// An import of each kind that adds and changes records.
+struct ImportCase {
+  ImportWhat what;
+  std::string csv;
+};
+const ImportCase kImportCases[] = {
+    {ImportWhat::kItems, "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\nNEW-2,4,5\n"},
+    {ImportWhat::kSuppliers, "number,name\n3,ACME BOLTS\n9,NEW ONE\n"},
+};
+
+// The folder's data files once the import of `c` has run whole, undisturbed.
+std::string FilesAfterImport(const ImportCase& c) {
+  test::Rig rig;
+  Prepare(rig, c.csv);
+  EXPECT_EQ(test::Capture([&](std::FILE* out, std::FILE* err) {
+              return RunImport(rig.dir, c.what, rig.Path("in.csv").string(), false, out, err);
+            }).status,
+            0);
+  return DataFiles(rig);
+}
+
 // Runs the import in a child process that ends just before file operation `n`; true when
 // the import was over before it.
 bool ImportKilledAt(const test::Rig& rig, ImportWhat what, long n) {
@@ -57,25 +78,11 @@ bool ImportKilledAt(const test::Rig& rig, ImportWhat what, long n) {
 }
 
 TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
-  struct Case {
-    ImportWhat what;
-    std::string csv;
-  };
-  const Case cases[] = {
-      {ImportWhat::kItems, "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\nNEW-2,4,5\n"},
-      {ImportWhat::kSuppliers, "number,name\n3,ACME BOLTS\n9,NEW ONE\n"},
-  };
-  for (const Case& c : cases) {
-    test::Rig before_rig, after_rig;
+  for (const ImportCase& c : kImportCases) {
+    test::Rig before_rig;
     Prepare(before_rig, c.csv);
-    Prepare(after_rig, c.csv);
     const std::string before = DataFiles(before_rig);
-    ASSERT_EQ(test::Capture([&](std::FILE* out, std::FILE* err) {
-                return RunImport(after_rig.dir, c.what, after_rig.Path("in.csv").string(), false,
-                                 out, err);
-              }).status,
-              0);
-    const std::string after = DataFiles(after_rig);
+    const std::string after = FilesAfterImport(c);
     ASSERT_NE(before, after);
     long befores = 0, afters = 0;
     for (long n = 1;; ++n) {
@@ -110,22 +117,8 @@ TEST(ImportKill, AKillAtAnyFileOperationLeavesTheFolderAsBeforeOrAsAfter) {
 // folder is then exactly as it was, or, when the message says the change is made, as after
 // the import once the next start has finished it.
 TEST(ImportKill, ADiskErrorAtAnyFileOperationSaysWhatItLeft) {
-  const struct {
-    ImportWhat what;
-    std::string csv;
-  } cases[] = {
-      {ImportWhat::kItems, "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\nNEW-2,4,5\n"},
-      {ImportWhat::kSuppliers, "number,name\n3,ACME BOLTS\n9,NEW ONE\n"},
-  };
-  for (const auto& c : cases) {
-    test::Rig after_rig;
-    Prepare(after_rig, c.csv);
-    ASSERT_EQ(test::Capture([&](std::FILE* out, std::FILE* err) {
-                return RunImport(after_rig.dir, c.what, after_rig.Path("in.csv").string(), false,
-                                 out, err);
-              }).status,
-              0);
-    const std::string after = DataFiles(after_rig);
+  for (const ImportCase& c : kImportCases) {
+    const std::string after = FilesAfterImport(c);
     long as_before = 0, made = 0, passed = 0;
     for (long n = 1;; ++n) {
       SCOPED_TRACE("disk error at operation " + std::to_string(n));
@@ -191,17 +184,13 @@ bool ImportSignalledAt(const test::Rig& rig, long n, int sig, int& ended_by) {
 // SIGTERM or Ctrl-C at any moment of an import: the import ends with the folder as before or
 // as after, never with a journal left for the next start, so an export straight after works.
 TEST(ImportKill, ASignalAtAnyMomentLeavesNoChangeHalfDone) {
-  const std::string csv = "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\n";
-  test::Rig before_rig, after_rig;
+  const ImportCase items = {ImportWhat::kItems,
+                            "stock_number,cost,on_hand\nBOLT-10,14,11\nNEW-1,2,3\n"};
+  const std::string& csv = items.csv;
+  test::Rig before_rig;
   Prepare(before_rig, csv);
-  Prepare(after_rig, csv);
   const std::string before = DataFiles(before_rig);
-  ASSERT_EQ(test::Capture([&](std::FILE* out, std::FILE* err) {
-              return RunImport(after_rig.dir, ImportWhat::kItems, after_rig.Path("in.csv").string(),
-                               false, out, err);
-            }).status,
-            0);
-  const std::string after = DataFiles(after_rig);
+  const std::string after = FilesAfterImport(items);
   for (int sig : {SIGTERM, SIGINT}) {
     long ended = 0;
     for (long n = 1;; ++n) {
