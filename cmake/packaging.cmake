@@ -103,6 +103,7 @@ string(CONCAT installed_files
      "${CMAKE_INSTALL_BINDIR}/quillstock\n"
      "${QS_PRIVATE_LIBDIR}/quillstock-pdf.so\n"
      "${QS_PRIVATE_LIBDIR}/quillstock-cups.so\n"
+     "${QS_PRIVATE_LIBDIR}/quillstock-font.so\n"
      "${QS_PRIVATE_LIBDIR}/quillstock-xlsx.so\n"
      "${QS_PRIVATE_LIBDIR}/quillstock-web.so\n"
      "${CMAKE_INSTALL_MANDIR}/man1/quillstock.1.gz\n"
@@ -111,9 +112,9 @@ string(CONCAT installed_files
      "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstock/guide.md\n")
 qs_write_if_changed(${CMAKE_BINARY_DIR}/installed_files.txt "${installed_files}")
 install(TARGETS quillstock RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The PDF, print queue, workbook and web modules in the program's private folder, where it
+# The PDF, print queue, font, workbook and web modules in the program's private folder, where it
 # looks beside its own bin/.
-install(TARGETS quillstock_pdf quillstock_cups quillstock_xlsx quillstock_web
+install(TARGETS quillstock_pdf quillstock_cups quillstock_font quillstock_xlsx quillstock_web
         LIBRARY DESTINATION ${QS_PRIVATE_LIBDIR})
 install(FILES ${CMAKE_BINARY_DIR}/doc/quillstock.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz

@@ -13,8 +13,13 @@
 
 namespace qs {
 
-void* LoadModuleSymbol(const char* module, const char* symbol) {
+namespace {
+
+// The handle of the first of the program's folders whose `module` loads and has `symbol`,
+// with that symbol; a null handle when none does.
+void* OpenModule(const char* module, const char* symbol, void*& found) {
   namespace fs = std::filesystem;
+  found = nullptr;
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return nullptr;
@@ -22,11 +27,27 @@ void* LoadModuleSymbol(const char* module, const char* symbol) {
   for (const fs::path& candidate : {folder / module, folder / QS_PRIVATE_LIBDIR / module}) {
     void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) continue;
-    void* found = ::dlsym(handle, symbol);
-    if (found != nullptr) return found;  // the module stays for the rest of the run
+    found = ::dlsym(handle, symbol);
+    if (found != nullptr) return handle;
     ::dlclose(handle);
   }
   return nullptr;
+}
+
+}  // namespace
+
+void* LoadModuleSymbol(const char* module, const char* symbol) {
+  void* found = nullptr;
+  OpenModule(module, symbol, found);  // the handle is never closed
+  return found;
+}
+
+ModuleForOneCall::ModuleForOneCall(const char* module, const char* symbol) {
+  handle_ = OpenModule(module, symbol, symbol_);
+}
+
+ModuleForOneCall::~ModuleForOneCall() {
+  if (handle_ != nullptr) ::dlclose(handle_);
 }
 
 }  // namespace qs

@@ -29,10 +29,10 @@ int HighestNumber(const std::string& dir, const std::string& stem) {
 
 }  // namespace
 
-std::unique_ptr<PdfWriter> PdfFolderJob::Open(const std::string& dir, Paper paper,
-                                              const ClockReading& when) {
-  // The font first: a machine that has none gets nothing in its folder.
-  cairo_font_face_t* face = MonospaceFace();
+std::unique_ptr<PdfWriter> PdfFolderJob::Open(const PdfTarget& target) {
+  // The face first: a job without one leaves nothing in its folder.
+  cairo_font_face_t* face = MonospaceFace(target.font_file, target.font_index);
+  const std::string& dir = target.where;
   Disk& disk = TheDisk();
   disk.MakeFolders(dir);  // a folder that cannot be made fails at the scratch file
   std::string temp = dir + "/" + kPdfScratchPrefix + "XXXXXX";
@@ -40,7 +40,7 @@ std::unique_ptr<PdfWriter> PdfFolderJob::Open(const std::string& dir, Paper pape
   int fd = disk.TryMakeTemporary(temp, true);
   if (fd < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
   std::unique_ptr<PdfWriter> job(
-      new PdfFolderJob(dir, PdfNameStem(when), std::move(temp), fd, paper, face));
+      new PdfFolderJob(dir, PdfNameStem(target.when), std::move(temp), fd, target.paper, face));
   return job;
 }
 

@@ -12,11 +12,10 @@ namespace qs {
 
 class PdfFolderJob final : public PdfJob {
  public:
-  // Begins a job in `dir` (created when missing) at `when`, the moment that names its file.
-  // A machine without the font, or a folder that cannot be made or written, is printer
-  // error 25, with nothing left in the folder.
-  static std::unique_ptr<PdfWriter> Open(const std::string& dir, Paper paper,
-                                         const ClockReading& when);
+  // Begins a job in the target's folder (created when missing) at its moment, which names
+  // the file. A face that cannot be made, or a folder that cannot be made or written, is
+  // printer error 25, with nothing left in the folder.
+  static std::unique_ptr<PdfWriter> Open(const PdfTarget& target);
   ~PdfFolderJob() override;
   PdfFolderJob(const PdfFolderJob&) = delete;
   PdfFolderJob& operator=(const PdfFolderJob&) = delete;

@@ -1,13 +1,14 @@
-// Finding the PDF pages' font through fontconfig. The match is checked before cairo sees it:
-// a machine without fonts (a server installed bare) matches nothing, or a face with no file,
-// and a proportional face would break the printer's columns. fontconfig is needed only for
-// the lookup: its configuration and font caches (about a megabyte) are let go once the face
-// is made, before the job's pages take their memory.
+// Opening the PDF pages' face from the font module's answer. The face is FreeType's own,
+// handed to cairo, rather than one cairo makes from a fontconfig pattern: cairo would then run
+// fontconfig's code for the pattern and for each character's glyph, and fontconfig's whole
+// text would be resident again after the lookup let it go.
 #include "printer/pdf_font.h"
 
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
 
+#include <cstdint>
+
+#include "os/disk.h"
 #include "text/failure.h"
 #include "text/locations.h"
 
@@ -15,57 +16,82 @@ namespace qs {
 
 namespace {
 
-// A face drawn from a file, one advance for every character.
-bool Monospaced(FcPattern* match) {
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || file == nullptr ||
-      *file == '\0') {
-    return false;
-  }
-  int spacing = FC_PROPORTIONAL;
-  if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch) return false;
-  return spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
+// The FreeType library of the run's face, made with it and never let go, as the face is not.
+FT_Library Library() {
+  static FT_Library library = nullptr;
+  if (library == nullptr && FT_Init_FreeType(&library) != 0) library = nullptr;
+  return library;
 }
 
-// The face of the matched file. cairo makes a face of a pattern that names its file
-// straight from that file, keeping nothing of the pattern or of fontconfig.
-cairo_font_face_t* FaceOf(FcPattern* match) {
-  if (!Monospaced(match)) return nullptr;
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
-  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+void CloseFace(void* face) {
+  FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+// The font file, read a piece at a time into FreeType's buffers. FreeType's own way maps the
+// file, and a face whose tables lie all over it was most of its 340 KB resident, the kernel
+// mapping 64 KiB of it around each page read.
+unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+  // A count of 0 asks whether the offset can be reached; anything but 0 says no.
+  if (count == 0) return offset > stream->size ? 1 : 0;
+  const long n = TheDisk().TryRead(static_cast<int>(stream->descriptor.value), buffer, count,
+                                   static_cast<std::int64_t>(offset));
+  return n < 0 ? 0 : static_cast<unsigned long>(n);
+}
+
+void CloseFont(FT_Stream stream) {
+  TheDisk().TryClose(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
+// Face `index` of `file` read through the Disk; FreeType closes the stream with the face.
+FT_Face OpenFace(FT_Library library, const std::string& file, int index) {
+  Disk& disk = TheDisk();
+  // A system font, which the font's package may well reach through a link.
+  const int fd = disk.TryOpen(file, OpenMode{.follow_links = true});
+  if (fd < 0) return nullptr;
+  const FileStatus status = disk.Status(fd);
+  if (status.kind != FileStatus::Kind::kPlain) {
+    disk.TryClose(fd);
+    return nullptr;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(status.size);
+  stream->descriptor.value = fd;
+  stream->read = &ReadFont;
+  stream->close = &CloseFont;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  FT_Face ft = nullptr;
+  // A face that does not open has its stream closed by FreeType already.
+  if (FT_Open_Face(library, &args, index, &ft) != 0) return nullptr;
+  return ft;
+}
+
+cairo_font_face_t* FaceOf(const std::string& file, int index) {
+  FT_Library library = Library();
+  if (library == nullptr) return nullptr;
+  FT_Face ft = OpenFace(library, file, index);
+  if (ft == nullptr) return nullptr;
+  // The load flags cairo gives a fontconfig face that the configuration leaves as it is; a PDF
+  // surface draws it unhinted.
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_DEFAULT);
+  static const cairo_user_data_key_t kFaceKey{};
+  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS ||
+      cairo_font_face_set_user_data(face, &kFaceKey, ft, &CloseFace) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(face);
+    FT_Done_Face(ft);
     return nullptr;
   }
   return face;
 }
 
-cairo_font_face_t* Lookup() {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
-  if (pattern == nullptr) return nullptr;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) return nullptr;
-  cairo_font_face_t* face = FaceOf(match);
-  FcPatternDestroy(match);
-  return face;
-}
-
-cairo_font_face_t* FindFace() {
-  cairo_font_face_t* face = Lookup();
-  // Every pattern is gone, so nothing refers to the configuration any more; a later lookup
-  // (after a machine without the font) loads it afresh, FONTCONFIG_FILE and all.
-  FcFini();
-  return face;
-}
-
 }  // namespace
 
-cairo_font_face_t* MonospaceFace() {
+cairo_font_face_t* MonospaceFace(const std::string& file, int index) {
   static cairo_font_face_t* face = nullptr;
-  if (face == nullptr) face = FindFace();
+  if (face == nullptr) face = FaceOf(file, index);
   if (face == nullptr) throw Failure(kDeviceFault, kPdfFontLocation);
   return face;
 }

@@ -3,6 +3,7 @@
 // carries its character).
 #include "printer/pdf_job.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -87,10 +88,24 @@ void PdfJob::SetFont(cairo_font_face_t* face) {
   font_ = cairo_scaled_font_reference(cairo_get_scaled_font(cr_));
 }
 
-// The glyph of each PC character, looked up once.
+// The glyph of each PC character, looked up once: in the face's Unicode map, as cairo
+// would look it up first, and through cairo for a character that map lacks. cairo's own
+// lookup of all 256 would also load each glyph's outline and metrics, and run fontconfig's
+// code, for the few dozen glyphs a report uses.
 void PdfJob::LookUpGlyphs() {
+  std::array<bool, 256> unmapped{};
+  FT_Face ft = cairo_ft_scaled_font_lock_face(font_);
   for (int c = 0; c < 256; ++c) {
-    glyph_text_[c] = Cp437Glyph(static_cast<unsigned char>(c));
+    const auto pc = static_cast<unsigned char>(c);
+    glyph_text_[c] = Cp437Glyph(pc);
+    const FT_UInt index = ft == nullptr ? 0 : FT_Get_Char_Index(ft, Cp437CodePoint(pc));
+    glyph_index_[c] = index;
+    unmapped[c] = index == 0;
+  }
+  // Unlocked first: cairo's lookup locks the face itself.
+  if (ft != nullptr) cairo_ft_scaled_font_unlock_face(font_);
+  for (int c = 0; c < 256; ++c) {
+    if (!unmapped[c]) continue;
     cairo_glyph_t* glyphs = nullptr;
     int n = 0;
     if (cairo_scaled_font_text_to_glyphs(font_, 0, 0, glyph_text_[c].data(),
@@ -165,9 +180,11 @@ void PdfJob::ShowPage() {
                            page_clusters_.data(), static_cast<int>(page_clusters_.size()),
                            cairo_text_cluster_flags_t{});
   }
-  page_text_.clear();
-  page_glyphs_.clear();
-  page_clusters_.clear();
+  // cairo has its own copy of the page now: ours goes before the page is written out and
+  // compressed, rather than beside cairo's copy through the job.
+  std::string().swap(page_text_);
+  std::vector<cairo_glyph_t>().swap(page_glyphs_);
+  std::vector<cairo_text_cluster_t>().swap(page_clusters_);
   cairo_show_page(cr_);
 }
 

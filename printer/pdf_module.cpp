@@ -4,5 +4,5 @@
 
 extern "C" __attribute__((visibility("default"))) qs::PdfWriter* quillstock_open_pdf_writer(
     const qs::PdfTarget* target) {
-  return qs::PdfFolderJob::Open(target->where, target->paper, target->when).release();
+  return qs::PdfFolderJob::Open(*target).release();
 }

@@ -56,10 +56,9 @@ std::string QueueJobTitle(const ClockReading& when) {
   return "quillstock " + stem.substr(0, stem.size() - 1);
 }
 
-std::unique_ptr<PdfWriter> PdfQueueJob::Open(const std::string& queue, Paper paper,
-                                             const ClockReading& when,
-                                             const std::string& scratch_folder) {
-  cairo_font_face_t* face = MonospaceFace();
+std::unique_ptr<PdfWriter> PdfQueueJob::Open(const PdfTarget& target) {
+  cairo_font_face_t* face = MonospaceFace(target.font_file, target.font_index);
+  const std::string& queue = target.where;
   std::string name;
   {
     // The connection is not kept: the scheduler may close one left idle while the report is
@@ -71,9 +70,10 @@ std::unique_ptr<PdfWriter> PdfQueueJob::Open(const std::string& queue, Paper pap
     name = dest->name;
     cupsFreeDests(1, dest);
   }
-  int fd = NamelessFile(scratch_folder);
+  int fd = NamelessFile(target.scratch_folder);
   if (fd < 0) throw Failure(kDeviceFault, kPrinterOpenLocation);
-  std::unique_ptr<PdfWriter> job(new PdfQueueJob(name, QueueJobTitle(when), fd, paper, face));
+  std::unique_ptr<PdfWriter> job(
+      new PdfQueueJob(name, QueueJobTitle(target.when), fd, target.paper, face));
   return job;
 }
 

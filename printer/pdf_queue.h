@@ -15,12 +15,10 @@ namespace qs {
 
 class PdfQueueJob final : public PdfJob {
  public:
-  // Begins a job for `queue` (empty: the default queue) at `when`, the moment its title
-  // names, its pages kept in `scratch_folder` until they are sent. The queue is asked for
-  // before any page is made, so a missing one fails at once.
-  static std::unique_ptr<PdfWriter> Open(const std::string& queue, Paper paper,
-                                         const ClockReading& when,
-                                         const std::string& scratch_folder);
+  // Begins a job for the target's queue (empty: the default queue) at its moment, which the
+  // title names, the pages kept in its scratch folder until they are sent. The queue is asked
+  // for before any page is made, so a missing one fails at once.
+  static std::unique_ptr<PdfWriter> Open(const PdfTarget& target);
   PdfQueueJob(const PdfQueueJob&) = delete;
   PdfQueueJob& operator=(const PdfQueueJob&) = delete;
 

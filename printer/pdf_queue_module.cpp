@@ -4,6 +4,5 @@
 
 extern "C" __attribute__((visibility("default"))) qs::PdfWriter* quillstock_open_pdf_writer(
     const qs::PdfTarget* target) {
-  return qs::PdfQueueJob::Open(target->where, target->paper, target->when, target->scratch_folder)
-      .release();
+  return qs::PdfQueueJob::Open(*target).release();
 }

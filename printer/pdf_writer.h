@@ -1,7 +1,8 @@
 // The PDF writer as the printer port sees it: a job that takes printed bytes and files them
 // as one PDF in a folder or hands them to a print queue. The cairo side lives in a module of
 // its own, loaded on the first PDF job, and the print queue's in another that also holds
-// libcups, so that a run maps only the libraries of the jobs it prints.
+// libcups, so that a run maps only the libraries of the jobs it prints. fontconfig's lookup
+// of the face is a third, loaded before either and unloaded once it has answered.
 #pragma once
 
 #include <cstdio>
@@ -53,11 +54,15 @@ struct PdfTarget {
   Paper paper = Paper::kLetter;
   ClockReading when{};         // the moment that names the job
   std::string scratch_folder;  // a queue's: where its pages wait until they are sent
+  // The face the pages are drawn with (fontconfig's match: its file and its index in the
+  // file), which OpenPdfWriter fills in.
+  std::string font_file;
+  int font_index = 0;
 };
 
-// Begins a job through the PDF module. A module that cannot be loaded, a machine without the
-// font, or a folder that cannot be made or written, is printer error 25; a queue that cannot
-// be found is 24 or 25.
+// Begins a job through the PDF module, with the face the font module finds on the run's first
+// job. A module that cannot be loaded, a machine without the font, or a folder that cannot be made
+// or written, is printer error 25; a queue that cannot be found is 24 or 25.
 std::unique_ptr<PdfWriter> OpenPdfWriter(const PdfTarget& target);
 
 // Each module's one entry point, looked up by this name; it throws as OpenPdfWriter does.

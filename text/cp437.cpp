@@ -64,6 +64,10 @@ std::string Cp437Glyph(unsigned char c) {
   return Utf8(kGlyphs[c]);
 }
 
+char32_t Cp437CodePoint(unsigned char c) {
+  return kGlyphs[c];
+}
+
 int Cp437FromCodePoint(char32_t cp) {
   const auto& table = ReverseTable();
   auto it = table.find(cp);

@@ -10,6 +10,8 @@ namespace qs {
 // control range as the PC's own symbols, so no data byte ever reaches the terminal as a
 // control code.
 std::string Cp437Glyph(unsigned char c);
+// The code point of that glyph.
+char32_t Cp437CodePoint(unsigned char c);
 
 // The PC character drawn as this code point, or -1 when the PC has none.
 int Cp437FromCodePoint(char32_t cp);

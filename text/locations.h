@@ -64,8 +64,8 @@ inline constexpr int kPrinterOpenLocation = 4001;
 inline constexpr int kPrinterStartLocation = 4002;
 inline constexpr int kPrinterWriteLocation = 4003;
 inline constexpr int kPrinterCommandLocation = 4004;
-inline constexpr int kPdfModuleLocation = 4005;   // the PDF writer's module cannot be loaded
-inline constexpr int kPdfFontLocation = 4006;     // fontconfig finds no monospaced font
+inline constexpr int kPdfModuleLocation = 4005;   // a PDF writer's module cannot be loaded
+inline constexpr int kPdfFontLocation = 4006;     // no monospaced font found or opened
 inline constexpr int kPrintQueueLocation = 4007;  // the print queue cannot be found
 inline constexpr int kPrintJobLocation = 4008;    // the print queue does not take the job
 

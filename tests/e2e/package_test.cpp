@@ -64,7 +64,8 @@ TEST(Package, InstallsTheProgramAndTheManPage) {
   EXPECT_EQ(Shell("cd '" + root.string() +
                   "' && find usr/lib -name 'quillstock-*.so' | sort | "
                   "sed 's|.*/||'"),
-            "quillstock-cups.so\nquillstock-pdf.so\nquillstock-web.so\nquillstock-xlsx.so\n");
+            "quillstock-cups.so\nquillstock-font.so\nquillstock-pdf.so\nquillstock-web.so\n"
+            "quillstock-xlsx.so\n");
   std::string maintainer = Shell("dpkg-deb -f '" + deb.string() + "' Maintainer");
   EXPECT_EQ(maintainer.find("localhost"), std::string::npos) << maintainer;
   EXPECT_NE(maintainer.find('@'), std::string::npos) << maintainer;

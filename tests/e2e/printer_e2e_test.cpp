@@ -173,7 +173,7 @@ std::set<std::string> MappedFiles(pid_t pid, const std::string& part) {
   return files;
 }
 
-TEST_F(PrinterEndToEnd, APdfJobKeepsOneCppLibraryAndNoFontCacheAfterItsFontIsFound) {
+TEST_F(PrinterEndToEnd, APdfJobKeepsOneCppLibraryAndNothingOfItsFontLookup) {
   WriteShop();
   How how;
   how.fake_clock = false;
@@ -187,8 +187,11 @@ TEST_F(PrinterEndToEnd, APdfJobKeepsOneCppLibraryAndNoFontCacheAfterItsFontIsFou
   ASSERT_TRUE(WaitFor("PRINT MENU")) << Screen();
   ASSERT_FALSE(MappedFiles(pid, "cairo").empty()) << "the PDF module was loaded";
   EXPECT_EQ(MappedFiles(pid, "libstdc++"), cxx_before);
-  // fontconfig's configuration and caches are let go once the face is found.
+  // fontconfig's configuration and caches are let go once the face is found, and the module
+  // that looked it up with them; the face's file is read, not mapped.
   EXPECT_EQ(MappedFiles(pid, ".cache-"), std::set<std::string>{});
+  EXPECT_EQ(MappedFiles(pid, "quillstock-font"), std::set<std::string>{});
+  EXPECT_EQ(MappedFiles(pid, ".ttf"), std::set<std::string>{});
   Keys("3");
   ASSERT_TRUE(WaitFor("MAIN MENU")) << Screen();
   ExitProgram();

@@ -14,10 +14,12 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ordering/ordering.h"
 #include "ordering/purchase_order.h"
+#include "printer/pdf_writer.h"
 #include "printer/printer_port.h"
 #include "program/program.h"
 #include "storage/text_files.h"
@@ -182,6 +184,36 @@ TEST_F(PdfPrinterTest, NamesSortByTimeAndNeverOverwrite) {
   EXPECT_EQ(PdfPages(dir_ / "pdf" / "2026-12-21-1307-02.pdf"), std::vector<Page>{{"SECOND"}});
   EXPECT_EQ(test::Shell("cat '" + (dir_ / "pdf" / "2026-12-21-1307-05.pdf").string() + "'"),
             "kept");
+}
+
+// The web view makes reports on several threads at once, and the run's first jobs are the
+// ones that look the font up and load the module: each gets its own whole PDF.
+TEST_F(PdfPrinterTest, TheRunsFirstJobsOnSeveralThreadsAtOnceEachGetTheirPdf) {
+  constexpr int kThreads = 8;
+  std::vector<std::string> names(kThreads);
+  std::vector<int> failures(kThreads, 0);
+  std::vector<std::thread> threads;
+  threads.reserve(kThreads);
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      PdfTarget target;
+      target.where = (dir_ / ("pdf" + std::to_string(i))).string();
+      target.when = clock_;
+      try {
+        std::unique_ptr<PdfWriter> job = OpenPdfWriter(target);
+        job->Write("JOB " + std::to_string(i) + "\r\n");
+        names[i] = job->Finish();
+      } catch (const Failure& f) {
+        failures[i] = f.location();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kThreads; ++i) {
+    ASSERT_EQ(failures[i], 0) << "job " << i;
+    EXPECT_EQ(PdfPages(dir_ / ("pdf" + std::to_string(i)) / names[i]),
+              std::vector<Page>{{"JOB " + std::to_string(i)}});
+  }
 }
 
 TEST(PaperSetting, LetterUnlessA4AndNothingElse) {
