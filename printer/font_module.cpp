@@ -14,25 +14,27 @@
 
 namespace {
 
-// A face drawn from a file, one advance for every character.
-bool Monospaced(FcPattern* match) {
+// The match's file when the match is a face drawn from a file with one advance for every
+// character; null otherwise.
+const char* MonospacedFile(FcPattern* match) {
   FcChar8* file = nullptr;
   if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || file == nullptr ||
       *file == '\0') {
-    return false;
+    return nullptr;
   }
   int spacing = FC_PROPORTIONAL;
-  if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch) return false;
-  return spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
+  if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch) return nullptr;
+  if (spacing != FC_MONO && spacing != FC_DUAL && spacing != FC_CHARCELL) return nullptr;
+  return reinterpret_cast<const char*>(file);
 }
 
 // The match's file and the face's index in it, which are all a job needs of it: a PDF surface
 // draws every face unhinted, whatever rendering the configuration chose for screens.
 long WriteMatch(FcPattern* match, char* file, unsigned long capacity, int* index) {
-  FcChar8* name = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &name) != FcResultMatch) return -1;
+  const char* name = MonospacedFile(match);
+  if (name == nullptr) return -1;
   if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-  const std::size_t length = std::strlen(reinterpret_cast<const char*>(name));
+  const std::size_t length = std::strlen(name);
   if (length >= capacity) return -1;
   std::memcpy(file, name, length + 1);
   return static_cast<long>(length);
@@ -47,7 +49,7 @@ long Lookup(char* file, unsigned long capacity, int* index) {
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
   if (match == nullptr) return -1;
-  const long written = Monospaced(match) ? WriteMatch(match, file, capacity, index) : -1;
+  const long written = WriteMatch(match, file, capacity, index);
   FcPatternDestroy(match);
   return written;
 }
